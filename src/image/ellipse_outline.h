@@ -79,7 +79,13 @@ class EllipseOutline : public OutlineShape {
   //! list leaves the shape unchanged and returns 0; a singular fit returns NaN.
   double FitToPoints(const std::vector<IntPoint>& edgePoints, int* searchMoves = nullptr);
 
-  bool operator==(const EllipseOutline&) const = default;
+  //! Field-by-field equality, the base fields included.
+  friend bool operator==(const EllipseOutline& a, const EllipseOutline& b) {
+    return a.exclusionType == b.exclusionType && a.markerPoints == b.markerPoints &&
+           a.centreX == b.centreX && a.centreY == b.centreY && a.radiusX == b.radiusX &&
+           a.radiusY == b.radiusY && a.pixelStepX == b.pixelStepX && a.pixelStepY == b.pixelStepY &&
+           a.polyline == b.polyline;
+  }
 };
 
 //! Recovers the outline of the non-zero region of a grid of width × height values (row

@@ -53,8 +53,6 @@ class OutlineShape {
   //! A deep copy of the whole shape, of its own dynamic type.
   virtual std::unique_ptr<OutlineShape> Clone() const = 0;
 
-  bool operator==(const OutlineShape&) const = default;
-
  protected:
   OutlineShape() = default;
   OutlineShape(const OutlineShape&) = default;
