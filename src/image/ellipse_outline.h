@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "image/canvas.h"
+#include "raster/canvas.h"
 #include "image/int_point.h"
 #include "image/outline_shape.h"
 #include "raster/argb_image.h"

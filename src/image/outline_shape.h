@@ -4,11 +4,20 @@
 #include <memory>
 #include <vector>
 
-#include "image/canvas.h"
 #include "image/int_point.h"
 #include "raster/argb_image.h"
+#include "raster/canvas.h"
 
 namespace qm::image {
+
+// The drawing interface lives with the raster adapter that implements it.
+using raster::Argb;
+using raster::Canvas;
+using raster::CanvasFont;
+using raster::CanvasPoint;
+using raster::CanvasRect;
+using raster::Pen;
+using raster::TextExtent;
 
 //! Base of the outline shapes (mirror outline, obstruction, sidelobe selector).
 //!

@@ -21,11 +21,11 @@ namespace {
 // Stroke coordinates name pixel centres; QPainter's name pixel corners.
 constexpr double kCentre = 0.5;
 
-QPointF StrokePoint(image::CanvasPoint p) {
+QPointF StrokePoint(CanvasPoint p) {
   return {p.x + kCentre, p.y + kCentre};
 }
 
-QRectF CornerRect(image::CanvasRect r) {
+QRectF CornerRect(CanvasRect r) {
   return {r.x, r.y, r.width, r.height};
 }
 
@@ -33,7 +33,7 @@ QColor ToColour(Argb c) {
   return QColor::fromRgba(static_cast<QRgb>(c));
 }
 
-QPen ToQPen(const image::Pen& pen) {
+QPen ToQPen(const Pen& pen) {
   QPen q(ToColour(pen.colour));
   q.setWidthF(std::max(pen.width, 0.0));
   q.setJoinStyle(Qt::MiterJoin);
@@ -53,7 +53,7 @@ QPen ToQPen(const image::Pen& pen) {
   return q;
 }
 
-QFont ToQFont(const image::CanvasFont& font) {
+QFont ToQFont(const CanvasFont& font) {
   QFont f(QString::fromStdString(font.family));
   f.setPixelSize(std::max(1, static_cast<int>(font.pixelSize + 0.5)));
   f.setBold(font.bold);
@@ -86,7 +86,7 @@ struct PainterCanvas::Impl {
 
   bool active() const { return painter.isActive(); }
 
-  void stroke(const image::Pen& pen) {
+  void stroke(const Pen& pen) {
     painter.setPen(ToQPen(pen));
     painter.setBrush(Qt::NoBrush);
   }
@@ -119,50 +119,47 @@ void PainterCanvas::SetAntialiasing(bool on) {
   impl_->painter.setRenderHint(QPainter::TextAntialiasing, on);
 }
 
-void PainterCanvas::DrawLine(image::CanvasPoint from, image::CanvasPoint to,
-                             const image::Pen& pen) {
+void PainterCanvas::DrawLine(CanvasPoint from, CanvasPoint to, const Pen& pen) {
   if (!impl_->active()) return;
   impl_->stroke(pen);
   impl_->painter.drawLine(StrokePoint(from), StrokePoint(to));
 }
 
-void PainterCanvas::DrawPolyline(const std::vector<image::CanvasPoint>& points,
-                                 const image::Pen& pen) {
+void PainterCanvas::DrawPolyline(const std::vector<CanvasPoint>& points, const Pen& pen) {
   if (!impl_->active() || points.empty()) return;
   QPolygonF polygon;
   polygon.reserve(static_cast<qsizetype>(points.size()));
-  for (const image::CanvasPoint& p : points)
+  for (const CanvasPoint& p : points)
     polygon.append(StrokePoint(p));
   impl_->stroke(pen);
   impl_->painter.drawPolyline(polygon);
 }
 
-void PainterCanvas::DrawRect(image::CanvasRect rect, const image::Pen& pen) {
+void PainterCanvas::DrawRect(CanvasRect rect, const Pen& pen) {
   if (!impl_->active()) return;
   impl_->stroke(pen);
   impl_->painter.drawRect(QRectF(rect.x + kCentre, rect.y + kCentre, rect.width, rect.height));
 }
 
-void PainterCanvas::FillRect(image::CanvasRect rect, Argb colour) {
+void PainterCanvas::FillRect(CanvasRect rect, Argb colour) {
   if (!impl_->active()) return;
   impl_->painter.fillRect(CornerRect(rect), ToColour(colour));
 }
 
-void PainterCanvas::DrawEllipse(image::CanvasPoint centre, double rx, double ry,
-                                const image::Pen& pen) {
+void PainterCanvas::DrawEllipse(CanvasPoint centre, double rx, double ry, const Pen& pen) {
   if (!impl_->active()) return;
   impl_->stroke(pen);
   impl_->painter.drawEllipse(StrokePoint(centre), rx, ry);
 }
 
-void PainterCanvas::FillEllipse(image::CanvasRect bounds, Argb colour) {
+void PainterCanvas::FillEllipse(CanvasRect bounds, Argb colour) {
   if (!impl_->active()) return;
   impl_->fill(colour);
   impl_->painter.drawEllipse(CornerRect(bounds));
 }
 
-void PainterCanvas::DrawText(image::CanvasPoint topLeft, std::string_view text,
-                             const image::CanvasFont& font, Argb colour) {
+void PainterCanvas::DrawText(CanvasPoint topLeft, std::string_view text, const CanvasFont& font,
+                             Argb colour) {
   if (!impl_->active() || text.empty() || !HaveFontDatabase()) return;
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFont f = ToQFont(font);
@@ -173,16 +170,15 @@ void PainterCanvas::DrawText(image::CanvasPoint topLeft, std::string_view text,
   impl_->painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
 }
 
-image::TextExtent PainterCanvas::MeasureText(std::string_view text,
-                                             const image::CanvasFont& font) const {
+TextExtent PainterCanvas::MeasureText(std::string_view text, const CanvasFont& font) const {
   if (text.empty() || !HaveFontDatabase()) return {};
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFontMetricsF metrics(ToQFont(font));
   return {metrics.horizontalAdvance(s), metrics.height()};
 }
 
-void PainterCanvas::DrawImage(const ArgbImage& picture, image::CanvasRect source,
-                              image::CanvasRect target, bool smooth) {
+void PainterCanvas::DrawImage(const ArgbImage& picture, CanvasRect source, CanvasRect target,
+                              bool smooth) {
   if (!impl_->active() || picture.empty() ||
       picture.pixels.size() <
           static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {

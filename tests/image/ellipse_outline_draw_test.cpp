@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "image/canvas.h"
+#include "raster/canvas.h"
 #include "image/ellipse_outline.h"
 #include "raster/argb_image.h"
 #include "raster/painter_canvas.h"

@@ -15,11 +15,6 @@ constexpr Argb kWhite = 0xFFFFFFFF;
 constexpr Argb kRed = 0xFFFF0000;
 constexpr Argb kBlue = 0xFF0000FF;
 
-using image::CanvasFont;
-using image::CanvasPoint;
-using image::CanvasRect;
-using image::Pen;
-
 TEST(ArgbImage, SizeFillAndAccess) {
   ArgbImage img(3, 2, kBlue);
   EXPECT_EQ(img.pixels.size(), 6u);
@@ -245,7 +240,7 @@ class PainterCanvasText : public ::testing::Test {
 TEST_F(PainterCanvasText, DrawsInsideItsMeasuredBox) {
   ArgbImage picture(120, 40, kWhite);
   const CanvasFont font{"Liberation Sans", 16, false};
-  image::TextExtent extent;
+  TextExtent extent;
   {
     PainterCanvas canvas(picture);
     extent = canvas.MeasureText("Strehl", font);

@@ -16,9 +16,7 @@
 
 #include "raster/argb_image.h"
 
-namespace qm::image {
-
-using raster::Argb;
+namespace qm::raster {
 
 //! A point of screen coordinates (see the conventions above).
 struct CanvasPoint {
@@ -99,4 +97,4 @@ class Canvas {
                          bool smooth) = 0;
 };
 
-}  // namespace qm::image
+}  // namespace qm::raster
