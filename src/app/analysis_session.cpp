@@ -1,0 +1,592 @@
+#include "app/analysis_session.h"
+
+#include "optics/mirror_info_dialog_model.h"
+#include "optics/null_variation_calculator.h"
+#include "optics/text_format.h"
+#include "optics/zernike_set.h"
+
+namespace qm::app {
+namespace {
+
+// A text value scanned with "%lf"; a text that does not scan keeps `value`.
+void ReadDouble(const SettingsStore& s, const char* section, const char* name, const char* fallback,
+                double& value) {
+  ScanDouble(s.GetText(section, name, fallback), value);
+}
+
+uint32_t Opaque(uint32_t argb) {
+  return argb | 0xFF000000u;
+}
+
+struct ColourKey {
+  ColourSlot slot;
+  const char* value;
+  uint32_t Colours::*field;
+};
+
+constexpr ColourKey kColourKeys[] = {
+    {ColourSlot::kOutsideEllipse, "Outside Ellipse", &Colours::outsideEllipse},
+    {ColourSlot::kObstruction, "Inside Ellipse", &Colours::insideEllipse},
+    {ColourSlot::kSelectedFringe, "Selected Fringe", &Colours::selectedFringe},
+    {ColourSlot::kUnselectedFringe, "Unselected Fringe", &Colours::unselectedFringe},
+    {ColourSlot::kRuler, "ruler", &Colours::ruler},
+    {ColourSlot::kOutlierPoints, "Outlier Points", &Colours::outlierPoints},
+};
+
+}  // namespace
+
+AnalysisSession::AnalysisSession(SettingsStore& settings, Prompter& prompter)
+    : settings_(settings), prompter_(prompter) {
+  ReadSettings();
+  zernikes.live = optics::DemonstrationCoefficients(mirror.ArtificialNullZ8());
+  tiltReport.push_back(kTiltReportHeader);
+  ComputeMetrics();
+}
+
+AnalysisSession::~AnalysisSession() {
+  if (worker_.joinable()) {
+    progressDialog.Cancel();
+    worker_.join();
+  }
+}
+
+void AnalysisSession::ReadSettings() {
+  const SettingsStore& s = settings_;
+  ReadDouble(s, "Scale", "wave_limit", ".125", height.waveLimit);
+  ReadDouble(s, "BackWall", "scale", ".125", height.backWallScale);
+  profilesOn3D = s.GetInt("Draw", "Profiles_on_3D", 1) != 0;
+  lowerLimitShown = s.GetInt("Draw", "lower", 1) != 0;
+  upperLimitShown = s.GetInt("Draw", "upper", 1) != 0;
+  bath.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
+  ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath.astigWaves);
+  resizeValue = s.GetInt("Resize", "Resize", 640);
+  height.surfaceScale = s.GetInt("Scale", "Scale", 200);
+  mirror.FromSettingsText(s.GetText("mirror_parms", "data", ""));
+  lambdaScale = mirror.wavelengthNm / 550.0;
+  ReadDouble(s, "Foucault", "Gama", ".7", foucaultGamma);
+  zernikes.surfaceTermEnabled = optics::DefaultSurfaceTermFlags(
+      s.GetInt("Zerns", "xastig", 0) != 0, s.GetInt("Zerns", "yastig", 0) != 0);
+  const Colours defaults;
+  for (const ColourKey& k : kColourKeys) {
+    colours.*k.field =
+        static_cast<uint32_t>(s.GetInt("Colors", k.value, static_cast<int>(defaults.*k.field)));
+  }
+  for (size_t i = 0; i < light.size(); ++i) {
+    light[i] = s.GetInt("Light", "p" + std::to_string(i + 1), kDefaultLight[i]);
+  }
+}
+
+// ---- Title ---------------------------------------------------------------------------
+
+void AnalysisSession::UpdateTitle() {
+  SetTitle(currentItemName + " " + statusSuffix);
+}
+
+void AnalysisSession::SetTitle(const std::string& title) {
+  title_ = title;
+  view_->TitleChanged(title_);
+}
+
+void AnalysisSession::InitialUpdate() {
+  if (!mirrorNameShown_) {
+    mirrorNameShown_ = true;
+    SetTitle(mirror.name);
+  }
+}
+
+std::string AnalysisSession::ResizeButtonText() const {
+  return CFormat("Center and Resize image to %dX%d", resizeValue, resizeValue);
+}
+
+// ---- Refresh cycle -------------------------------------------------------------------
+
+void AnalysisSession::RefreshCurrent() {
+  if (RefuseIfBusy()) return;
+  if (zernikes.sets.Size() < 2) allSurfacesShown = false;
+  if (source == ResultSource::ZernikeSets || !HasWavefronts()) {
+    if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
+      zernikes.live = current->coefficients;
+      SetTitle(current->name);
+    } else {
+      SetTitle(kNoFileTitle);
+    }
+  }
+  // The wavefront source with loaded wavefronts is handled by the wavefront list.
+  if (displayMode == DisplayMode::RonchiImage || displayMode == DisplayMode::FoucaultImage) {
+    Redraw();
+  } else {
+    RebuildDisplay();
+  }
+  TermsChanged();
+}
+
+void AnalysisSession::RebuildDisplay() {
+  ComputeMetrics();
+  Redraw();
+}
+
+void AnalysisSession::ComputeMetrics() {
+  // The metrics of the current result are computed here once the metrics exist.
+}
+
+void AnalysisSession::RebuildWavefrontDisplay() {
+  displayMode = DisplayMode::Wavefront3D;
+  Redraw();
+}
+
+// ---- Display commands ----------------------------------------------------------------
+
+void AnalysisSession::ShowSurface3D() {
+  if (RefuseIfBusy()) return;
+  panels.colourScaleGroupTitle = "Color Scale";
+  showInterferogram = false;
+  if (source == ResultSource::WavefrontList) {
+    displayMode = DisplayMode::Wavefront3D;
+  } else {
+    displayMode = DisplayMode::Surface3D;
+    meshStale = true;
+  }
+  panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
+  panels.colourScaleGroupShown = true;
+  panels.scaleOffsetGroupShown = false;
+  panels.defocusGroupShown = true;
+  panels.allSurfacesEnabled = false;
+  RefreshCurrent();
+}
+
+void AnalysisSession::ContourPanelSetup() {
+  panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
+  panels.colourScaleGroupShown = true;
+  panels.colourScaleGroupTitle = "Color Scale";
+  panels.scaleOffsetGroupShown = false;
+  panels.allEnabled = false;
+  panels.surfaceEnabled = true;
+  panels.allSurfacesEnabled = true;
+}
+
+void AnalysisSession::ShowContour() {
+  if (RefuseIfBusy()) return;
+  displayMode = DisplayMode::Contour;
+  ContourPanelSetup();
+  Redraw();
+}
+
+void AnalysisSession::ShowProfile() {
+  if (RefuseIfBusy()) return;
+  displayMode = DisplayMode::Profile;
+  panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
+  panels.colourScaleGroupShown = true;
+  panels.colourScaleGroupTitle = "Vertical Scale";
+  panels.defocusGroupShown = true;
+  panels.scaleOffsetGroupShown = true;
+  panels.allEnabled = true;
+  showInterferogram = false;
+  Redraw();
+}
+
+void AnalysisSession::ShowReport() {
+  if (RefuseIfBusy()) return;
+  displayMode = DisplayMode::Report;
+  ContourPanelSetup();
+  meshStale = true;
+  if (source == ResultSource::WavefrontList && HasWavefronts()) {
+    RebuildWavefrontDisplay();
+  } else {
+    RebuildDisplay();
+  }
+  displayMode = DisplayMode::Report;
+}
+
+void AnalysisSession::ShowIgramOr3DSurface() {
+  if (showInterferogram) {
+    displayMode = DisplayMode::InterferogramView;
+    panels.ShowPanelSet(0, displayMode, false);
+  }
+  Redraw();
+}
+
+void AnalysisSession::SetSource(ResultSource s) {
+  if (RefuseIfBusy()) return;
+  source = s;
+  if (s == ResultSource::ZernikeSets) {
+    panels.zernikeBasedChecked = true;
+    panels.fftWavefrontChecked = false;
+    RefitNeeded = true;
+    meshStale = true;
+    ComputeMetrics();
+    switch (displayMode) {
+      case DisplayMode::Surface3D:
+      case DisplayMode::Wavefront3D:
+        ShowSurface3D();
+        break;
+      case DisplayMode::Contour:
+        ContourPanelSetup();
+        Redraw();
+        break;
+      case DisplayMode::Profile:
+        ShowProfile();
+        break;
+      case DisplayMode::Report:
+        ContourPanelSetup();
+        ShowSurface3D();
+        displayMode = DisplayMode::Report;
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  panels.zernikeBasedChecked = false;
+  panels.fftWavefrontChecked = true;
+  switch (displayMode) {
+    case DisplayMode::Surface3D:
+    case DisplayMode::Wavefront3D:
+      RebuildWavefrontDisplay();
+      panels.smoothingGroupShown = true;
+      break;
+    case DisplayMode::Contour:
+      ContourPanelSetup();
+      Redraw();
+      break;
+    case DisplayMode::Profile:
+      ShowProfile();
+      break;
+    case DisplayMode::Report:
+      ContourPanelSetup();
+      RebuildWavefrontDisplay();
+      displayMode = DisplayMode::Report;
+      break;
+    default:
+      break;
+  }
+}
+
+void AnalysisSession::SelectTab(int index) {
+  if (index < kSurfaceTab || index > kWavefrontListTab) return;
+  if (RefuseIfBusy()) return;
+  magnifierPreviewRunning = false;
+  activeTab = index;
+  switch (index) {
+    case kSurfaceTab:
+      if (displayMode != DisplayMode::Contour && displayMode != DisplayMode::Profile) {
+        displayMode = DisplayMode::Surface3D;
+      }
+      meshStale = true;
+      showInterferogram = false;
+      fftAnalysisActive = false;
+      panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
+      if (displayMode == DisplayMode::Surface3D) {
+        ShowSurface3D();
+      } else {
+        RefreshCurrent();
+      }
+      break;
+    case kInterferogramTab:
+      displayMode = DisplayMode::InterferogramTab;
+      magnifierPreviewRunning = true;
+      if (!HasInterferogram() && !OpenInterferogram()) return;
+      if (!HasInterferogram()) return;
+      showInterferogram = true;
+      panels.ShowPanelSet(0, displayMode, false);
+      ShowIgramOr3DSurface();
+      break;
+    case kFftAnalysisTab:
+      if (!HasInterferogram()) OpenInterferogram();
+      fftAnalysisActive = true;
+      showInterferogram = true;
+      panels.ShowPanelSet(2, displayMode, false);
+      break;
+    case kSimulationsTab:
+      showInterferogram = true;
+      displayMode = DisplayMode::PictureView;
+      panels.ShowPanelSet(4, displayMode, false);
+      if (picture.pixels.empty()) picture = raster::ArgbImage(200, 200, 0xFFFFFFFF);
+      Redraw();
+      break;
+    case kZernikeListTab:
+      showInterferogram = false;
+      panels.ShowPanelSet(5, displayMode, false);
+      source = ResultSource::ZernikeSets;
+      displayMode = DisplayMode::Surface3D;
+      RefreshCurrent();
+      break;
+    case kWavefrontListTab:
+      showInterferogram = false;
+      source = ResultSource::WavefrontList;
+      displayMode = DisplayMode::Wavefront3D;
+      panels.ShowPanelSet(6, displayMode, HasWavefronts());
+      RefreshCurrent();
+      break;
+  }
+}
+
+void AnalysisSession::ToggleStatistics() {
+  if (RefuseIfBusy()) return;
+  if (!statsShown) {
+    modeBeforeStatistics_ = displayMode;
+    displayMode = DisplayMode::InterferogramView;
+    statsShown = true;
+  } else {
+    statsShown = false;
+    displayMode = modeBeforeStatistics_;
+  }
+  Redraw();
+}
+
+bool AnalysisSession::OpenInterferogram() {
+  FileRequest request;
+  request.title = "Open Interferogram";
+  request.filter = "Image Files (*.bmp *.jpg *.jpeg *.png *.gif)";
+  const std::optional<std::string> path = prompter_.AskOpenFile(request);
+  if (!path) return false;
+  // Decoding image files comes with the interferogram image model.
+  prompter_.Message(*path + " is not a valid image.");
+  return false;
+}
+
+void AnalysisSession::OnInterferogramOpened(const raster::ArgbImage& image,
+                                            const std::string& path) {
+  if (RefuseIfBusy()) return;
+  if (editMode == EditMode::None) editMode = EditMode::Outline;
+  showInterferogram = true;
+  loadedImage = image;
+  currentItemName = path;
+  displayMode = DisplayMode::InterferogramView;
+  statusSuffix = kFringeNotComputed;
+  UpdateTitle();
+  SelectTab(kInterferogramTab);
+  Redraw();
+}
+
+// ---- Mirror configuration ------------------------------------------------------------
+
+void AnalysisSession::EditMirrorInfo() {
+  if (RefuseIfBusy()) return;
+  optics::MirrorInfoDialogModel model(mirror);
+  if (!prompter_.RunMirrorInfo(model)) return;  // "Cancel" changes nothing
+  mirror = model.Accept();
+  settings_.SetText("mirror_parms", "data", mirror.ToSettingsText());
+  lambdaScale = mirror.wavelengthNm / 550.0;
+  ApplyTermChanges();
+  if (displayMode != DisplayMode::InterferogramView) RefreshCurrent();
+}
+
+void AnalysisSession::BathAstigCalculator() {
+  if (RefuseIfBusy()) return;
+  optics::BathAstigSetting stored = bath;
+  stored.removeFromAnalysis = settings_.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
+  ScanDouble(settings_.GetText("BATH_ASTIG", "Beam", "6"), stored.beamSeparation);
+  optics::BathAstigCalculatorModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm, stored);
+  if (!prompter_.RunBathCalculator(model)) return;
+  bath = model.Accept();
+  settings_.SetText("BATH_ASTIG", "Beam", CFormat("%6.3lf", bath.beamSeparation));
+  settings_.SetText("BATH_ASTIG", "ASTIG", CFormat("%6.4lf", bath.astigWaves));
+  settings_.SetInt("BATH_ASTIG", "REMOVE", bath.removeFromAnalysis ? 1 : 0);
+  RefreshCurrent();
+}
+
+void AnalysisSession::NullVariation() {
+  optics::NullVariationModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm);
+  prompter_.RunNullVariation(model);
+}
+
+void AnalysisSession::ReconcileMirrorData(const std::string& fileName,
+                                          const optics::MirrorFileData& data) {
+  optics::ReconcileWithFileData(mirror, fileName, data, [this](const optics::MirrorDataWarning& w) {
+    return prompter_.AskReplaceMirrorData(w);
+  });
+  lambdaScale = mirror.wavelengthNm / 550.0;
+}
+
+// ---- Options -------------------------------------------------------------------------
+
+void AnalysisSession::SetResizeValue(int pixels) {
+  resizeValue = pixels;
+  settings_.SetInt("Resize", "Resize", pixels);
+}
+
+void AnalysisSession::ChooseColour(ColourSlot slot) {
+  for (const ColourKey& k : kColourKeys) {
+    if (k.slot != slot) continue;
+    const std::optional<uint32_t> chosen = prompter_.AskColour(colours.*k.field);
+    if (!chosen) return;
+    colours.*k.field = Opaque(*chosen);
+    settings_.SetInt("Colors", k.value, static_cast<int>(colours.*k.field));
+    Redraw();
+    return;
+  }
+}
+
+void AnalysisSession::ApplyHeight(const HeightSettings& h) {
+  height = h;
+  meshStale = true;
+  Redraw();
+}
+
+void AnalysisSession::SaveHeightAsDefault(const HeightSettings& h) {
+  settings_.SetText("Scale", "wave_limit", CFormat("%lf", h.waveLimit));
+  settings_.SetInt("Scale", "Scale", static_cast<int>(h.surfaceScale));
+  settings_.SetText("BackWall", "scale", CFormat("%lf", h.backWallScale));
+}
+
+void AnalysisSession::SetProfilesOn3D(bool on) {
+  profilesOn3D = on;
+  settings_.SetInt("Draw", "profiles_on_3D", on ? 1 : 0);
+  meshStale = true;
+  Redraw();
+}
+
+void AnalysisSession::SetLight(const LightParameters& p) {
+  light = p;
+  for (size_t i = 0; i < light.size(); ++i) {
+    settings_.SetInt("Light", "p" + std::to_string(i + 1), light[i]);
+  }
+  Redraw();
+}
+
+void AnalysisSession::SetFoucaultGamma(double gamma) {
+  foucaultGamma = gamma;
+  settings_.SetText("Foucault", "Gama", CFormat("%6.3lf", gamma));
+}
+
+// ---- Notifications and jobs ----------------------------------------------------------
+
+bool AnalysisSession::RefuseIfBusy() {
+  if (!jobRunning_ || handlingJobMessage_) return false;
+  statusBar.SetPaneText(0, kBusyMessage);
+  return true;
+}
+
+void AnalysisSession::ProcessNotifications() {
+  for (const Notification& n : queue_.TakeAll()) {
+    if (n.target == NotifyTarget::kProgressDialog) {
+      switch (n.id) {
+        case kDialogPositionMessage:
+          progressDialog.SetPosition(n.a);
+          break;
+        case kDialogRangeMessage:
+          progressDialog.SetRange(n.a, n.b);
+          break;
+        case kDialogHideMessage:
+          progressDialog.Hide();
+          break;
+        case kDialogTextMessage:
+          progressDialog.SetText(n.text);
+          break;
+        default:
+          break;
+      }
+    } else {
+      handlingJobMessage_ = n.fromJob;
+      HandleSessionMessage(n);
+      handlingJobMessage_ = false;
+    }
+  }
+}
+
+void AnalysisSession::HandleSessionMessage(const Notification& n) {
+  switch (n.id) {
+    case kApplyTermsMessage:
+      OnApplyTermsMessage();
+      break;
+    case kProgressPositionMessage:
+      statusBar.SetProgress(1, n.a);
+      break;
+    case kProgressRangeMessage:
+      statusBar.ShowProgress(1, n.a, n.b);
+      break;
+    case kRefreshMessage:
+      RefreshCurrent();
+      break;
+    case kWavefrontsReadMessage:
+      UpdateTitle();
+      RebuildWavefrontDisplay();
+      break;
+    case kStatusTextMessage:
+      statusBar.SetPaneText(n.a, n.text);
+      break;
+    case kHideProgressMessage:
+      statusBar.HideProgress(1);
+      break;
+    case kJobFinishedMessage:
+      if (worker_.joinable()) worker_.join();
+      jobRunning_ = false;
+      if (statusBar.panes[0] == kBusyMessage) statusBar.SetPaneText(0, "Ready");
+      break;
+    default:
+      break;
+  }
+}
+
+void AnalysisSession::OnApplyTermsMessage() {
+  if (RefuseIfBusy()) return;
+  ApplyTermChanges();
+  switch (displayMode) {
+    case DisplayMode::InterferogramView:
+      break;
+    case DisplayMode::Wavefront3D:
+      ShowSurface3D();
+      break;
+    case DisplayMode::RonchiImage:
+    case DisplayMode::FoucaultImage:
+    case DisplayMode::ArtificialInterferogram:
+    case DisplayMode::CalibrationInterferogram:
+      Redraw();
+      break;
+    default:
+      RefreshCurrent();
+      break;
+  }
+}
+
+namespace {
+
+// Reports a job's progress by posting to the progress dialog; cancelled by its "Cancel".
+class JobProgress : public ProgressSink {
+ public:
+  JobProgress(NotificationQueue& q, const ProgressDialog& d) : queue_(q), dialog_(d) {}
+  void Range(int low, int high) override {
+    queue_.Post({NotifyTarget::kProgressDialog, kDialogRangeMessage, low, high, {}});
+  }
+  void Position(int value) override {
+    queue_.Post({NotifyTarget::kProgressDialog, kDialogPositionMessage, value, 0, {}});
+  }
+  void Text(const std::string& text) override {
+    queue_.Post({NotifyTarget::kProgressDialog, kDialogTextMessage, 0, 0, text});
+  }
+  void Hide() override {
+    queue_.Post({NotifyTarget::kProgressDialog, kDialogHideMessage, 0, 0, {}});
+  }
+  bool Cancelled() const override { return dialog_.Cancelled(); }
+
+ private:
+  NotificationQueue& queue_;
+  const ProgressDialog& dialog_;
+};
+
+}  // namespace
+
+bool AnalysisSession::StartJob(Job job) {
+  if (RefuseIfBusy()) return false;
+  if (worker_.joinable()) worker_.join();
+  progressDialog.ClearCancel();
+  jobRunning_ = true;
+  worker_ = std::thread([this, job = std::move(job)] {
+    JobProgress sink(queue_, progressDialog);
+    auto post = [this](Notification n) {
+      n.fromJob = true;
+      queue_.Post(std::move(n));
+    };
+    if (job.run) job.run(sink, post);
+    sink.Hide();
+    queue_.Post({NotifyTarget::kSession, kJobFinishedMessage, 0, 0, job.name});
+  });
+  return true;
+}
+
+void AnalysisSession::WaitForJob() {
+  if (worker_.joinable()) worker_.join();
+  ProcessNotifications();
+}
+
+}  // namespace qm::app

@@ -1,0 +1,271 @@
+// The one analysis session: it owns all analysis state and runs every command as a plain
+// method call, then refreshes the current result and the display.
+//
+// It never opens a window: questions go to the Prompter, drawing requests to the
+// SessionView, and background jobs report through notifications that the UI thread
+// handles in order (ProcessNotifications).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/display_mode.h"
+#include "app/notification.h"
+#include "app/panel_layout.h"
+#include "app/progress_dialog.h"
+#include "app/prompter.h"
+#include "app/session_view.h"
+#include "app/settings_store.h"
+#include "app/status_bar.h"
+#include "optics/bath_astig_calculator.h"
+#include "optics/mirror_config.h"
+#include "optics/progress.h"
+#include "optics/zernike_state.h"
+#include "raster/argb_image.h"
+
+namespace qm::app {
+
+//! "Height": the limits and scales of the 3-D and profile graphs.
+struct HeightSettings {
+  double waveLimit = 0.125;      // waves: upper and lower limit lines
+  double surfaceScale = 200;     // 3-D surface scale
+  double backWallScale = 0.125;  // waves: top and bottom of the back-wall profile
+};
+
+//! The colours the user can choose, opaque 0xAARRGGBB.
+struct Colours {
+  uint32_t outsideEllipse = 0xFFFFFFFF;
+  uint32_t insideEllipse = 0xFF0000FF;
+  uint32_t selectedFringe = 0xFF0000FF;
+  uint32_t unselectedFringe = 0xFFFFFFFF;
+  uint32_t ruler = 0xFF000000;
+  uint32_t outlierPoints = 0xFFFF0000;
+};
+
+//! The Configuration > Colors commands, with the settings value each one writes.
+enum class ColourSlot {
+  kOutsideEllipse,
+  kObstruction,
+  kSelectedFringe,
+  kUnselectedFringe,
+  kRuler,
+  kOutlierPoints
+};
+
+//! 3-D lighting and material, "Light"/"p1".."p11", each 0..100.
+using LightParameters = std::array<int, 11>;
+inline constexpr LightParameters kDefaultLight = {60, 100, 50, 15, 70, 100, 100, 100, 100, 100, 0};
+
+//! A background job: `run` is called on a worker thread with a progress sink that reports
+//! to the progress dialog (and is cancelled by its "Cancel"), and a way to post
+//! notifications to the session. A job posts its completion messages (refresh, list
+//! changed) only after it has finished with the session's lists.
+struct Job {
+  std::string name;
+  std::function<void(ProgressSink& progress, const std::function<void(Notification)>& post)> run;
+};
+
+class AnalysisSession {
+ public:
+  static constexpr const char* kTiltReportHeader =
+      "piston, defocus, xtilt, ytilt xastig, yastig\r\n";
+  static constexpr const char* kNoFileTitle = "NO File";
+  static constexpr const char* kFringeNotComputed = " fringe not computed";
+  static constexpr const char* kBusyMessage = "Please wait: a background job is running.";
+
+  //! Builds the session in start-up order: settings, mirror configuration, lambdaScale,
+  //! the demonstration surface, the tilt-report header. `settings` and `prompter` must
+  //! outlive the session.
+  AnalysisSession(SettingsStore& settings, Prompter& prompter);
+  ~AnalysisSession();
+  AnalysisSession(const AnalysisSession&) = delete;
+  AnalysisSession& operator=(const AnalysisSession&) = delete;
+
+  void SetView(SessionView* view) { view_ = view ? view : &silentView_; }
+
+  // ---- Top-level state --------------------------------------------------------------
+  DisplayMode displayMode = DisplayMode::Surface3D;
+  ResultSource source = ResultSource::ZernikeSets;
+  bool showInterferogram = false;
+  bool statsShown = false;
+  bool allSurfacesShown = false;
+  EditMode editMode = EditMode::None;
+  bool RefitNeeded = false;
+  bool meshStale = true;
+  std::string currentItemName;
+  std::string statusSuffix;
+  int activeTab = kSurfaceTab;
+  bool fftAnalysisActive = false;        // the "FFT analysis" tab is the working context
+  bool magnifierPreviewRunning = false;  // the 100 ms preview of the "Inteferogram" tab
+
+  // ---- Mirror and test --------------------------------------------------------------
+  optics::MirrorConfig mirror;
+  double lambdaScale = 650.0 / 550.0;  // wavelength / 550: reported figures in 550 nm waves
+  optics::BathAstigSetting bath;
+
+  // ---- Options read from the settings -----------------------------------------------
+  HeightSettings height;
+  bool profilesOn3D = true;
+  bool lowerLimitShown = true;
+  bool upperLimitShown = true;
+  int resizeValue = 640;  // pixels: the mirror diameter after "Center and Resize"
+  double foucaultGamma = 0.7;
+  Colours colours;
+  LightParameters light = kDefaultLight;
+
+  // ---- Zernike sets -----------------------------------------------------------------
+  optics::ZernikeState zernikes;
+
+  // ---- Interferogram (the opened picture) and the simulation picture ----------------
+  raster::ArgbImage loadedImage;
+  raster::ArgbImage picture;  // the prepared chart or graph of the picture view
+
+  // ---- Tilt report, panels, status bar, progress ------------------------------------
+  std::vector<std::string> tiltReport;
+  PanelLayout panels;
+  StatusBar statusBar;
+  ProgressDialog progressDialog;
+
+  //! The document's title.
+  const std::string& title() const { return title_; }
+  //! "%s %s" of currentItemName and statusSuffix.
+  void UpdateTitle();
+  void SetTitle(const std::string& title);
+  //! The view's first update: the mirror's name becomes the title, once per run.
+  void InitialUpdate();
+  //! "Center and Resize image to %dX%d" with the resize value.
+  std::string ResizeButtonText() const;
+
+  // ---- Refresh and display commands -------------------------------------------------
+  void RefreshCurrent();
+  void RebuildDisplay();
+  void SetSource(ResultSource s);
+  void ShowSurface3D();         // "3D"
+  void ShowContour();           // "CONTOUR"
+  void ShowProfile();           // "Profile"
+  void ShowReport();            // "Report"
+  void ShowIgramOr3DSurface();  // "Show Igram or 3D surface"
+  void SelectTab(int index);
+  //! "Zernike stats": on remembers the mode and shows the table; off restores the mode.
+  void ToggleStatistics();
+  bool CanToggleStatistics() const { return zernikes.sets.Size() >= 2; }
+  //! "Open Interferogram": asks for the file and opens it. False when nothing was opened.
+  bool OpenInterferogram();
+  //! The reset after a new interferogram was decoded (its flips already applied).
+  void OnInterferogramOpened(const raster::ArgbImage& image, const std::string& path);
+  bool HasInterferogram() const { return !loadedImage.pixels.empty(); }
+  bool HasWavefronts() const { return false; }
+
+  // ---- Mirror configuration ---------------------------------------------------------
+  //! "Mirror Info": on OK stores the configuration, re-applies the terms and refreshes.
+  void EditMirrorInfo();
+  //! "Calculate Bath Astig".
+  void BathAstigCalculator();
+  //! "Error Margins": the null-uncertainty calculator; informational only.
+  void NullVariation();
+  //! Fringe-file mirror data against the configuration ("Keep" / "Replace").
+  void ReconcileMirrorData(const std::string& fileName, const optics::MirrorFileData& data);
+
+  // ---- Options written to the settings ----------------------------------------------
+  void SetResizeValue(int pixels);                    // "Default resize Value" OK
+  void ChooseColour(ColourSlot slot);                 // Configuration > Colors
+  void ApplyHeight(const HeightSettings& h);          // "Height" OK
+  void SaveHeightAsDefault(const HeightSettings& h);  // "Height" "Save as Default"
+  void SetProfilesOn3D(bool on);                      // "Draw Profiles On 3D "
+  void SetLight(const LightParameters& p);            // "Graph Properties"
+  void SetFoucaultGamma(double gamma);                // knife panel "Apply"
+
+  // ---- Zernike sets -----------------------------------------------------------------
+  //! Stores the astigmatism flags, makes the live coefficients the current set again and
+  //! redraws (the terms dialogs' "apply").
+  void ApplyTermChanges();
+  void AddZernikeSet(optics::ZernikeSet set);
+  void SelectZernikeSet(int index);
+  void NextZernikeSet();
+  void PreviousZernikeSet();
+  void RemoveCurrentZernikeSet();
+  void DeleteSelectedZernikeSets();
+  void SelectAllZernikeSets();
+  void SelectNoZernikeSets();
+  //! "Clear zerns and fringes".
+  void ClearAll();
+  void AverageSelected();
+  //! "subtract one zernike\wavefront set from another": the set is chosen by the prompter.
+  void SubtractZernikeSet();
+  void RotateZernikes(double angleDeg);
+  void FlipZernikes(optics::FlipAxis axis);
+  void NormalizeZernikes(double newWavelengthNm, bool alsoChangeConfig);
+  //! "Read Zernike file/s": asks for the files.
+  void ReadZernikeFiles();
+  //! Reads the given files in order, as the command does after its dialog.
+  void ReadZernikeFiles(const std::vector<std::string>& paths);
+  //! "Save Zernike file": asks for the name and writes the live coefficients.
+  void SaveZernikeFile();
+  //! "Save average Zernikes".
+  void SaveAverageZernikes();
+  bool CanSaveAverageZernikes() const { return zernikes.lastAverage[0] != 0.0; }
+  //! "Save zernike stats".
+  void SaveZernikeStatistics();
+
+  // ---- Notifications and jobs -------------------------------------------------------
+  //! Post a notification (any thread).
+  void Post(Notification n) { queue_.Post(std::move(n)); }
+  NotificationQueue& queue() { return queue_; }
+  //! Handles every queued notification, oldest first (UI thread).
+  void ProcessNotifications();
+  //! Starts a background job. Refused (false, status message) while another runs.
+  bool StartJob(Job job);
+  bool JobRunning() const { return jobRunning_; }
+  //! Headless: waits for the running job's worker and handles its notifications.
+  void WaitForJob();
+  //! Progress of long operations on the UI thread (the progress dialog).
+  ProgressSink& progress() { return uiProgress_; }
+  //! True (with the status message) when a job runs: the caller must not touch the lists,
+  //! coefficients or display data.
+  bool RefuseIfBusy();
+
+ private:
+  void ReadSettings();
+  void HandleSessionMessage(const Notification& n);
+  void OnApplyTermsMessage();
+  void Redraw() { view_->Redraw(); }
+  void ContourPanelSetup();
+  void RebuildWavefrontDisplay();
+  void ComputeMetrics();
+  void TermsChanged() { view_->TermsChanged(); }
+  std::optional<std::string> AskZernikeSaveName();
+  void WriteCoefficients(const std::string& path, const optics::ZernikeCoefficients& c);
+
+  class UiProgress : public ProgressSink {
+   public:
+    explicit UiProgress(ProgressDialog& d) : dialog_(d) {}
+    void Range(int low, int high) override { dialog_.SetRange(low, high); }
+    void Position(int value) override { dialog_.SetPosition(value); }
+    void Text(const std::string& text) override { dialog_.SetText(text); }
+    void Hide() override { dialog_.Hide(); }
+    bool Cancelled() const override { return dialog_.Cancelled(); }
+
+   private:
+    ProgressDialog& dialog_;
+  };
+
+  SettingsStore& settings_;
+  Prompter& prompter_;
+  SessionView silentView_;
+  SessionView* view_ = &silentView_;
+  std::string title_;
+  bool mirrorNameShown_ = false;
+  DisplayMode modeBeforeStatistics_ = DisplayMode::Surface3D;
+  NotificationQueue queue_;
+  UiProgress uiProgress_{progressDialog};
+  std::thread worker_;
+  bool jobRunning_ = false;
+  bool handlingJobMessage_ = false;
+};
+
+}  // namespace qm::app

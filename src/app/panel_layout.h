@@ -1,0 +1,57 @@
+// Which side panels and panel groups are shown, with the few control states the display
+// commands change. The desktop window mirrors this; headless code and tests read it.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/display_mode.h"
+
+namespace qm::app {
+
+enum class Panel : int {
+  kSurface,        // 148
+  kEllipse,        // 141
+  kFringe,         // 139
+  kFft,            // 156
+  kSidelobe,       // 207
+  kSimulation,     // 182
+  kStarTest,       // 195
+  kKnife,          // 173
+  kInterferogram,  // 183
+  kZernikeList,    // 188
+  kWavefrontList,  // 194
+  kExcludedAreas,  // 223
+  kCount
+};
+
+struct PanelLayout {
+  std::array<bool, static_cast<int>(Panel::kCount)> shown{};
+  // Groups of the surface panel.
+  bool colourScaleGroupShown = true;
+  std::string colourScaleGroupTitle = "Color Scale";
+  bool scaleOffsetGroupShown = false;
+  bool defocusGroupShown = true;
+  bool smoothingGroupShown = false;
+  bool ignoreEdgeGroupShown = true;
+  // Controls.
+  bool allEnabled = false;           // 1162 "All"
+  bool surfaceEnabled = true;        // 1236 "Surface"
+  bool allSurfacesEnabled = true;    // 32894 "All  3D/Contours"
+  bool zernikeBasedChecked = true;   // 1199, on the surface and simulation panels
+  bool fftWavefrontChecked = false;  // 1200
+  bool fftWavefrontShown = true;
+
+  //! The state when the main window is created: the surface panel alone.
+  PanelLayout() { Show(Panel::kSurface, true); }
+
+  bool IsShown(Panel p) const { return shown[static_cast<int>(p)]; }
+  void Show(Panel p, bool on) { shown[static_cast<int>(p)] = on; }
+
+  //! Shows exactly the panels of set `n` after the rules that always come first.
+  //! `wavefrontSource` is true when the source is the wavefront list and at least one
+  //! wavefront is loaded (the group rule of set 3).
+  void ShowPanelSet(int n, DisplayMode mode, bool wavefrontSource);
+};
+
+}  // namespace qm::app

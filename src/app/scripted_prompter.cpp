@@ -1,0 +1,74 @@
+#include "app/scripted_prompter.h"
+
+#include "optics/mirror_config.h"
+
+namespace qm::app {
+namespace {
+
+template <typename T>
+T Take(std::deque<T>& queue, T fallback) {
+  if (queue.empty()) return fallback;
+  T v = std::move(queue.front());
+  queue.pop_front();
+  return v;
+}
+
+}  // namespace
+
+void ScriptedPrompter::Message(const std::string& text) {
+  messages.push_back(text);
+}
+
+bool ScriptedPrompter::AskYesNo(const std::string& text) {
+  questions.push_back(text);
+  return Take(yesNo, false);
+}
+
+bool ScriptedPrompter::AskRetryCancel(const std::string& text) {
+  questions.push_back(text);
+  return Take(retryCancel, false);
+}
+
+std::optional<std::string> ScriptedPrompter::AskOpenFile(const FileRequest& r) {
+  fileRequests.push_back(r);
+  return Take(openFiles, std::optional<std::string>{});
+}
+
+std::vector<std::string> ScriptedPrompter::AskOpenFiles(const FileRequest& r) {
+  fileRequests.push_back(r);
+  return Take(openFileLists, std::vector<std::string>{});
+}
+
+std::optional<std::string> ScriptedPrompter::AskSaveFile(const FileRequest& r) {
+  fileRequests.push_back(r);
+  return Take(saveFiles, std::optional<std::string>{});
+}
+
+std::optional<uint32_t> ScriptedPrompter::AskColour(uint32_t) {
+  return Take(colours, std::optional<uint32_t>{});
+}
+
+std::optional<int> ScriptedPrompter::AskChoice(const std::string& title,
+                                               const std::vector<std::string>&) {
+  questions.push_back(title);
+  return Take(choices, std::optional<int>{});
+}
+
+bool ScriptedPrompter::RunMirrorInfo(optics::MirrorInfoDialogModel& m) {
+  return mirrorInfo ? mirrorInfo(m) : false;
+}
+
+bool ScriptedPrompter::RunBathCalculator(optics::BathAstigCalculatorModel& m) {
+  return bathCalculator ? bathCalculator(m) : false;
+}
+
+bool ScriptedPrompter::RunNullVariation(optics::NullVariationModel& m) {
+  return nullVariation ? nullVariation(m) : false;
+}
+
+bool ScriptedPrompter::AskReplaceMirrorData(const optics::MirrorDataWarning& w) {
+  questions.push_back(w.text);
+  return Take(replaceMirrorData, false);
+}
+
+}  // namespace qm::app

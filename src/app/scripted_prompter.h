@@ -1,0 +1,49 @@
+// A prompt port for tests: answers from a script and records everything it was shown.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/prompter.h"
+
+namespace qm::app {
+
+class ScriptedPrompter : public Prompter {
+ public:
+  // What was shown, in order.
+  std::vector<std::string> messages;   // message boxes
+  std::vector<std::string> questions;  // Yes/No and Retry/Cancel texts
+  std::vector<FileRequest> fileRequests;
+
+  // Answers, taken from the front; an empty queue gives the silent default.
+  std::deque<bool> yesNo;
+  std::deque<bool> retryCancel;
+  std::deque<std::optional<std::string>> openFiles;
+  std::deque<std::vector<std::string>> openFileLists;
+  std::deque<std::optional<std::string>> saveFiles;
+  std::deque<std::optional<uint32_t>> colours;
+  std::deque<std::optional<int>> choices;
+  // Dialogs: the function edits the model as a user would and returns true for "OK".
+  std::function<bool(optics::MirrorInfoDialogModel&)> mirrorInfo;
+  std::function<bool(optics::BathAstigCalculatorModel&)> bathCalculator;
+  std::function<bool(optics::NullVariationModel&)> nullVariation;
+  std::deque<bool> replaceMirrorData;
+
+  void Message(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  bool AskRetryCancel(const std::string& text) override;
+  std::optional<std::string> AskOpenFile(const FileRequest& r) override;
+  std::vector<std::string> AskOpenFiles(const FileRequest& r) override;
+  std::optional<std::string> AskSaveFile(const FileRequest& r) override;
+  std::optional<uint32_t> AskColour(uint32_t initial) override;
+  std::optional<int> AskChoice(const std::string& title,
+                               const std::vector<std::string>& list) override;
+  bool RunMirrorInfo(optics::MirrorInfoDialogModel& m) override;
+  bool RunBathCalculator(optics::BathAstigCalculatorModel& m) override;
+  bool RunNullVariation(optics::NullVariationModel& m) override;
+  bool AskReplaceMirrorData(const optics::MirrorDataWarning& w) override;
+};
+
+}  // namespace qm::app

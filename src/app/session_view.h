@@ -1,0 +1,19 @@
+// What the session tells the window that shows it. Headless code uses the silent default.
+#pragma once
+
+#include <string>
+
+namespace qm::app {
+
+class SessionView {
+ public:
+  virtual ~SessionView() = default;
+  //! Redraw according to the display mode, from the data the session prepared.
+  virtual void Redraw() {}
+  //! The document title changed.
+  virtual void TitleChanged(const std::string& /*title*/) {}
+  //! The open terms dialogs should re-read their rows.
+  virtual void TermsChanged() {}
+};
+
+}  // namespace qm::app

@@ -1,0 +1,63 @@
+// A headless session over a private settings file, a scripted prompt port and a view that
+// counts redraws.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/analysis_session.h"
+#include "app/scripted_prompter.h"
+#include "app/settings_store.h"
+
+namespace qm::app {
+
+class RecordingView : public SessionView {
+ public:
+  int redraws = 0;
+  std::string title;
+  void Redraw() override { ++redraws; }
+  void TitleChanged(const std::string& t) override { title = t; }
+};
+
+class SessionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
+           (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    OpenStore();
+  }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string SettingsPath() const { return Path("QM.ini"); }
+
+  void OpenStore() {
+    session.reset();
+    store = std::make_unique<SettingsStore>(SettingsPath());
+  }
+  //! A new session over the same settings file: a restart of the program.
+  AnalysisSession& Restart() {
+    session.reset();
+    store = std::make_unique<SettingsStore>(SettingsPath());
+    session = std::make_unique<AnalysisSession>(*store, prompter);
+    session->SetView(&view);
+    return *session;
+  }
+  AnalysisSession& Session() {
+    if (!session) Restart();
+    return *session;
+  }
+
+  std::filesystem::path dir_;
+  ScriptedPrompter prompter;
+  RecordingView view;
+  std::unique_ptr<SettingsStore> store;
+  std::unique_ptr<AnalysisSession> session;
+};
+
+}  // namespace qm::app

@@ -1,0 +1,387 @@
+#include "app/analysis_session.h"
+
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "optics/mirror_info_dialog_model.h"
+#include "optics/text_format.h"
+#include "session_fixture.h"
+
+namespace qm::app {
+namespace {
+
+TEST_F(SessionTest, FirstRunDefaults) {
+  AnalysisSession& s = Session();
+  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.125);
+  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 200);
+  EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.125);
+  EXPECT_TRUE(s.profilesOn3D);
+  EXPECT_TRUE(s.lowerLimitShown);
+  EXPECT_TRUE(s.upperLimitShown);
+  EXPECT_FALSE(s.bath.removeFromAnalysis);
+  EXPECT_EQ(s.bath.astigWaves, 0.0);
+  EXPECT_EQ(s.resizeValue, 640);
+  EXPECT_EQ(s.mirror.ToSettingsText(), optics::MirrorConfig().ToSettingsText());
+  EXPECT_DOUBLE_EQ(s.lambdaScale, 650.0 / 550.0);
+  EXPECT_DOUBLE_EQ(s.foucaultGamma, 0.7);
+  EXPECT_FALSE(s.zernikes.surfaceTermEnabled[4]);
+  EXPECT_FALSE(s.zernikes.surfaceTermEnabled[5]);
+  EXPECT_EQ(s.colours.outsideEllipse, 0xFFFFFFFFu);
+  EXPECT_EQ(s.colours.insideEllipse, 0xFF0000FFu);
+  EXPECT_EQ(s.colours.selectedFringe, 0xFF0000FFu);
+  EXPECT_EQ(s.colours.unselectedFringe, 0xFFFFFFFFu);
+  EXPECT_EQ(s.colours.ruler, 0xFF000000u);
+  EXPECT_EQ(s.colours.outlierPoints, 0xFFFF0000u);
+  EXPECT_EQ(s.light, kDefaultLight);
+  EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
+  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+  ASSERT_EQ(s.tiltReport.size(), 1u);
+  EXPECT_EQ(s.tiltReport[0], "piston, defocus, xtilt, ytilt xastig, yastig\r\n");
+  // The demonstration surface: tilt 30, 30, focus 3.5, spherical 1.1 K S + 0.00001.
+  EXPECT_EQ(s.zernikes.live[1], 30);
+  EXPECT_EQ(s.zernikes.live[2], 30);
+  EXPECT_EQ(s.zernikes.live[3], 3.5);
+  EXPECT_NEAR(s.zernikes.live[8], 1.1 * -0.8012820512820513 + 0.00001, 1e-12);
+  EXPECT_EQ(s.ResizeButtonText(), "Center and Resize image to 640X640");
+  // Reading wrote nothing.
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+}
+
+TEST_F(SessionTest, StoredValuesAreReadAtStart) {
+  store->SetText("Scale", "wave_limit", "0.25");
+  store->SetInt("Scale", "Scale", 400);
+  store->SetText("BackWall", "scale", "0.5");
+  store->SetInt("Draw", "lower", 0);
+  store->SetInt("Resize", "Resize", 800);
+  store->SetText("mirror_parms", "data",
+                 "254.000000,2286.000000,0.000000,-1.000000,532.000000,1 1 name=Ten inch>>> 1");
+  store->SetText("Foucault", "Gama", " 1.500");
+  store->SetInt("Zerns", "yastig", 1);
+  store->SetInt("Light", "p11", 30);
+  store->SetInt("BATH_ASTIG", "REMOVE", 1);
+  AnalysisSession& s = Restart();
+  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.25);
+  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 400);
+  EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.5);
+  EXPECT_FALSE(s.lowerLimitShown);
+  EXPECT_EQ(s.resizeValue, 800);
+  EXPECT_EQ(s.mirror.name, "Ten inch");
+  EXPECT_DOUBLE_EQ(s.mirror.fringeSpacing, 0.25);
+  EXPECT_DOUBLE_EQ(s.lambdaScale, 532.0 / 550.0);
+  EXPECT_DOUBLE_EQ(s.foucaultGamma, 1.5);
+  EXPECT_TRUE(s.zernikes.surfaceTermEnabled[5]);
+  EXPECT_EQ(s.light[10], 30);
+  EXPECT_TRUE(s.bath.removeFromAnalysis);
+}
+
+TEST_F(SessionTest, MalformedTextValuesKeepTheBuiltInValues) {
+  store->SetText("BATH_ASTIG", "ASTIG", "abc");
+  store->SetText("Scale", "wave_limit", "");
+  AnalysisSession& s = Restart();
+  EXPECT_EQ(s.bath.astigWaves, 0.0);
+  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.125);
+}
+
+TEST_F(SessionTest, OptionsAreWrittenAtOnceAndRestoredAfterARestart) {
+  AnalysisSession& s = Session();
+  s.SetProfilesOn3D(false);
+  prompter.colours.push_back(0x00123456);  // the chooser's answer is stored opaque
+  s.ChooseColour(ColourSlot::kRuler);
+  EXPECT_EQ(s.colours.ruler, 0xFF123456u);
+  s.SetResizeValue(720);
+  EXPECT_EQ(s.ResizeButtonText(), "Center and Resize image to 720X720");
+  s.SaveHeightAsDefault({0.5, 333.7, 0.25});
+  s.SetFoucaultGamma(0.85);
+  LightParameters light = kDefaultLight;
+  light[0] = 12;
+  s.SetLight(light);
+  AnalysisSession& again = Restart();
+  EXPECT_FALSE(again.profilesOn3D);
+  EXPECT_EQ(again.colours.ruler, 0xFF123456u);
+  EXPECT_EQ(again.resizeValue, 720);
+  EXPECT_DOUBLE_EQ(again.height.waveLimit, 0.5);
+  EXPECT_DOUBLE_EQ(again.height.surfaceScale, 333);  // stored as an integer
+  EXPECT_DOUBLE_EQ(again.height.backWallScale, 0.25);
+  EXPECT_DOUBLE_EQ(again.foucaultGamma, 0.85);
+  EXPECT_EQ(again.light[0], 12);
+  // A cancelled chooser changes nothing.
+  again.ChooseColour(ColourSlot::kRuler);
+  EXPECT_EQ(again.colours.ruler, 0xFF123456u);
+}
+
+TEST_F(SessionTest, GermanLocaleKeepsTheFullStopInStoredNumbers) {
+  const std::string saved = setlocale(LC_ALL, nullptr);
+  if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+  AnalysisSession& s = Session();
+  prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) {
+    m.UserEdited(optics::MirrorInfoDialogModel::kDiameter, "200.5");
+    return true;
+  };
+  s.EditMirrorInfo();
+  s.SetFoucaultGamma(0.5);
+  AnalysisSession& again = Restart();
+  const std::string stored = store->GetText("mirror_parms", "data", "");
+  const std::string gamma = store->GetText("Foucault", "Gama", "");
+  const double diameter = again.mirror.diameter;
+  setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(stored.substr(0, 22), "200.500000,2000.000000");
+  EXPECT_EQ(gamma, " 0.500");
+  EXPECT_DOUBLE_EQ(diameter, 200.5);
+}
+
+TEST_F(SessionTest, MirrorInfoOkStoresAndCancelChangesNothing) {
+  AnalysisSession& s = Session();
+  prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) {
+    m.ToggleUnits();  // inches
+    m.UserEdited(optics::MirrorInfoDialogModel::kDiameter, "6");
+    m.UserEdited(optics::MirrorInfoDialogModel::kWavelength, "532");
+    return false;
+  };
+  s.EditMirrorInfo();
+  EXPECT_DOUBLE_EQ(s.mirror.diameter, 200);
+  EXPECT_TRUE(s.mirror.unitsMm);
+  EXPECT_EQ(store->GetText("mirror_parms", "data", "none"), "none");
+
+  prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) {
+    m.ToggleUnits();
+    m.UserEdited(optics::MirrorInfoDialogModel::kDiameter, "6");
+    m.UserEdited(optics::MirrorInfoDialogModel::kWavelength, "532");
+    return true;
+  };
+  s.EditMirrorInfo();
+  EXPECT_DOUBLE_EQ(s.mirror.diameter, 152.4);
+  EXPECT_TRUE(s.mirror.unitsMm);
+  EXPECT_DOUBLE_EQ(s.lambdaScale, 532.0 / 550.0);
+  EXPECT_EQ(store->GetText("mirror_parms", "data", ""), s.mirror.ToSettingsText());
+  // The live coefficients became the current set ("Default").
+  ASSERT_EQ(s.zernikes.sets.Size(), 1u);
+  EXPECT_EQ(s.zernikes.sets.At(0).name, "Default");
+}
+
+TEST_F(SessionTest, BathCalculatorOkStoresTheSetting) {
+  store->SetText("BATH_ASTIG", "Beam", "8");
+  AnalysisSession& s = Restart();
+  double shownBeam = 0;
+  prompter.bathCalculator = [&](optics::BathAstigCalculatorModel& m) {
+    ScanDouble(m.Text(optics::BathAstigCalculatorModel::kBeam), shownBeam);
+    m.UserEdited(optics::BathAstigCalculatorModel::kBeam, "6");
+    m.SetRemove(true);
+    return true;
+  };
+  s.BathAstigCalculator();
+  EXPECT_EQ(shownBeam, 8);
+  EXPECT_TRUE(s.bath.removeFromAnalysis);
+  EXPECT_NEAR(s.bath.astigWaves, 5.625 / 650, 1e-12);
+  EXPECT_EQ(store->GetText("BATH_ASTIG", "Beam", ""), " 6.000");
+  EXPECT_EQ(store->GetText("BATH_ASTIG", "ASTIG", ""), "0.0087");
+  EXPECT_EQ(store->GetInt("BATH_ASTIG", "REMOVE", 0), 1);
+}
+
+TEST_F(SessionTest, DisplayCommands) {
+  AnalysisSession& s = Session();
+  s.ShowContour();
+  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.panels.colourScaleGroupTitle, "Color Scale");
+  EXPECT_FALSE(s.panels.allEnabled);
+  EXPECT_TRUE(s.panels.allSurfacesEnabled);
+  s.ShowProfile();
+  EXPECT_EQ(s.displayMode, DisplayMode::Profile);
+  EXPECT_EQ(s.panels.colourScaleGroupTitle, "Vertical Scale");
+  EXPECT_TRUE(s.panels.allEnabled);
+  EXPECT_TRUE(s.panels.scaleOffsetGroupShown);
+  s.ShowReport();
+  EXPECT_EQ(s.displayMode, DisplayMode::Report);
+  EXPECT_TRUE(s.meshStale);
+  s.ShowSurface3D();
+  EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
+  EXPECT_FALSE(s.panels.allSurfacesEnabled);
+  EXPECT_TRUE(s.panels.IsShown(Panel::kSurface));
+  s.source = ResultSource::WavefrontList;
+  s.ShowSurface3D();
+  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+}
+
+TEST_F(SessionTest, SourceSwitchKeepsProfileAndReport) {
+  AnalysisSession& s = Session();
+  s.ShowProfile();
+  s.SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.displayMode, DisplayMode::Profile);
+  s.ShowReport();
+  s.SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.displayMode, DisplayMode::Report);
+  s.SetSource(ResultSource::ZernikeSets);
+  EXPECT_EQ(s.displayMode, DisplayMode::Report);
+  EXPECT_TRUE(s.panels.zernikeBasedChecked);
+  EXPECT_TRUE(s.RefitNeeded);
+  s.ShowContour();
+  s.SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  s.displayMode = DisplayMode::Surface3D;
+  s.SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+  EXPECT_TRUE(s.panels.smoothingGroupShown);
+}
+
+TEST_F(SessionTest, EmptyZernikeListRefreshesToNoFile) {
+  AnalysisSession& s = Session();
+  s.RefreshCurrent();
+  EXPECT_EQ(s.title(), "NO File");
+  EXPECT_EQ(view.title, "NO File");
+}
+
+TEST_F(SessionTest, TabsSetModeAndPanels) {
+  AnalysisSession& s = Session();
+  struct Case {
+    int tab;
+    DisplayMode mode;
+    bool showInterferogram;
+    Panel panel;
+  } cases[] = {
+      {kSurfaceTab, DisplayMode::Surface3D, false, Panel::kSurface},
+      {kSimulationsTab, DisplayMode::PictureView, true, Panel::kSimulation},
+      {kZernikeListTab, DisplayMode::Surface3D, false, Panel::kZernikeList},
+      {kWavefrontListTab, DisplayMode::Wavefront3D, false, Panel::kWavefrontList},
+      // "Surface" after "Wave Front list" shows the wavefront in 3-D.
+      {kSurfaceTab, DisplayMode::Wavefront3D, false, Panel::kSurface},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kTabNames[c.tab]);
+    s.SelectTab(c.tab);
+    EXPECT_EQ(s.activeTab, c.tab);
+    EXPECT_EQ(s.displayMode, c.mode);
+    EXPECT_EQ(s.showInterferogram, c.showInterferogram);
+    EXPECT_TRUE(s.panels.IsShown(c.panel));
+  }
+  EXPECT_EQ(s.picture.width, 200);
+  EXPECT_EQ(s.source, ResultSource::WavefrontList);
+  s.SelectTab(kZernikeListTab);
+  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+  // The surface tab keeps a contour or profile display.
+  s.ShowContour();
+  s.SelectTab(kSurfaceTab);
+  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+}
+
+TEST_F(SessionTest, InterferogramTabWithoutImageAsksAndCancelStaysEmpty) {
+  AnalysisSession& s = Session();
+  s.SelectTab(kInterferogramTab);
+  ASSERT_EQ(prompter.fileRequests.size(), 1u);
+  EXPECT_EQ(s.activeTab, kInterferogramTab);
+  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramTab);
+  EXPECT_FALSE(s.HasInterferogram());
+  EXPECT_FALSE(s.showInterferogram);
+}
+
+TEST_F(SessionTest, OpeningAnImageResetsToTheInterferogram) {
+  AnalysisSession& s = Session();
+  s.ShowContour();
+  s.OnInterferogramOpened(raster::ArgbImage(40, 30, 0xFF808080), "/data/m1.png");
+  EXPECT_EQ(s.activeTab, kInterferogramTab);
+  EXPECT_EQ(s.editMode, EditMode::Outline);
+  EXPECT_TRUE(s.showInterferogram);
+  // The tab ends with "Show Igram or 3D surface", which shows the picture.
+  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramView);
+  EXPECT_EQ(s.title(), "/data/m1.png  fringe not computed");
+  EXPECT_TRUE(s.panels.IsShown(Panel::kEllipse));
+  EXPECT_TRUE(s.panels.IsShown(Panel::kInterferogram));
+  EXPECT_TRUE(prompter.fileRequests.empty());
+}
+
+TEST_F(SessionTest, StatisticsToggleRestoresTheMode) {
+  AnalysisSession& s = Session();
+  EXPECT_FALSE(s.CanToggleStatistics());
+  for (const char* name : {"a", "b", "c"}) {
+    optics::ZernikeSet set;
+    set.name = name;
+    s.AddZernikeSet(set);
+  }
+  EXPECT_TRUE(s.CanToggleStatistics());
+  s.ShowContour();
+  s.ToggleStatistics();
+  EXPECT_TRUE(s.statsShown);
+  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramView);
+  s.ToggleStatistics();
+  EXPECT_FALSE(s.statsShown);
+  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+}
+
+TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
+  AnalysisSession& s = Session();
+  std::atomic<int> steps{0};
+  std::atomic<bool> started{false};
+  Job job;
+  job.name = "count";
+  job.run = [&](ProgressSink& progress, const std::function<void(Notification)>& post) {
+    progress.Range(0, 1000);
+    for (int i = 0; i < 1000; ++i) {
+      if (progress.Cancelled()) break;
+      progress.Position(i);
+      ++steps;
+      started = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    post({NotifyTarget::kSession, kRefreshMessage, 0, 0, {}});
+  };
+  ASSERT_TRUE(s.StartJob(job));
+  while (!started)
+    std::this_thread::yield();
+  // While the job runs, commands that touch the lists are refused with a status message.
+  EXPECT_FALSE(s.StartJob(job));
+  s.ShowContour();
+  EXPECT_NE(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+  s.ProcessNotifications();
+  EXPECT_TRUE(s.progressDialog.visible());
+  s.progressDialog.Cancel();
+  EXPECT_EQ(s.progressDialog.text(), "Canceling");
+  s.WaitForJob();
+  EXPECT_LT(steps.load(), 1000);
+  EXPECT_FALSE(s.JobRunning());
+  EXPECT_FALSE(s.progressDialog.visible());
+  EXPECT_EQ(s.statusBar.panes[0], "Ready");
+  // Its refresh ran after the job ended: the title was set by the refresh cycle.
+  EXPECT_EQ(s.title(), "NO File");
+  s.ShowContour();
+  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  // The next job starts with the cancel flag cleared.
+  int ran = 0;
+  Job second;
+  second.run = [&](ProgressSink& progress, const std::function<void(Notification)>&) {
+    if (!progress.Cancelled()) ++ran;
+  };
+  ASSERT_TRUE(s.StartJob(second));
+  s.WaitForJob();
+  EXPECT_EQ(ran, 1);
+}
+
+TEST_F(SessionTest, StatusBarNotifications) {
+  AnalysisSession& s = Session();
+  s.Post({NotifyTarget::kSession, kProgressRangeMessage, 0, 50, {}});
+  s.Post({NotifyTarget::kSession, kProgressPositionMessage, 20, 0, {}});
+  s.Post({NotifyTarget::kSession, kStatusTextMessage, 2, 0, "64X64"});
+  s.ProcessNotifications();
+  EXPECT_TRUE(s.statusBar.progress[1].visible);
+  EXPECT_EQ(s.statusBar.progress[1].high, 50);
+  EXPECT_EQ(s.statusBar.progress[1].position, 20);
+  EXPECT_EQ(s.statusBar.panes[2], "64X64");
+  s.Post({NotifyTarget::kSession, kHideProgressMessage, 0, 0, {}});
+  s.ProcessNotifications();
+  EXPECT_FALSE(s.statusBar.progress[1].visible);
+}
+
+TEST_F(SessionTest, MirrorNameBecomesTheTitleOnce) {
+  AnalysisSession& s = Session();
+  s.InitialUpdate();
+  EXPECT_EQ(s.title(), "Default");
+  s.SetTitle("other");
+  s.InitialUpdate();
+  EXPECT_EQ(s.title(), "other");
+}
+
+}  // namespace
+}  // namespace qm::app
