@@ -26,6 +26,7 @@
 #include "optics/mirror_config.h"
 #include "optics/progress.h"
 #include "optics/zernike_state.h"
+#include "optics/zernike_terms_dialog_model.h"
 #include "raster/argb_image.h"
 
 namespace qm::app {
@@ -120,6 +121,18 @@ class AnalysisSession {
 
   // ---- Zernike sets -----------------------------------------------------------------
   optics::ZernikeState zernikes;
+  //! "vew terms": the surface flags with the live values.
+  optics::ZernikeTermsDialogModel surfaceTermsDialog{
+      optics::ZernikeTermsDialogModel::Kind::kSurfaceTerms, &zernikes.surfaceTermEnabled,
+      &zernikes.live, [this] {
+        Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
+      }};
+  //! "WaveFront Zernikes": the terms nulled from a wavefront.
+  optics::ZernikeTermsDialogModel nullTermsDialog{
+      optics::ZernikeTermsDialogModel::Kind::kTermNulls, &zernikes.nullTermEnabled, &zernikes.live,
+      [this] {
+        Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
+      }};
 
   // ---- Interferogram (the opened picture) and the simulation picture ----------------
   raster::ArgbImage loadedImage;

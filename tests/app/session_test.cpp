@@ -385,3 +385,116 @@ TEST_F(SessionTest, MirrorNameBecomesTheTitleOnce) {
 
 }  // namespace
 }  // namespace qm::app
+
+namespace qm::app {
+namespace {
+
+TEST_F(SessionTest, TermsDialogChangesAreAppliedThroughTheNotification) {
+  AnalysisSession& s = Session();
+  s.surfaceTermsDialog.ToggleTerm(4);  // X astigmatism on
+  EXPECT_EQ(s.zernikes.sets.Size(), 0u) << "applied before the notification was handled";
+  s.ProcessNotifications();
+  ASSERT_EQ(s.zernikes.sets.Size(), 1u);
+  EXPECT_EQ(s.zernikes.sets.At(0).name, "Default");
+  EXPECT_EQ(s.zernikes.sets.At(0).coefficients, s.zernikes.live);
+  EXPECT_EQ(store->GetInt("Zerns", "xastig", 0), 1);
+  EXPECT_EQ(Restart().zernikes.surfaceTermEnabled[4], true);
+}
+
+TEST_F(SessionTest, ZernikeFilesAreReadInOrderAndAMissingOneAddsNothing) {
+  AnalysisSession& s = Session();
+  {
+    std::ofstream(Path("a.zrn"), std::ios::binary) << "0 1 2 3\r\n";
+    std::ofstream(Path("b.zrn"), std::ios::binary) << "5\n";
+  }
+  prompter.openFileLists.push_back({Path("a.zrn"), Path("missing.zrn"), Path("b.zrn")});
+  s.ReadZernikeFiles();
+  ASSERT_EQ(prompter.fileRequests.size(), 1u);
+  EXPECT_EQ(prompter.fileRequests[0].filter, "Zernike  Files (*.zrn)");
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0], "Cannot read Zernike file " + Path("missing.zrn"));
+  ASSERT_EQ(s.zernikes.sets.Size(), 2u);
+  EXPECT_EQ(s.zernikes.sets.At(0).name, Path("a.zrn"));
+  // The second file's short list keeps the first file's later terms.
+  const auto& b = s.zernikes.sets.At(1).coefficients;
+  EXPECT_EQ(b[0], 5);
+  EXPECT_EQ(b[3], 3);
+  EXPECT_EQ(s.zernikes.sets.CurrentIndex(), 1);
+  EXPECT_EQ(s.activeTab, kSurfaceTab);
+  EXPECT_EQ(s.title(), Path("b.zrn"));
+}
+
+TEST_F(SessionTest, SavingZernikesProposesTheTitleAndReportsAFailedWrite) {
+  AnalysisSession& s = Session();
+  s.SetTitle("/data/mirror.zrn");
+  prompter.saveFiles.push_back(Path("out.zrn"));
+  s.SaveZernikeFile();
+  EXPECT_EQ(prompter.fileRequests.back().proposedName, "/data/mirror");
+  EXPECT_TRUE(std::filesystem::exists(Path("out.zrn")));
+  EXPECT_TRUE(prompter.messages.empty());
+  prompter.saveFiles.push_back(Path("no/such/folder/out.zrn"));
+  s.SaveZernikeFile();
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].rfind("Could not write " + Path("no/such/folder/out.zrn"), 0), 0u);
+}
+
+TEST_F(SessionTest, StatisticsFileAsksBeforeReplacing) {
+  AnalysisSession& s = Session();
+  std::ofstream(Path("stats.txt")) << "old";
+  prompter.saveFiles.push_back(Path("stats.txt"));
+  prompter.yesNo.push_back(false);
+  s.SaveZernikeStatistics();
+  ASSERT_EQ(prompter.questions.size(), 1u);
+  EXPECT_EQ(prompter.questions[0],
+            Path("stats.txt") + " already exists.\nDo you want to replace it?");
+  std::ifstream in(Path("stats.txt"));
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(content, "old");
+  prompter.saveFiles.push_back(Path("stats.txt"));
+  prompter.yesNo.push_back(true);
+  s.SaveZernikeStatistics();
+  std::ifstream again(Path("stats.txt"));
+  std::string replaced((std::istreambuf_iterator<char>(again)), {});
+  EXPECT_EQ(replaced.rfind("file,", 0), 0u);
+}
+
+TEST_F(SessionTest, SubtractAverageAndClear) {
+  AnalysisSession& s = Session();
+  optics::ZernikeSet a, b;
+  a.name = "a";
+  a.coefficients[8] = 0.5;
+  b.name = "b";
+  b.coefficients[8] = 0.2;
+  s.AddZernikeSet(a);
+  s.AddZernikeSet(b);
+  prompter.choices.push_back(0);  // current is "b"; subtract "a"
+  s.SubtractZernikeSet();
+  EXPECT_EQ(prompter.questions.back(), "Pick a Zernike Set to Subtract from the current set");
+  EXPECT_EQ(s.title(), "b-a");
+  EXPECT_NEAR(s.zernikes.live[8], -0.3, 1e-15);
+  s.SelectAllZernikeSets();
+  s.AverageSelected();
+  EXPECT_EQ(s.title(), "Average");
+  EXPECT_NEAR(s.zernikes.lastAverage[8], (0.5 + 0.2 - 0.3) / 3, 1e-15);
+  EXPECT_FALSE(s.CanSaveAverageZernikes());  // term 0 of the average is zero
+  s.ClearAll();
+  EXPECT_TRUE(s.zernikes.sets.Empty());
+  EXPECT_EQ(s.zernikes.live[8], 0.0);
+  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+}
+
+TEST_F(SessionTest, NormalizeToAnotherWavelength) {
+  AnalysisSession& s = Session();
+  s.zernikes.live.fill(0);
+  s.zernikes.live[8] = 1.0;
+  s.NormalizeZernikes(550, true);
+  EXPECT_NEAR(s.zernikes.live[8], 650.0 / 550.0, 1e-15);
+  EXPECT_EQ(s.mirror.wavelengthNm, 550);
+  EXPECT_DOUBLE_EQ(s.lambdaScale, 1.0);
+  s.NormalizeZernikes(0, false);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_NEAR(s.zernikes.live[8], 650.0 / 550.0, 1e-15);
+}
+
+}  // namespace
+}  // namespace qm::app
