@@ -4,6 +4,7 @@
 #include "optics/null_variation_calculator.h"
 #include "optics/text_format.h"
 #include "optics/zernike_set.h"
+#include "raster/image_file.h"
 
 namespace qm::app {
 namespace {
@@ -338,10 +339,20 @@ bool AnalysisSession::OpenInterferogram() {
   request.title = "Open Interferogram";
   request.filter = "Image Files (*.bmp *.jpg *.jpeg *.png *.gif)";
   const std::optional<std::string> path = prompter_.AskOpenFile(request);
-  if (!path) return false;
-  // Decoding image files comes with the interferogram image model.
-  prompter_.Message(*path + " is not a valid image.");
-  return false;
+  return path && OpenInterferogramFile(*path);
+}
+
+bool AnalysisSession::OpenInterferogramFile(const std::string& path) {
+  if (RefuseIfBusy()) return false;
+  raster::ArgbImage image;
+  if (!raster::DecodeImageFile(path, image)) {
+    prompter_.Message(path + " is not a valid image.");
+    return false;
+  }
+  if (mirror.flipVertical) raster::FlipRows(image);
+  if (mirror.flipLeftRight) raster::MirrorRows(image);
+  OnInterferogramOpened(image, path);
+  return true;
 }
 
 void AnalysisSession::OnInterferogramOpened(const raster::ArgbImage& image,

@@ -169,6 +169,10 @@ class AnalysisSession {
   bool CanToggleStatistics() const { return zernikes.sets.Size() >= 2; }
   //! "Open Interferogram": asks for the file and opens it. False when nothing was opened.
   bool OpenInterferogram();
+  //! Decodes the picture, applies the configured flips (rows reversed first, then each row)
+  //! and resets the session for it. A file that does not decode shows "%s is not a valid
+  //! image." and changes nothing.
+  bool OpenInterferogramFile(const std::string& path);
   //! The reset after a new interferogram was decoded (its flips already applied).
   void OnInterferogramOpened(const raster::ArgbImage& image, const std::string& path);
   bool HasInterferogram() const { return !loadedImage.pixels.empty(); }

@@ -498,3 +498,33 @@ TEST_F(SessionTest, NormalizeToAnotherWavelength) {
 
 }  // namespace
 }  // namespace qm::app
+
+#include <QImage>
+
+namespace qm::app {
+namespace {
+
+TEST_F(SessionTest, OpeningAPictureAppliesTheConfiguredFlips) {
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  picture.setPixel(0, 0, qRgb(255, 0, 0));  // red at the top left
+  ASSERT_TRUE(picture.save(QString::fromStdString(Path("m.png"))));
+  AnalysisSession& s = Session();
+  s.mirror.flipVertical = true;
+  s.mirror.flipLeftRight = true;
+  ASSERT_TRUE(s.OpenInterferogramFile(Path("m.png")));
+  ASSERT_EQ(s.loadedImage.width, 3);
+  EXPECT_EQ(s.loadedImage.at(2, 1), 0xFFFF0000u);  // now at the bottom right
+  EXPECT_EQ(s.loadedImage.at(0, 0), 0xFF000000u);
+  EXPECT_EQ(s.currentItemName, Path("m.png"));
+
+  std::ofstream(Path("bad.png")) << "not a picture";
+  EXPECT_FALSE(s.OpenInterferogramFile(Path("bad.png")));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0], Path("bad.png") + " is not a valid image.");
+  EXPECT_EQ(s.currentItemName, Path("m.png"));
+  EXPECT_EQ(s.loadedImage.width, 3);
+}
+
+}  // namespace
+}  // namespace qm::app
