@@ -31,7 +31,8 @@ BENCHMARK(BM_EvaluateAllTermsOnGrid)->Arg(200)->Arg(640)->Unit(benchmark::kMilli
 void BM_SingleTerm(benchmark::State& state) {
   double x = 0.3, y = -0.4, sum = 0;
   for (auto _ : state) {
-    for (int j = 0; j < qm::optics::kZernikeTermCount; ++j) sum += qm::optics::ZernikeTerm(j, x, y);
+    for (int j = 0; j < qm::optics::kZernikeTermCount; ++j)
+      sum += qm::optics::ZernikeTerm(j, x, y);
     benchmark::DoNotOptimize(sum);
   }
 }

@@ -128,9 +128,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kUsage;
   }
 
-  std::unique_ptr<app::SettingsStore> store = settingsFile.empty()
-                                                  ? app::SettingsStore::OpenDefault()
-                                                  : std::make_unique<app::SettingsStore>(settingsFile);
+  std::unique_ptr<app::SettingsStore> store =
+      settingsFile.empty() ? app::SettingsStore::OpenDefault()
+                           : std::make_unique<app::SettingsStore>(settingsFile);
   app::ConsolePrompter prompter(err, yes);
   app::AnalysisSession session(*store, prompter);
 
