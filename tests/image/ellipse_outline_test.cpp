@@ -381,3 +381,20 @@ TEST(FitToGrid, TooFewBoundaryPointsGiveAnEmptyOutline) {
 
 }  // namespace
 }  // namespace qm::image
+
+#include "image/channel.h"
+
+namespace qm::image {
+namespace {
+
+TEST(Intensity, ChannelRule) {
+  const raster::Argb p = 0xFF102030;
+  EXPECT_EQ(Intensity(p, Channel::kRed), 0x10);
+  EXPECT_EQ(Intensity(p, Channel::kGreen), 0x20);
+  EXPECT_EQ(Intensity(p, Channel::kBlue), 0x30);
+  EXPECT_EQ(Intensity(p, Channel::kAll), 28);  // trunc(0.299*16 + 0.587*32 + 0.114*48)
+  EXPECT_EQ(Intensity(0xFFFFFFFF, Channel::kAll), 255);
+}
+
+}  // namespace
+}  // namespace qm::image
