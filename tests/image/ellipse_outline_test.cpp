@@ -392,7 +392,8 @@ TEST(Intensity, ChannelRule) {
   EXPECT_EQ(Intensity(p, Channel::kRed), 0x10);
   EXPECT_EQ(Intensity(p, Channel::kGreen), 0x20);
   EXPECT_EQ(Intensity(p, Channel::kBlue), 0x30);
-  EXPECT_EQ(Intensity(p, Channel::kAll), 28);  // trunc(0.299*16 + 0.587*32 + 0.114*48)
+  // 0.299 * 16 + 0.587 * 32 + 0.114 * 48 = 29.04
+  EXPECT_EQ(Intensity(p, Channel::kAll), 29);
   EXPECT_EQ(Intensity(0xFFFFFFFF, Channel::kAll), 255);
 }
 
