@@ -209,41 +209,27 @@ void AnalysisSession::ShowIgramOr3DSurface() {
 void AnalysisSession::SetSource(ResultSource s) {
   if (RefuseIfBusy()) return;
   source = s;
-  if (s == ResultSource::ZernikeSets) {
-    panels.zernikeBasedChecked = true;
-    panels.fftWavefrontChecked = false;
+  const bool zernike = s == ResultSource::ZernikeSets;
+  panels.zernikeBasedChecked = zernike;
+  panels.fftWavefrontChecked = !zernike;
+  if (zernike) {
     RefitNeeded = true;
     meshStale = true;
     ComputeMetrics();
-    switch (displayMode) {
-      case DisplayMode::Surface3D:
-      case DisplayMode::Wavefront3D:
-        ShowSurface3D();
-        break;
-      case DisplayMode::Contour:
-        ContourPanelSetup();
-        Redraw();
-        break;
-      case DisplayMode::Profile:
-        ShowProfile();
-        break;
-      case DisplayMode::Report:
-        ContourPanelSetup();
-        ShowSurface3D();
-        displayMode = DisplayMode::Report;
-        break;
-      default:
-        break;
-    }
-    return;
   }
-  panels.zernikeBasedChecked = false;
-  panels.fftWavefrontChecked = true;
+  // "3D" for the Zernike model; the wavefront's own display for the wavefront list.
+  auto show3D = [&] {
+    if (zernike) {
+      ShowSurface3D();
+    } else {
+      RebuildWavefrontDisplay();
+    }
+  };
   switch (displayMode) {
     case DisplayMode::Surface3D:
     case DisplayMode::Wavefront3D:
-      RebuildWavefrontDisplay();
-      panels.smoothingGroupShown = true;
+      show3D();
+      if (!zernike) panels.smoothingGroupShown = true;
       break;
     case DisplayMode::Contour:
       ContourPanelSetup();
@@ -254,7 +240,7 @@ void AnalysisSession::SetSource(ResultSource s) {
       break;
     case DisplayMode::Report:
       ContourPanelSetup();
-      RebuildWavefrontDisplay();
+      show3D();
       displayMode = DisplayMode::Report;
       break;
     default:

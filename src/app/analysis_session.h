@@ -252,6 +252,8 @@ class AnalysisSession {
   void OnApplyTermsMessage();
   void Redraw() { view_->Redraw(); }
   void ContourPanelSetup();
+  //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
+  void ResultChanged();
   void RebuildWavefrontDisplay();
   void ComputeMetrics();
   void TermsChanged() { view_->TermsChanged(); }

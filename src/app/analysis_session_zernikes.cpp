@@ -21,62 +21,54 @@ constexpr const char* kReplaceQuestion = "%s already exists.\nDo you want to rep
 
 }  // namespace
 
+void AnalysisSession::ResultChanged() {
+  RefitNeeded = true;
+  meshStale = true;
+  RefreshCurrent();
+}
+
 void AnalysisSession::ApplyTermChanges() {
   if (RefuseIfBusy()) return;
   settings_.SetInt("Zerns", "xastig", zernikes.surfaceTermEnabled[4] ? 1 : 0);
   settings_.SetInt("Zerns", "yastig", zernikes.surfaceTermEnabled[5] ? 1 : 0);
   optics::ApplyTermChangesToList(zernikes);
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
 }
 
 void AnalysisSession::AddZernikeSet(optics::ZernikeSet set) {
   if (RefuseIfBusy()) return;
   zernikes.sets.AddZernikeSet(std::move(set));
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
 }
 
 void AnalysisSession::SelectZernikeSet(int index) {
   if (RefuseIfBusy()) return;
   zernikes.sets.SelectZernikeSet(index);
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
 }
 
 void AnalysisSession::NextZernikeSet() {
   if (RefuseIfBusy() || zernikes.sets.Empty()) return;
   zernikes.sets.NextZernikeSet();
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
 }
 
 void AnalysisSession::PreviousZernikeSet() {
   if (RefuseIfBusy() || zernikes.sets.Empty()) return;
   zernikes.sets.PreviousZernikeSet();
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
 }
 
 void AnalysisSession::RemoveCurrentZernikeSet() {
   if (RefuseIfBusy() || zernikes.sets.Empty()) return;
   zernikes.sets.RemoveCurrentZernikeSet();
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
 }
 
 void AnalysisSession::DeleteSelectedZernikeSets() {
   if (RefuseIfBusy() || zernikes.sets.Selection().empty()) return;
   zernikes.sets.DeleteSelectedZernikeSets();
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
 }
 
 void AnalysisSession::SelectAllZernikeSets() {
@@ -104,9 +96,7 @@ void AnalysisSession::ClearAll() {
 void AnalysisSession::AverageSelected() {
   if (RefuseIfBusy()) return;
   if (!optics::AverageSelected(zernikes)) return;
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
   SetTitle(optics::kAverageSetName);
 }
 
@@ -120,26 +110,20 @@ void AnalysisSession::SubtractZernikeSet() {
   if (!chosen) return;
   const std::optional<std::string> name = optics::SubtractZernikeSet(zernikes, *chosen);
   if (!name) return;
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
   SetTitle(*name);
 }
 
 void AnalysisSession::RotateZernikes(double angleDeg) {
   if (RefuseIfBusy()) return;
   optics::AddRotatedSet(zernikes, optics::RotateZernikes(zernikes.live, angleDeg));
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
 }
 
 void AnalysisSession::FlipZernikes(optics::FlipAxis axis) {
   if (RefuseIfBusy()) return;
   optics::AddRotatedSet(zernikes, optics::FlipZernikes(zernikes.live, axis));
-  RefitNeeded = true;
-  meshStale = true;
-  RefreshCurrent();
+  ResultChanged();
 }
 
 void AnalysisSession::NormalizeZernikes(double newWavelengthNm, bool alsoChangeConfig) {
