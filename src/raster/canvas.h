@@ -10,6 +10,7 @@
 // The raster implementation is qm::raster::PainterCanvas; tests use recording fakes.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,13 @@ class Canvas {
   virtual void DrawEllipse(CanvasPoint centre, double rx, double ry, const Pen& pen) = 0;
   //! Filled ellipse inscribed in `bounds`.
   virtual void FillEllipse(CanvasRect bounds, Argb colour) = 0;
+  //! Filled polygon of the vertices in order, closed back to the first, filled by the
+  //! even-odd rule (vertices on the fill convention: pixel corners). A translucent colour
+  //! blends over the picture. Fewer than three vertices fill nothing.
+  //!
+  //! The default fills the pixels whose centres lie inside, one row span at a time through
+  //! FillRect, clipped to the picture; raster canvases override it with their own filler.
+  virtual void FillPolygon(std::span<const CanvasPoint> vertices, Argb colour);
 
   //! One line of UTF-8 text with the top-left corner of its layout box at `topLeft`.
   virtual void DrawText(CanvasPoint topLeft, std::string_view text, const CanvasFont& font,

@@ -158,6 +158,16 @@ void PainterCanvas::FillEllipse(CanvasRect bounds, Argb colour) {
   impl_->painter.drawEllipse(CornerRect(bounds));
 }
 
+void PainterCanvas::FillPolygon(std::span<const CanvasPoint> vertices, Argb colour) {
+  if (!impl_->active() || vertices.size() < 3) return;
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(vertices.size()));
+  for (const CanvasPoint& p : vertices)
+    polygon.append(QPointF(p.x, p.y));  // fill convention: pixel corners, no shift
+  impl_->fill(colour);
+  impl_->painter.drawPolygon(polygon, Qt::OddEvenFill);
+}
+
 void PainterCanvas::DrawText(CanvasPoint topLeft, std::string_view text, const CanvasFont& font,
                              Argb colour) {
   if (!impl_->active() || text.empty() || !HaveFontDatabase()) return;

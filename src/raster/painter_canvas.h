@@ -38,6 +38,7 @@ class PainterCanvas final : public Canvas {
   void FillRect(CanvasRect rect, Argb colour) override;
   void DrawEllipse(CanvasPoint centre, double rx, double ry, const Pen& pen) override;
   void FillEllipse(CanvasRect bounds, Argb colour) override;
+  void FillPolygon(std::span<const CanvasPoint> vertices, Argb colour) override;
   void DrawText(CanvasPoint topLeft, std::string_view text, const CanvasFont& font,
                 Argb colour) override;
   TextExtent MeasureText(std::string_view text, const CanvasFont& font) const override;
