@@ -77,10 +77,12 @@ class PlotChart {
   //! starts at M = 0 (15 with a y label, 15 more with named y ticks) and ends at W; the lowest
   //! data value is drawn at O = H − 10 (H − 30 with an x label) and yMax on row 0.
   //!
-  //! A chart whose y values span no range (one value everywhere) shows them as a flat line at
-  //! mid-height, likewise a zero x range is centred; a chart without a finite y range (no y
-  //! series, no points) shows the background, labels, title and legends only. An empty
-  //! rectangle gives an empty image.
+  //! Degenerate charts: y values that span no range (one value everywhere) are drawn as a
+  //! flat line at mid-height, and a zero x range is centred likewise. Without a finite y
+  //! range (no y series or no points) only the background, the axis labels and the title and
+  //! legends of the series present are drawn. Numeric ticks need a positive step. Points
+  //! beyond the end of their x series are not drawn; with two x series or more, a y series
+  //! without an x series of its own is not drawn. An empty rectangle gives an empty image.
   raster::ArgbImage Render(int left, int top, int right, int bottom) const;
 };
 
