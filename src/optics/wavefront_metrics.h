@@ -1,0 +1,102 @@
+// The figures of merit of the current result: RMS wavefront error, peak-to-valley, Strehl
+// ratio and best-fit conic constant, for the Zernike model or for a measured wavefront grid.
+//
+// Coefficients and grid values are in waves of the test wavelength. Every RMS, PV and
+// Strehl reported here is multiplied by lambdaScale = wavelength / 550, i.e. given in waves
+// at 550 nm ("in Waves at 550nm").
+//
+// Pupil coordinates are normalised (mirror edge = unit circle, x right, y up). A grid cell
+// (column c, row r; rows counted downward, centres at +0.5) of an outline with centre
+// (cx, cy) and radii (rx, ry) lies at x = (c + 0.5 - cx) / rx, y = -(r + 0.5 - cy) / ry.
+#pragma once
+
+#include <span>
+
+#include "optics/mirror_config.h"
+#include "optics/null_rules.h"
+#include "optics/zernike_set.h"
+
+namespace qm::optics {
+
+//! The session's metrics, overwritten by every computation.
+struct CurrentMetrics {
+  double rms = 0;        // waves at 550 nm: from the coefficients, or the grid's gridRms
+  double strehl = 1;     // Marechal approximation; the annular one when an obstruction applies
+  double bestConic = 0;  // best-fit conic constant
+  double gridRms = 0;    // waves at 550 nm: RMS of the last displayed wavefront grid
+  //! Zernike source with an obstruction: the surface sampled outside the obstruction.
+  bool hasAnnular = false;  // the three values below were computed by the last computation
+  double annularRms = 0;    // waves at 550 nm
+  double annularPv = 0;     // waves at 550 nm
+  double annularStrehl = 0;
+};
+
+//! Which result the metrics describe.
+enum class MetricsSource {
+  kZernikeSet,  //!< the live coefficients of the current Zernike set
+  kWavefront,   //!< the displayed grid of the current wavefront (its gridRms)
+};
+
+//! Everything the metrics read.
+struct MetricsInputs {
+  MetricsSource source = MetricsSource::kZernikeSet;
+  ZernikeCoefficients live{};  // live coefficients (for a wavefront: its fit), waves
+  ZernikeTermFlags surfaceTermEnabled{};
+  MirrorConfig mirror;           // conic, roc, diameter, wavelengthNm, obstruction, null
+  BathAstigSetting bath;         // term-4 removal of the surface (not of the RMS sum)
+  double lambdaScale = 1;        // wavelengthNm / 550, as the session keeps it
+  OutlineRecord setOutline;      // current Zernike set's outline, image pixels
+  OutlineRecord setObstruction;  // current Zernike set's obstruction; empty = none
+  double rhoMax = 1;             // displayed radius limit (edge scale), pupil units
+};
+
+//! Fills `metrics` for `in.source`. `metrics.gridRms` is an input of the wavefront source
+//! (store GridRms of the displayed grid there when the grid is built) and is never
+//! changed here.
+//!
+//! Zernike source: rms = lambdaScale * sqrt(sum over enabled j of cj^2 / divisor(j)) with
+//! c8 replaced by c8 - K*S (no Bath correction in this sum); Strehl from rms. When the
+//! configuration has an obstruction or the set has an obstruction ellipse (and an outline
+//! to place it by), the surface is sampled on the polar grid rho = 0, 0.01, ... <= rhoMax,
+//! theta = 0, 0.01, ... <= 6.283185 outside the obstruction, weighted by rho, and the
+//! annular RMS, PV and Strehl are filled; strehl becomes the annular Strehl, rms stays.
+//! Wavefront source: rms = gridRms, Strehl from it; no obstruction sampling.
+//! Both: bestConic = K + 0.000384 R^3 lambda (c8 - K*S) / D^4, from the live c8 whatever
+//! the enable flags say.
+void ComputeMetrics(const MetricsInputs& in, CurrentMetrics& metrics);
+
+//! e^(-(2 pi rms)^2) with the constants 2.7182818285 and 6.283185; rms in waves at 550 nm.
+double MarechalStrehl(double rms);
+
+//! K + 0.000384 R^3 lambda (c8 - nullZ8) / D^4 (R, D in mm, lambda in nm; c8 and nullZ8 in
+//! waves): the conic whose artificial null the measured spherical term matches.
+double BestConic(const MirrorConfig& mirror, double c8, double nullZ8);
+
+//! A wavefront grid as plain data: values[r * width + c], row 0 at the top, 0.0 = no data.
+struct GridView {
+  std::span<const double> values;
+  int width = 0;
+  int height = 0;
+};
+
+//! Inside test of an outline at the centre of cell (column, row), with the radii reduced by
+//! `margin` pixels (negative: enlarged). A point on the boundary is outside; an empty
+//! outline, or one whose reduced radii are not both positive, contains nothing.
+bool InsideOutline(const OutlineRecord& outline, int column, int row, int margin = 0);
+
+//! RMS of a wavefront grid about its own mean, times lambdaScale (waves at 550 nm), over
+//! the cells inside `outline` reduced by `outsideMargin` pixels (the outer edge margin),
+//! not inside `obstruction`, and whose value is not exactly 0. A region without such cells
+//! (or a grid whose values are fewer than width * height) gives NaN.
+double GridRms(const GridView& grid, const OutlineRecord& outline, const OutlineRecord& obstruction,
+               double lambdaScale, int outsideMargin = 0);
+
+//! The obstruction over which the RMS of a displayed wavefront grid is taken, in cells:
+//! the wavefront's own obstruction; both radii replaced by `edgeIgnoreCenter` when that
+//! is positive, and by gridWidth * obstructionMm / (2 * diameterMm) when that is larger
+//! still. An empty own obstruction is centred on the outline.
+OutlineRecord DisplayedGridObstruction(const OutlineRecord& ownObstruction,
+                                       const OutlineRecord& outline, int edgeIgnoreCenter,
+                                       int gridWidth, double obstructionMm, double diameterMm);
+
+}  // namespace qm::optics
