@@ -4,7 +4,9 @@
 
 #include <QGuiApplication>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "raster/argb_image.h"
 
@@ -166,6 +168,99 @@ TEST_F(PainterCanvasTest, EllipseOutlineAndFill) {
   EXPECT_EQ(img.at(3, 3), kBlue);
   EXPECT_EQ(img.at(0, 0), kWhite);  // the corner is outside the inscribed ellipse
   EXPECT_EQ(img.at(7, 3), kWhite);
+}
+
+TEST_F(PainterCanvasTest, PolygonFillsByTheEvenOddRule) {
+  canvas->SetAntialiasing(false);
+  // An L of axis-parallel edges on pixel corners: columns 2 … 11 of rows 2 … 5, then
+  // columns 2 … 5 of rows 6 … 13.
+  const CanvasPoint l[] = {{2, 2}, {12, 2}, {12, 6}, {6, 6}, {6, 14}, {2, 14}};
+  canvas->FillPolygon(l, kRed);
+  // A five-pointed star drawn as one self-crossing path: its central pentagon is crossed
+  // twice and stays empty.
+  std::vector<CanvasPoint> star;
+  for (int i = 0; i < 5; ++i) {
+    const double a = -M_PI / 2 + i * 4 * M_PI / 5;
+    star.push_back({28 + 11 * std::cos(a), 15 + 11 * std::sin(a)});
+  }
+  canvas->FillPolygon(star, kBlue);
+  canvas->FillPolygon(std::vector<CanvasPoint>{{0, 20}, {10, 29}}, kBlue);  // two: nothing
+  const ArgbImage& img = Finish();
+  EXPECT_EQ(img.at(2, 2), kRed);
+  EXPECT_EQ(img.at(11, 5), kRed);
+  EXPECT_EQ(img.at(12, 5), kWhite);
+  EXPECT_EQ(img.at(6, 6), kWhite);  // the inner corner
+  EXPECT_EQ(img.at(5, 13), kRed);
+  EXPECT_EQ(img.at(5, 14), kWhite);
+  EXPECT_EQ(img.at(28, 15), kWhite);  // the star's hollow centre
+  EXPECT_EQ(img.at(28, 6), kBlue);    // its top point
+  EXPECT_EQ(img.at(3, 25), kWhite);
+}
+
+TEST_F(PainterCanvasTest, TranslucentPolygonBlends) {
+  const CanvasPoint square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  canvas->FillPolygon(square, 0x80FF0000);
+  const ArgbImage& img = Finish();
+  EXPECT_EQ(RedOf(img.at(5, 5)), 255);
+  EXPECT_NEAR(GreenOf(img.at(5, 5)), 127, 2);
+  EXPECT_EQ(img.at(15, 5), kWhite);
+}
+
+// A canvas that can only fill rectangles: polygons go through Canvas's own scanline fill.
+class RectOnlyCanvas final : public Canvas {
+ public:
+  explicit RectOnlyCanvas(ArgbImage& p) : picture(p) {}
+  int Width() const override { return picture.width; }
+  int Height() const override { return picture.height; }
+  void SetAntialiasing(bool) override {}
+  void DrawLine(CanvasPoint, CanvasPoint, const Pen&) override {}
+  void DrawPolyline(const std::vector<CanvasPoint>&, const Pen&) override {}
+  void DrawRect(CanvasRect, const Pen&) override {}
+  void FillRect(CanvasRect r, Argb colour) override {
+    ++spans;
+    for (int y = int(r.y); y < int(r.y + r.height); ++y) {
+      for (int x = int(r.x); x < int(r.x + r.width); ++x)
+        picture.at(x, y) = colour;
+    }
+  }
+  void DrawEllipse(CanvasPoint, double, double, const Pen&) override {}
+  void FillEllipse(CanvasRect, Argb) override {}
+  void DrawText(CanvasPoint, std::string_view, const CanvasFont&, Argb) override {}
+  TextExtent MeasureText(std::string_view, const CanvasFont&) const override { return {}; }
+  void DrawImage(const ArgbImage&, CanvasRect, CanvasRect, bool) override {}
+  ArgbImage& picture;
+  int spans = 0;
+};
+
+TEST(CanvasDefaultPolygonFill, MatchesTheRasterCanvasAndStaysInsideThePicture) {
+  // The L of the test above, a star and a triangle reaching far outside the picture.
+  std::vector<std::vector<CanvasPoint>> shapes = {
+      {{2, 2}, {12, 2}, {12, 6}, {6, 6}, {6, 14}, {2, 14}},
+      {{-1e6, -5}, {30, 12}, {-1e6, 1e6}},
+  };
+  for (const auto& shape : shapes) {
+    ArgbImage byPainter(40, 30, kWhite), byDefault(40, 30, kWhite);
+    {
+      PainterCanvas painter(byPainter);
+      painter.SetAntialiasing(false);
+      painter.FillPolygon(shape, kRed);
+    }
+    RectOnlyCanvas plain(byDefault);
+    plain.FillPolygon(shape, kRed);
+    EXPECT_LE(plain.spans, 2 * 30);  // clipped to the picture's rows
+    int differ = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x)
+        differ += byPainter.at(x, y) != byDefault.at(x, y);
+    }
+    // Axis-parallel edges agree exactly; a slanted edge may differ along its boundary.
+    EXPECT_LE(differ, shape.size() == 6 ? 0 : 30);
+  }
+  ArgbImage untouched(5, 5, kWhite);
+  RectOnlyCanvas plain(untouched);
+  plain.FillPolygon(std::vector<CanvasPoint>{{0, 0}, {4, 4}}, kRed);
+  plain.FillPolygon(std::vector<CanvasPoint>{{0, 0}, {4, 0}, {NAN, 4}}, kRed);
+  EXPECT_EQ(plain.spans, 0);
 }
 
 TEST_F(PainterCanvasTest, NearestNeighbourEnlargement) {
