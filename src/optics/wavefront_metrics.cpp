@@ -41,11 +41,16 @@ AnnularSample SampleAnnulus(const ZernikeSurface& surface, const PupilEllipse* r
   kept.reserve(64000);
   // The sweep steps the radius and the angle by 0.01 by accumulation, as the sample has
   // always been taken; the rounding of the sum ends the radial sweep at the last step that
-  // does not exceed rhoMax.
+  // does not exceed rhoMax (0.99 for a limit of 1).
+  std::vector<double> cosines, sines;
+  for (double theta = 0; theta <= 6.283185; theta += 0.01) {
+    cosines.push_back(std::cos(theta));
+    sines.push_back(std::sin(theta));
+  }
   for (double rho = 0; rho <= rhoMax; rho += 0.01) {
-    for (double theta = 0; theta <= 6.283185; theta += 0.01) {
-      const double x = rho * std::cos(theta);
-      const double y = rho * std::sin(theta);
+    for (size_t k = 0; k < cosines.size(); ++k) {
+      const double x = rho * cosines[k];
+      const double y = rho * sines[k];
       bool excluded = false;
       for (int i = 0; i < regionCount && !excluded; ++i)
         excluded = regions[i].Contains(x, y);
@@ -150,6 +155,35 @@ bool InsideOutline(const OutlineRecord& outline, int column, int row, int margin
   return std::sqrt(u * u + v * v) < 1;
 }
 
+namespace {
+
+// The inside test of InsideOutline for the cells of one row: the row's term is computed
+// once, the arithmetic per cell is the same.
+class RowTest {
+ public:
+  RowTest(const OutlineRecord& o, int margin) : o_(o) {
+    rx_ = o.rx - margin;
+    ry_ = o.ry - margin;
+    empty_ = o.IsEmpty() || !(rx_ > 0) || !(ry_ > 0);
+  }
+  void SetRow(int row) {
+    const double v = (row + 0.5 - o_.cy) / ry_;
+    v2_ = v * v;
+  }
+  bool Inside(int column) const {
+    if (empty_) return false;
+    const double u = (column + 0.5 - o_.cx) / rx_;
+    return std::sqrt(u * u + v2_) < 1;
+  }
+
+ private:
+  OutlineRecord o_;
+  double rx_ = 0, ry_ = 0, v2_ = 0;
+  bool empty_ = true;
+};
+
+}  // namespace
+
 double GridRms(const GridView& grid, const OutlineRecord& outline, const OutlineRecord& obstruction,
                double lambdaScale, int outsideMargin) {
   if (grid.width <= 0 || grid.height <= 0) return kNaN;
@@ -157,33 +191,32 @@ double GridRms(const GridView& grid, const OutlineRecord& outline, const Outline
   const size_t h = static_cast<size_t>(grid.height);
   if (grid.values.size() / w < h) return kNaN;
 
-  // Rows are scanned once for the mean and once for the spread; the region test is cheap
-  // next to a second pass over a mask.
-  auto inRegion = [&](int c, int r) {
-    return InsideOutline(outline, c, r, outsideMargin) && !InsideOutline(obstruction, c, r, 0);
-  };
-  size_t count = 0;
+  // The region's values are gathered once; the mean and the spread about it follow.
+  RowTest inOutline(outline, outsideMargin);
+  RowTest inObstruction(obstruction, 0);
+  std::vector<double> kept;
+  kept.reserve(w * h);
   double sum = 0;
   for (int r = 0; r < grid.height; ++r) {
+    inOutline.SetRow(r);
+    inObstruction.SetRow(r);
     const double* row = grid.values.data() + static_cast<size_t>(r) * w;
     for (int c = 0; c < grid.width; ++c) {
-      if (row[c] == 0.0 || !inRegion(c, r)) continue;
-      sum += row[c];
-      ++count;
+      const double v = row[c];
+      if (v == 0.0 || !inOutline.Inside(c) || inObstruction.Inside(c)) continue;
+      kept.push_back(v);
+      sum += v;
     }
   }
-  if (count == 0) return kNaN;
-  const double mean = sum / static_cast<double>(count);
+  if (kept.empty()) return kNaN;
+  const double n = static_cast<double>(kept.size());
+  const double mean = sum / n;
   double total = 0;
-  for (int r = 0; r < grid.height; ++r) {
-    const double* row = grid.values.data() + static_cast<size_t>(r) * w;
-    for (int c = 0; c < grid.width; ++c) {
-      if (row[c] == 0.0 || !inRegion(c, r)) continue;
-      const double d = row[c] - mean;
-      total += d * d;
-    }
+  for (double v : kept) {
+    const double d = v - mean;
+    total += d * d;
   }
-  return std::sqrt(total / static_cast<double>(count)) * lambdaScale;
+  return std::sqrt(total / n) * lambdaScale;
 }
 
 OutlineRecord DisplayedGridObstruction(const OutlineRecord& ownObstruction,

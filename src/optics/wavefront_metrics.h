@@ -58,8 +58,10 @@ struct MetricsInputs {
 //! c8 replaced by c8 - K*S (no Bath correction in this sum); Strehl from rms. When the
 //! configuration has an obstruction or the set has an obstruction ellipse (and an outline
 //! to place it by), the surface is sampled on the polar grid rho = 0, 0.01, ... <= rhoMax,
-//! theta = 0, 0.01, ... <= 6.283185 outside the obstruction, weighted by rho, and the
-//! annular RMS, PV and Strehl are filled; strehl becomes the annular Strehl, rms stays.
+//! theta = 0, 0.01, ... <= 6.283185 outside the obstruction (both stepped by accumulating
+//! 0.01, so for rhoMax = 1 the last ring is 0.99), weighted by rho, and the annular RMS,
+//! PV and Strehl are filled (NaN when no point is left); strehl becomes the annular
+//! Strehl, rms stays.
 //! Wavefront source: rms = gridRms, Strehl from it; no obstruction sampling.
 //! Both: bestConic = K + 0.000384 R^3 lambda (c8 - K*S) / D^4, from the live c8 whatever
 //! the enable flags say.
