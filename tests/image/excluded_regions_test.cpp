@@ -356,6 +356,16 @@ TEST_F(RegionFileTest, AFileThatCannotBeReadChangesNothing) {
   EXPECT_EQ(r.regions(), std::vector<ExcludedRegion>{Circle(1, 2, 3)});
 }
 
+TEST_F(RegionFileTest, AnOversizedFileIsRefused) {
+  const std::string path = Write("big.rgn", Record(ExcludedRegions::EncodeRegion(Circle(1, 1, 1))));
+  fs::resize_file(path, ExcludedRegions::kMaxFileBytes + 1);  // sparse: cheap to make
+  ExcludedRegions r;
+  const RegionFileResult result = r.Load(path);
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.error.empty());
+  EXPECT_TRUE(r.empty());
+}
+
 TEST_F(RegionFileTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
   ExcludedRegions r;
   r.Append(Circle(1, 2, 3));

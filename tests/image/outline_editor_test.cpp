@@ -244,6 +244,19 @@ TEST_F(OutlineEditorTest, ArrowKeysMoveThePointUnderTheCursorAndRefitTheMirror) 
   EXPECT_FALSE(editor.pointUnderCursor().has_value());
 }
 
+TEST_F(OutlineEditorTest, InAreaModeTheArrowKeysMoveAnAreaPointAndRefitNothing) {
+  FitMirror();
+  editor.Grow();  // the mirror no longer equals the fit of its points
+  const EditedOutline mirror = editor.mirror;
+  editor.areaMode = true;
+  editor.regions.AddAreaPoint({200, 52});  // beside the mirror point (200, 50)
+  editor.MouseMove(200, 53, 1, 1000, 1000);
+  ASSERT_EQ(editor.pointUnderCursor(), std::optional<std::size_t>(0));
+  ASSERT_TRUE(editor.MoveKey(ArrowKey::Left));
+  EXPECT_THAT(editor.regions.areaPoints(), ElementsAre(IntPoint{199, 52}));
+  EXPECT_EQ(editor.mirror, mirror);
+}
+
 TEST_F(OutlineEditorTest, ArrowKeysNeedAMirrorOrAPointUnderTheCursor) {
   editor.ChooseOutline(OutlineChoice::Obstruction);
   editor.obstruction.outline = EllipseOutline(50, 50, 10, 10);
