@@ -42,12 +42,12 @@ struct MetricsInputs {
   MetricsSource source = MetricsSource::kZernikeSet;
   ZernikeCoefficients live{};  // live coefficients (for a wavefront: its fit), waves
   ZernikeTermFlags surfaceTermEnabled{};
-  MirrorConfig mirror;           // conic, roc, diameter, wavelengthNm, obstruction, null
-  BathAstigSetting bath;         // term-4 removal of the surface (not of the RMS sum)
-  double lambdaScale = 1;        // wavelengthNm / 550, as the session keeps it
-  OutlineRecord setOutline;      // current Zernike set's outline, image pixels
-  OutlineRecord setObstruction;  // current Zernike set's obstruction; empty = none
-  double rhoMax = 1;             // displayed radius limit (edge scale), pupil units
+  MirrorConfig mirror;                 // conic, roc, diameter, wavelengthNm, obstruction, null
+  BathAstigSetting bath;               // term-4 removal of the surface (not of the RMS sum)
+  double lambdaScale = 650.0 / 550.0;  // wavelengthNm / 550, as the session keeps it
+  OutlineRecord setOutline;            // current Zernike set's outline, image pixels
+  OutlineRecord setObstruction;        // current Zernike set's obstruction; empty = none
+  double rhoMax = 1;                   // displayed radius limit (edge scale), pupil units
 };
 
 //! Fills `metrics` for `in.source`. `metrics.gridRms` is an input of the wavefront source
