@@ -178,8 +178,10 @@ CommandOutcome Interferogram::AverageImages(const std::vector<std::string>& file
   CommandOutcome outcome;
   if (files.empty()) return outcome;
   progress.Range(0, static_cast<int>(files.size()));
+  // 32-bit sums of 0 … 255 hold 16 million pictures; more are not averaged.
+  if (files.size() > 16'000'000) return outcome;
   int width = 0, height = 0, used = 0;
-  std::vector<long long> sum;
+  std::vector<uint32_t> sum;
   for (size_t i = 0; i < files.size(); ++i) {
     if (progress.Cancelled()) {
       progress.Hide();
@@ -210,7 +212,7 @@ CommandOutcome Interferogram::AverageImages(const std::vector<std::string>& file
 
   std::vector<int> mean(sum.size());
   for (size_t k = 0; k < sum.size(); ++k)
-    mean[k] = static_cast<int>(sum[k] / used);
+    mean[k] = static_cast<int>(sum[k] / static_cast<uint32_t>(used));
   working_ = FromIntensities(mean, width, height);
   background_ = working_;
   outcome.changed = true;
