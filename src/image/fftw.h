@@ -1,0 +1,110 @@
+// Small owners over FFTW 3 (double precision): aligned complex buffers and 2-D plans.
+//
+// FFTW's planner keeps global state and is not thread-safe: every plan is created and
+// destroyed while holding FftwPlannerMutex(). Executing finished plans needs no lock, so
+// worker threads may run their transforms in parallel.
+#pragma once
+
+#include <fftw3.h>
+
+#include <complex>
+#include <cstddef>
+#include <mutex>
+
+namespace qm::image {
+
+//! The one process-wide lock around FFTW's planner. Hold it for every fftw_plan_* and
+//! fftw_destroy_plan call made outside the types below.
+std::mutex& FftwPlannerMutex();
+
+//! Direction of a transform. Neither direction scales: a forward transform followed by a
+//! backward one multiplies every element by the number of elements.
+enum class FftDirection { kForward, kBackward };
+
+//! A rows × cols array of complex doubles in FFTW's aligned memory, row-major (element
+//! (r, c) at index r × cols + c). Move-only. The contents start as zeros.
+class FftwComplexBuffer {
+ public:
+  FftwComplexBuffer() = default;
+  //! Throws std::bad_alloc when the memory cannot be had (or rows × cols overflows); a
+  //! non-positive size gives the empty buffer.
+  FftwComplexBuffer(int rows, int cols);
+  FftwComplexBuffer(FftwComplexBuffer&& other) noexcept;
+  FftwComplexBuffer& operator=(FftwComplexBuffer&& other) noexcept;
+  FftwComplexBuffer(const FftwComplexBuffer&) = delete;
+  FftwComplexBuffer& operator=(const FftwComplexBuffer&) = delete;
+  ~FftwComplexBuffer();
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  //! The elements as std::complex<double> (layout-compatible with fftw_complex).
+  std::complex<double>* data() { return reinterpret_cast<std::complex<double>*>(data_); }
+  const std::complex<double>* data() const {
+    return reinterpret_cast<const std::complex<double>*>(data_);
+  }
+  std::complex<double>& operator[](std::size_t i) { return data()[i]; }
+  const std::complex<double>& operator[](std::size_t i) const { return data()[i]; }
+  //! Element (r, c); the caller keeps r < rows and c < cols.
+  std::complex<double>& at(int r, int c) { return data()[index(r, c)]; }
+  const std::complex<double>& at(int r, int c) const { return data()[index(r, c)]; }
+
+  //! The raw FFTW pointer, for plans and for direct library calls.
+  fftw_complex* raw() { return data_; }
+
+ private:
+  std::size_t index(int r, int c) const {
+    return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) +
+           static_cast<std::size_t>(c);
+  }
+  void Release();
+
+  fftw_complex* data_ = nullptr;
+  int rows_ = 0;
+  int cols_ = 0;
+  std::size_t size_ = 0;
+};
+
+//! A plan for the complex 2-D transform of rows × cols elements, made with FFTW_ESTIMATE
+//! (planning reads and writes neither array). In-place when `in` and `out` are the same
+//! buffer. Move-only; the plan is destroyed under the planner lock.
+class FftwPlan2d {
+ public:
+  FftwPlan2d() = default;
+  //! Out-of-place (or in-place when &in == &out) plan from `in` to `out`. Both buffers
+  //! must have rows × cols elements of the plan; throws std::invalid_argument otherwise
+  //! and std::runtime_error when FFTW cannot make the plan.
+  FftwPlan2d(FftwComplexBuffer& in, FftwComplexBuffer& out, FftDirection direction);
+  //! In-place plan on `data`.
+  FftwPlan2d(FftwComplexBuffer& data, FftDirection direction) : FftwPlan2d(data, data, direction) {}
+  FftwPlan2d(FftwPlan2d&& other) noexcept;
+  FftwPlan2d& operator=(FftwPlan2d&& other) noexcept;
+  FftwPlan2d(const FftwPlan2d&) = delete;
+  FftwPlan2d& operator=(const FftwPlan2d&) = delete;
+  ~FftwPlan2d();
+
+  bool valid() const { return plan_ != nullptr; }
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  bool inPlace() const { return inPlace_; }
+
+  //! Transforms the buffers the plan was made for. No lock is taken: several threads may
+  //! execute their own (or the same) plan at once on distinct buffers.
+  void Execute() const;
+  //! Transforms other buffers of the same size (FFTW's new-array execute; our buffers all
+  //! share FFTW's alignment). In-place plans need &in == &out, out-of-place plans distinct
+  //! buffers; throws std::invalid_argument on a size or placement mismatch.
+  void Execute(FftwComplexBuffer& in, FftwComplexBuffer& out) const;
+
+ private:
+  void Release();
+
+  fftw_plan plan_ = nullptr;
+  int rows_ = 0;
+  int cols_ = 0;
+  bool inPlace_ = false;
+};
+
+}  // namespace qm::image
