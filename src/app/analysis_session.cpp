@@ -112,7 +112,29 @@ void AnalysisSession::RefreshCurrent() {
       SetTitle(kNoFileTitle);
     }
   }
-  // The wavefront source with loaded wavefronts is handled by the wavefront list.
+  if (source == ResultSource::WavefrontList && HasWavefronts()) {
+    const fft::LoadedWavefront& entry = *wavefronts.Current();
+    SetTitle(entry.name);
+    statusSuffix.clear();
+    currentItemName = entry.name;
+    UpdateTitle();
+    statusBar.SetPaneText(2, CFormat("%dX%d", entry.grid.width, entry.grid.height));
+    if (displayMode == DisplayMode::Profile) {
+      meshStale = true;
+      Redraw();
+      return;
+    }
+    if (displayMode == DisplayMode::Wavefront3D) {
+      RebuildWavefrontDisplay();
+    } else {
+      ComputeMetrics();
+      if (displayMode != DisplayMode::RonchiImage && displayMode != DisplayMode::FoucaultImage) {
+        const DisplayMode mode = displayMode;
+        RebuildWavefrontDisplay();
+        displayMode = mode;
+      }
+    }
+  }
   if (displayMode == DisplayMode::RonchiImage || displayMode == DisplayMode::FoucaultImage) {
     Redraw();
   } else {
@@ -128,11 +150,6 @@ void AnalysisSession::RebuildDisplay() {
 
 void AnalysisSession::ComputeMetrics() {
   // The metrics of the current result are computed here once the metrics exist.
-}
-
-void AnalysisSession::RebuildWavefrontDisplay() {
-  displayMode = DisplayMode::Wavefront3D;
-  Redraw();
 }
 
 // ---- Display commands ----------------------------------------------------------------

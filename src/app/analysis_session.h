@@ -22,6 +22,8 @@
 #include "app/session_view.h"
 #include "app/settings_store.h"
 #include "app/status_bar.h"
+#include "fft/grid_fit.h"
+#include "fft/wavefront_grid.h"
 #include "optics/bath_astig_calculator.h"
 #include "optics/mirror_config.h"
 #include "optics/progress.h"
@@ -95,7 +97,9 @@ class AnalysisSession {
   bool showInterferogram = false;
   bool statsShown = false;
   bool allSurfacesShown = false;
-  EditMode editMode = EditMode::None;
+  //! The mirror and obstruction outlines, rulers and excluded areas with their editing.
+  image::OutlineEditor outlines;
+  EditMode& editMode = outlines.editMode;
   bool RefitNeeded = false;
   bool meshStale = true;
   std::string currentItemName;
@@ -133,6 +137,18 @@ class AnalysisSession {
       [this] {
         Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
       }};
+
+  // ---- Wavefronts ------------------------------------------------------------------
+  fft::WavefrontList wavefronts;
+  //! The last grid fit, terms 36..38 cleared: what SubtractZernikesFromGrid removes.
+  optics::ZernikeCoefficients GridFitCoefficients{};
+  //! The last grid fit as it came out (the inversion check reads its term 8).
+  optics::ZernikeCoefficients rawGridFit{};
+  int EdgeIgnoreOutside = 0;  // pixels: outline shrunk for term removal and RMS
+  int EdgeIgnoreCenter = 0;   // pixels: obstruction enlarged for term removal
+  double edgeScale = 1.0;     // (rx - EdgeIgnoreOutside) / rx of the current entry
+  //! What the displays draw for the current wavefront: the nulled residual.
+  fft::WavefrontGrid displayedWavefront;
 
   // ---- Interferogram (the opened picture) and the simulation picture ----------------
   raster::ArgbImage loadedImage;
@@ -176,7 +192,7 @@ class AnalysisSession {
   //! The reset after a new interferogram was decoded (its flips already applied).
   void OnInterferogramOpened(const raster::ArgbImage& image, const std::string& path);
   bool HasInterferogram() const { return !loadedImage.pixels.empty(); }
-  bool HasWavefronts() const { return false; }
+  bool HasWavefronts() const { return !wavefronts.Empty(); }
 
   // ---- Mirror configuration ---------------------------------------------------------
   //! "Mirror Info": on OK stores the configuration, re-applies the terms and refreshes.
@@ -229,6 +245,20 @@ class AnalysisSession {
   //! "Save zernike stats".
   void SaveZernikeStatistics();
 
+  // ---- Wavefronts ------------------------------------------------------------------
+  //! "Read FFT WaveFront": asks for the files and reads them on a worker thread.
+  void ReadWavefrontFiles();
+  //! Reads the given ".wft" files in order on a worker thread (see WaitForJob).
+  bool ReadWavefrontFiles(const std::vector<std::string>& paths);
+  //! "Save FFT WaveFront": asks for the name and writes the current entry on a worker thread.
+  void SaveWavefrontFile();
+  bool SaveWavefrontFile(const std::string& path);
+  //! Fits the 42 terms to the current entry when RefitNeeded is set. False when the fit
+  //! failed (the message was shown and the previous coefficients kept).
+  bool FitCurrentWavefront();
+  //! What is removed from a wavefront before it is shown, from the current settings.
+  fft::TermRemoval CurrentTermRemoval() const;
+
   // ---- Notifications and jobs -------------------------------------------------------
   //! Post a notification (any thread).
   void Post(Notification n) { queue_.Post(std::move(n)); }
@@ -258,6 +288,11 @@ class AnalysisSession {
   void ComputeMetrics();
   void TermsChanged() { view_->TermsChanged(); }
   std::optional<std::string> AskZernikeSaveName();
+  std::string ProposedName() const;
+  bool FitWavefront(const fft::LoadedWavefront& entry, optics::ZernikeCoefficients& fit,
+                    ProgressSink& progress);
+  void ReadWavefrontFilesJob(const std::vector<std::string>& paths, ProgressSink& progress,
+                             const std::function<void(Notification)>& post);
   void WriteCoefficients(const std::string& path, const optics::ZernikeCoefficients& c);
 
   class UiProgress : public ProgressSink {

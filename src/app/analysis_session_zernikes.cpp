@@ -86,6 +86,8 @@ void AnalysisSession::SelectNoZernikeSets() {
 void AnalysisSession::ClearAll() {
   if (RefuseIfBusy()) return;
   optics::ClearZernikeSets(zernikes);
+  wavefronts.Clear();
+  displayedWavefront = {};
   source = ResultSource::ZernikeSets;
   allSurfacesShown = false;
   RefitNeeded = true;

@@ -1,6 +1,8 @@
 // The session's top-level switches.
 #pragma once
 
+#include "image/outline_editor.h"
+
 namespace qm::app {
 
 //! What the view shows. The numbers are fixed: they are compared and stored in many places.
@@ -25,8 +27,8 @@ enum class DisplayMode : int {
 //! Where the current result comes from.
 enum class ResultSource { ZernikeSets, WavefrontList };
 
-//! What mouse actions on the interferogram edit.
-enum class EditMode : int { None = 0, Outline = 1, Fringes = 2 };
+//! What mouse actions on the interferogram edit (kept by the outline editor).
+using EditMode = image::EditMode;
 
 //! The tabs, in order.
 enum Tab : int {

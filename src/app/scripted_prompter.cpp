@@ -21,6 +21,7 @@ void ScriptedPrompter::Message(const std::string& text) {
 
 bool ScriptedPrompter::AskYesNo(const std::string& text) {
   questions.push_back(text);
+  if (onQuestion) onQuestion(text);
   return Take(yesNo, false);
 }
 

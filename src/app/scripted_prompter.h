@@ -30,6 +30,9 @@ class ScriptedPrompter : public Prompter {
   std::function<bool(optics::BathAstigCalculatorModel&)> bathCalculator;
   std::function<bool(optics::NullVariationModel&)> nullVariation;
   std::deque<bool> replaceMirrorData;
+  // Called with every Yes/No question before it is answered (for example to press
+  // "Cancel" on the progress dialog while a job waits for the answer).
+  std::function<void(const std::string&)> onQuestion;
 
   void Message(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;

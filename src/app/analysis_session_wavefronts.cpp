@@ -1,0 +1,247 @@
+// The wavefront commands of the session: reading and saving ".wft" files on a worker
+// thread, the grid fit of the current entry and the displayed residual.
+#include <cmath>
+
+#include "app/analysis_session.h"
+#include "fft/wavefront_file.h"
+#include "image/outline_record.h"
+#include "optics/text_format.h"
+
+namespace qm::app {
+namespace {
+
+std::string WithPath(const char* pattern, const std::string& path) {
+  std::string s(pattern);
+  const size_t at = s.find("%s");
+  if (at != std::string::npos) s.replace(at, 2, path);
+  return s;
+}
+
+constexpr const char* kSingularFit = "Cannot fit Zernike terms to %s: there is too little data.";
+
+}  // namespace
+
+std::string AnalysisSession::ProposedName() const {
+  const size_t dot = title_.rfind('.');
+  return dot == std::string::npos ? title_ : title_.substr(0, dot);
+}
+
+fft::TermRemoval AnalysisSession::CurrentTermRemoval() const {
+  fft::TermRemoval r;
+  r.artificialNullZ8 = mirror.ArtificialNullZ8();
+  r.bathAstigWaves = bath.astigWaves;
+  r.removeBath = bath.removeFromAnalysis;
+  r.nullTermEnabled = zernikes.nullTermEnabled;
+  r.edgeIgnoreOutside = EdgeIgnoreOutside;
+  r.edgeIgnoreCenter = EdgeIgnoreCenter;
+  return r;
+}
+
+// The 42-term fit as every wavefront producer stores it: terms 36 to 38 are not kept.
+bool AnalysisSession::FitWavefront(const fft::LoadedWavefront& entry,
+                                   optics::ZernikeCoefficients& fit, ProgressSink& progress) {
+  optics::ZernikeCoefficients raw = fit;
+  if (fft::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, raw, progress) !=
+      fft::FitStatus::kOk) {
+    prompter_.Message(WithPath(kSingularFit, entry.name));
+    return false;
+  }
+  rawGridFit = raw;
+  raw[36] = raw[37] = raw[38] = 0.0;
+  fit = raw;
+  return true;
+}
+
+bool AnalysisSession::FitCurrentWavefront() {
+  const fft::LoadedWavefront* entry = wavefronts.Current();
+  if (!entry || !RefitNeeded) return entry != nullptr;
+  statusBar.SetPaneText(0, "Computing Zernikes Step 1");
+  optics::ZernikeCoefficients fit = GridFitCoefficients;
+  const bool ok = FitWavefront(*entry, fit, progress());
+  progressDialog.Hide();
+  statusBar.SetPaneText(0, "Ready");
+  if (!ok) return false;
+  zernikes.live = fit;
+  GridFitCoefficients = fit;
+  RefitNeeded = false;
+  TermsChanged();
+  return true;
+}
+
+void AnalysisSession::RebuildWavefrontDisplay() {
+  if (const fft::LoadedWavefront* entry = wavefronts.Current()) {
+    if (FitCurrentWavefront()) {
+      displayedWavefront = fft::SubtractZernikesFromGrid(
+          entry->grid, entry->outline, entry->obstruction, GridFitCoefficients, 0,
+          optics::kZernikeTermCount, CurrentTermRemoval());
+      optics::ZernikeSet set;
+      set.name = entry->name;
+      set.coefficients = GridFitCoefficients;
+      set.outline = image::ToRecord(entry->outline);
+      set.obstruction = image::ToRecord(entry->obstruction);
+      zernikes.sets.AddZernikeSet(std::move(set));
+    }
+    const double rx = entry->outline.radiusX;
+    edgeScale = rx != 0 ? (rx - EdgeIgnoreOutside) / rx : 1.0;
+  }
+  displayMode = DisplayMode::Wavefront3D;
+  Redraw();
+}
+
+void AnalysisSession::ReadWavefrontFiles() {
+  if (RefuseIfBusy()) return;
+  FileRequest request;
+  request.title = "Read FFT WaveFront";
+  request.filter = "FFT WaveFront Files (*.wft)";
+  request.defaultExtension = "wft";
+  const std::vector<std::string> paths = prompter_.AskOpenFiles(request);
+  if (!paths.empty()) ReadWavefrontFiles(paths);
+}
+
+bool AnalysisSession::ReadWavefrontFiles(const std::vector<std::string>& paths) {
+  if (RefuseIfBusy()) return false;
+  source = ResultSource::WavefrontList;
+  displayMode = DisplayMode::Wavefront3D;
+  panels.ShowPanelSet(3, displayMode, true);
+  panels.zernikeBasedChecked = false;
+  panels.fftWavefrontChecked = true;
+  panels.allEnabled = false;
+  Job job;
+  job.name = "Read FFT WaveFront";
+  job.run = [this, paths](ProgressSink& progress, const std::function<void(Notification)>& post) {
+    ReadWavefrontFilesJob(paths, progress, post);
+  };
+  return StartJob(std::move(job));
+}
+
+void AnalysisSession::ReadWavefrontFilesJob(const std::vector<std::string>& paths,
+                                            ProgressSink& progress,
+                                            const std::function<void(Notification)>& post) {
+  bool added = false;
+  for (const std::string& path : paths) {
+    if (progress.Cancelled()) break;
+    progress.Text(path);
+    fft::WavefrontFileContent c;
+    std::string reason;
+    const fft::WavefrontReadStatus status =
+        fft::ReadWavefrontFile(path, c, progress, fft::WavefrontProgress::kPercent, &reason);
+    if (status == fft::WavefrontReadStatus::kCancelled) break;
+    if (status == fft::WavefrontReadStatus::kInvalid) {
+      prompter_.Message(WithPath(fft::kInvalidWavefrontFileMessage, path));
+      continue;
+    }
+    // The mirror data the map was measured with, against the configuration.
+    const double diameter = c.hasDiameter ? c.diameter : mirror.diameter;
+    const double roc = c.hasRoc ? c.roc : mirror.roc;
+    const double lambda = c.hasLambda ? c.lambda : mirror.wavelengthNm;
+    if (std::abs(diameter - mirror.diameter) > 0.01 &&
+        prompter_.AskYesNo(CFormat("WaveMap Diameter %6.3lf is not the same as the config "
+                                   "diameter %6.3lf.Do you want to change the config diameter",
+                                   diameter, mirror.diameter))) {
+      mirror.diameter = diameter;
+      mirror.Recompute();
+    }
+    if (std::abs(roc - mirror.roc) > 0.01 &&
+        prompter_.AskYesNo(CFormat("Wavemap ROC %6.3lf is not the same as the config diametr "
+                                   "%6.3lf.  Do you want to change the config ROC to match?",
+                                   roc, mirror.roc))) {
+      mirror.roc = roc;
+      mirror.Recompute();
+    }
+    if (lambda != mirror.wavelengthNm &&
+        prompter_.AskYesNo(CFormat("Wavemap wavelength %6.3lf is not the same as the config "
+                                   "wavelength %6.3lf. Do you want the config to match?",
+                                   lambda, mirror.wavelengthNm))) {
+      mirror.wavelengthNm = lambda;
+      mirror.Recompute();
+      lambdaScale = mirror.wavelengthNm / 550.0;
+    }
+    if (progress.Cancelled()) break;
+
+    fft::LoadedWavefront entry;
+    entry.name = path;
+    const int w = c.grid.width, h = c.grid.height;
+    // Pixel centres sit at x + 0.5, so the grid's centre is (w / 2, h / 2).
+    entry.outline = c.hasOutline
+                        ? c.outline
+                        : image::EllipseOutline(w / 2.0, h / 2.0, (w - 1) / 2.0, (h - 1) / 2.0);
+    if (c.hasObstruction && c.obstruction.radiusX != 0) {
+      entry.obstruction = c.obstruction;
+    } else if (mirror.obstruction > 0 && mirror.diameter > 0) {
+      // The obstruction of the configuration, scaled by this map's own outline and
+      // concentric with it.
+      const double r = (entry.outline.radiusX + entry.outline.radiusY) / 2 * mirror.obstruction /
+                       mirror.diameter;
+      entry.obstruction = image::EllipseOutline(entry.outline.centreX, entry.outline.centreY, r, r);
+    }
+    entry.grid = std::move(c.grid);
+
+    optics::ZernikeCoefficients fit{};
+    if (!FitWavefront(entry, fit, progress)) continue;
+    // Piston, tilts and focus come off the stored map when their null flags are set; the
+    // display's edge margins are not applied to stored data.
+    fft::TermRemoval removal;
+    removal.nullTermEnabled = zernikes.nullTermEnabled;
+    for (int k = 0; k <= 3; ++k) {
+      if (!zernikes.nullTermEnabled[k]) continue;
+      entry.grid = fft::SubtractZernikesFromGrid(entry.grid, entry.outline, entry.obstruction, fit,
+                                                 k, k + 1, removal);
+    }
+    if (!FitWavefront(entry, fit, progress)) continue;
+
+    optics::ZernikeSet set;
+    set.name = path;
+    set.coefficients = fit;
+    set.outline = image::ToRecord(entry.outline);
+    set.obstruction = image::ToRecord(entry.obstruction);
+    zernikes.sets.AddZernikeSet(std::move(set));
+    zernikes.live = fit;
+    GridFitCoefficients = fit;
+    wavefronts.AddWavefrontToList(std::move(entry), path);
+    currentItemName = path;
+    statusSuffix.clear();
+    added = true;
+  }
+  if (added) {
+    RefitNeeded = true;
+    post({NotifyTarget::kSession, kWavefrontsReadMessage, 0, 0, {}});
+  }
+}
+
+void AnalysisSession::SaveWavefrontFile() {
+  if (RefuseIfBusy() || wavefronts.Empty()) return;
+  FileRequest request;
+  request.title = "Save FFT WaveFront";
+  request.filter = "WaveFront FFT file (*.wft)";
+  request.defaultExtension = "wft";
+  request.proposedName = ProposedName();
+  request.confirmOverwrite = true;
+  if (const std::optional<std::string> path = prompter_.AskSaveFile(request)) {
+    SaveWavefrontFile(*path);
+  }
+}
+
+bool AnalysisSession::SaveWavefrontFile(const std::string& path) {
+  if (RefuseIfBusy()) return false;
+  const fft::LoadedWavefront* entry = wavefronts.Current();
+  if (!entry) return false;
+  // The worker gets its own copy: the list may change once the job has finished.
+  fft::LoadedWavefront copy = *entry;
+  const double d = mirror.diameter, r = mirror.roc, l = mirror.wavelengthNm;
+  Job job;
+  job.name = "Save FFT WaveFront";
+  job.run = [this, path, copy = std::move(copy), d, r, l](
+                ProgressSink& progress, const std::function<void(Notification)>& post) {
+    progress.Text(CFormat("Saving: %s", path.c_str()));
+    const std::string text =
+        fft::FormatWavefrontFile(copy.grid, copy.outline, copy.obstruction, d, r, l, progress);
+    std::string error;
+    if (!fft::WriteWavefrontFile(path, text, &error)) {
+      prompter_.Message("Could not write " + path + "\n" + error);
+    }
+    post({NotifyTarget::kSession, kHideProgressMessage, 0, 0, {}});
+  };
+  return StartJob(std::move(job));
+}
+
+}  // namespace qm::app
