@@ -291,6 +291,9 @@ void AnalysisSession::SelectTab(int index) {
       if (!HasInterferogram() && !OpenInterferogram()) return;
       if (!HasInterferogram()) return;
       showInterferogram = true;
+      if (igram.WorkingImage().height > 0) {
+        igram.SetZoom(static_cast<double>(clientHeight) / igram.WorkingImage().height);
+      }
       panels.ShowPanelSet(0, displayMode, false);
       ShowIgramOr3DSurface();
       break;
@@ -347,29 +350,37 @@ bool AnalysisSession::OpenInterferogram() {
 
 bool AnalysisSession::OpenInterferogramFile(const std::string& path) {
   if (RefuseIfBusy()) return false;
-  raster::ArgbImage image;
-  if (!raster::DecodeImageFile(path, image)) {
-    prompter_.Message(path + " is not a valid image.");
-    return false;
-  }
-  if (mirror.flipVertical) raster::FlipRows(image);
-  if (mirror.flipLeftRight) raster::MirrorRows(image);
-  OnInterferogramOpened(image, path);
+  const image::CommandOutcome outcome = igram.LoadFromFile(path, mirror);
+  for (const std::string& m : outcome.messages)
+    prompter_.Message(m);
+  if (!outcome.changed) return false;
+  ResetForNewImage(path);
   return true;
 }
 
 void AnalysisSession::OnInterferogramOpened(const raster::ArgbImage& image,
                                             const std::string& path) {
   if (RefuseIfBusy()) return;
+  igram.InstallLoadedImage(image, path);
+  ResetForNewImage(path);
+}
+
+void AnalysisSession::ResetForNewImage(const std::string& path) {
   if (editMode == EditMode::None) editMode = EditMode::Outline;
   showInterferogram = true;
-  loadedImage = image;
   currentItemName = path;
+  outlines.ResetForNewImage();
+  outlines.RestoreRememberedOutlines();
   displayMode = DisplayMode::InterferogramView;
   statusSuffix = kFringeNotComputed;
   UpdateTitle();
   SelectTab(kInterferogramTab);
   Redraw();
+}
+
+void AnalysisSession::SetClientSize(int width, int height) {
+  clientWidth = width;
+  clientHeight = height;
 }
 
 // ---- Mirror configuration ------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "app/status_bar.h"
 #include "fft/grid_fit.h"
 #include "fft/wavefront_grid.h"
+#include "image/interferogram.h"
 #include "optics/bath_astig_calculator.h"
 #include "optics/mirror_config.h"
 #include "optics/progress.h"
@@ -151,8 +152,10 @@ class AnalysisSession {
   fft::WavefrontGrid displayedWavefront;
 
   // ---- Interferogram (the opened picture) and the simulation picture ----------------
-  raster::ArgbImage loadedImage;
+  image::Interferogram igram;
   raster::ArgbImage picture;  // the prepared chart or graph of the picture view
+  int clientWidth = 800;      // the view's client area, screen pixels
+  int clientHeight = 600;
 
   // ---- Tilt report, panels, status bar, progress ------------------------------------
   std::vector<std::string> tiltReport;
@@ -191,7 +194,8 @@ class AnalysisSession {
   bool OpenInterferogramFile(const std::string& path);
   //! The reset after a new interferogram was decoded (its flips already applied).
   void OnInterferogramOpened(const raster::ArgbImage& image, const std::string& path);
-  bool HasInterferogram() const { return !loadedImage.pixels.empty(); }
+  bool HasInterferogram() const { return igram.HasImage(); }
+  void SetClientSize(int width, int height);
   bool HasWavefronts() const { return !wavefronts.Empty(); }
 
   // ---- Mirror configuration ---------------------------------------------------------
@@ -245,6 +249,52 @@ class AnalysisSession {
   //! "Save zernike stats".
   void SaveZernikeStatistics();
 
+  // ---- Interferogram commands -------------------------------------------------------
+  void RotateInterferogram90();  // "Rotate Interferogram 90 CW"
+  void ResizeToOutline();        // "Resize to 640 width"
+  void CropToOutline();          // "Center and Crop to Mirror Outline"
+  void CropSameAsLast();         // "Crop Same as last crop"
+  void AverageInterferograms();  // asks for the files
+  void SubtractBackground();
+  void SetBrightness(int position);
+  void AcceptBrightness();
+  void LoadObstructionMask();  // "Use image Obstruction Mask"
+  void ToggleObstructionMask();
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomFit();
+  void ToggleMagnifier();
+  void NextMagnification();
+  void SetChannel(image::Channel channel);
+  void SelectHistory(int index);
+
+  // ---- Outline panel, mouse and keys (view coordinates; the zoom is the picture's) ---
+  void SetEllipsePoints();
+  void ChooseOutline(image::OutlineChoice choice);
+  void EraseEllipse();
+  void CenterAndEdge();
+  void EdgeAndEdge();
+  void ToggleRulers();
+  void GrowOutline();    // "+"
+  void ShrinkOutline();  // "_"
+  void ArrowKey(image::ArrowKey key);
+  void LeftButtonDown(double sx, double sy);
+  void RightButtonDown(double sx, double sy);
+  //! Mouse move; the pixel readout goes to status pane 2. Returns the cursor to show.
+  image::EditorCursor MouseMove(double sx, double sy);
+  void LeftButtonUp();
+  //! The outline panel's read-only text.
+  std::string OutlinePanelText() const { return outlines.PanelText(); }
+
+  // ---- Excluded areas -----------------------------------------------------------------
+  void EndCurrentArea();
+  void CancelArea();
+  void PreviousRegion();
+  void NextRegion();
+  void RemoveRegion();
+  void SaveRegions();  // "Save File"
+  void LoadRegions();  // "Load"
+
   // ---- Wavefronts ------------------------------------------------------------------
   //! "Read FFT WaveFront": asks for the files and reads them on a worker thread.
   void ReadWavefrontFiles();
@@ -282,6 +332,8 @@ class AnalysisSession {
   void OnApplyTermsMessage();
   void Redraw() { view_->Redraw(); }
   void ContourPanelSetup();
+  //! The per-image part of opening an interferogram, after it was installed.
+  void ResetForNewImage(const std::string& path);
   //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
   void ResultChanged();
   void RebuildWavefrontDisplay();

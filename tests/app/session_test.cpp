@@ -513,9 +513,9 @@ TEST_F(SessionTest, OpeningAPictureAppliesTheConfiguredFlips) {
   s.mirror.flipVertical = true;
   s.mirror.flipLeftRight = true;
   ASSERT_TRUE(s.OpenInterferogramFile(Path("m.png")));
-  ASSERT_EQ(s.loadedImage.width, 3);
-  EXPECT_EQ(s.loadedImage.at(2, 1), 0xFFFF0000u);  // now at the bottom right
-  EXPECT_EQ(s.loadedImage.at(0, 0), 0xFF000000u);
+  ASSERT_EQ(s.igram.LoadedImage().width, 3);
+  EXPECT_EQ(s.igram.LoadedImage().at(2, 1), 0xFFFF0000u);  // now at the bottom right
+  EXPECT_EQ(s.igram.LoadedImage().at(0, 0), 0xFF000000u);
   EXPECT_EQ(s.currentItemName, Path("m.png"));
 
   std::ofstream(Path("bad.png")) << "not a picture";
@@ -523,7 +523,7 @@ TEST_F(SessionTest, OpeningAPictureAppliesTheConfiguredFlips) {
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.png") + " is not a valid image.");
   EXPECT_EQ(s.currentItemName, Path("m.png"));
-  EXPECT_EQ(s.loadedImage.width, 3);
+  EXPECT_EQ(s.igram.LoadedImage().width, 3);
 }
 
 }  // namespace
