@@ -149,7 +149,20 @@ void AnalysisSession::RebuildDisplay() {
 }
 
 void AnalysisSession::ComputeMetrics() {
-  // The metrics of the current result are computed here once the metrics exist.
+  optics::MetricsInputs in;
+  const bool wavefront = source == ResultSource::WavefrontList && HasWavefronts();
+  in.source = wavefront ? optics::MetricsSource::kWavefront : optics::MetricsSource::kZernikeSet;
+  in.live = zernikes.live;
+  in.surfaceTermEnabled = zernikes.surfaceTermEnabled;
+  in.mirror = mirror;
+  in.bath = bath;
+  in.lambdaScale = lambdaScale;
+  if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
+    in.setOutline = current->outline;
+    in.setObstruction = current->obstruction;
+  }
+  in.rhoMax = wavefront ? edgeScale : 1.0;
+  optics::ComputeMetrics(in, metrics);
 }
 
 // ---- Display commands ----------------------------------------------------------------

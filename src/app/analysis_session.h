@@ -28,6 +28,7 @@
 #include "optics/bath_astig_calculator.h"
 #include "optics/mirror_config.h"
 #include "optics/progress.h"
+#include "optics/wavefront_metrics.h"
 #include "optics/zernike_state.h"
 #include "optics/zernike_terms_dialog_model.h"
 #include "raster/argb_image.h"
@@ -123,6 +124,10 @@ class AnalysisSession {
   double foucaultGamma = 0.7;
   Colours colours;
   LightParameters light = kDefaultLight;
+
+  // ---- Metrics ----------------------------------------------------------------------
+  //! RMS, Strehl and best conic of the current result, recomputed on every refresh.
+  optics::CurrentMetrics metrics;
 
   // ---- Zernike sets -----------------------------------------------------------------
   optics::ZernikeState zernikes;

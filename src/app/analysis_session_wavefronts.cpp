@@ -83,6 +83,14 @@ void AnalysisSession::RebuildWavefrontDisplay() {
     }
     const double rx = entry->outline.radiusX;
     edgeScale = rx != 0 ? (rx - EdgeIgnoreOutside) / rx : 1.0;
+    const optics::OutlineRecord outline = image::ToRecord(entry->outline);
+    metrics.gridRms = optics::GridRms(
+        {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height}, outline,
+        optics::DisplayedGridObstruction(image::ToRecord(entry->obstruction), outline,
+                                         EdgeIgnoreCenter, displayedWavefront.width,
+                                         mirror.obstruction, mirror.diameter),
+        lambdaScale, EdgeIgnoreOutside);
+    ComputeMetrics();
   }
   displayMode = DisplayMode::Wavefront3D;
   Redraw();

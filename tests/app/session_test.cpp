@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <thread>
 
@@ -524,6 +525,31 @@ TEST_F(SessionTest, OpeningAPictureAppliesTheConfiguredFlips) {
   EXPECT_EQ(prompter.messages[0], Path("bad.png") + " is not a valid image.");
   EXPECT_EQ(s.currentItemName, Path("m.png"));
   EXPECT_EQ(s.igram.LoadedImage().width, 3);
+}
+
+}  // namespace
+}  // namespace qm::app
+
+namespace qm::app {
+namespace {
+
+TEST_F(SessionTest, MetricsFollowTheLiveCoefficientsAndTheWavelength) {
+  AnalysisSession& s = Session();
+  optics::ZernikeSet astig;
+  astig.name = "astig";
+  astig.coefficients[4] = 1.0;
+  astig.coefficients[8] = s.mirror.ArtificialNullZ8();  // a perfect conic besides
+  s.zernikes.surfaceTermEnabled[4] = true;
+  s.AddZernikeSet(astig);
+  EXPECT_NEAR(s.metrics.rms, std::sqrt(1.0 / 6.0) * 650.0 / 550.0, 1e-9);
+  // The set holding exactly the artificial null is a perfect mirror.
+  optics::ZernikeSet null;
+  null.name = "null";
+  null.coefficients[8] = s.mirror.ArtificialNullZ8();
+  s.AddZernikeSet(null);
+  EXPECT_NEAR(s.metrics.rms, 0.0, 1e-12);
+  EXPECT_NEAR(s.metrics.strehl, 1.0, 1e-12);
+  EXPECT_NEAR(s.metrics.bestConic, s.mirror.conic, 1e-9);
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
   const double u = (40 + 0.5 - 32) / 32, w = -(20 + 0.5 - 32) / 32, r2 = u * u + w * w;
   EXPECT_NEAR(s.displayedWavefront.at(40, 20),
               (0.2 - s.mirror.ArtificialNullZ8()) * (6 * r2 * r2 - 6 * r2 + 1), 2e-5);
+  // The reported RMS is the residual's, in waves at 550 nm (Z8 has RMS 1/sqrt(5)).
+  const double expected = (0.2 - s.mirror.ArtificialNullZ8()) / std::sqrt(5.0) * 650 / 550;
+  EXPECT_NEAR(s.metrics.rms, expected, 0.03 * expected);
 }
 
 TEST_F(SessionWavefrontTest, ConfigurationQuestionsAndDefaults) {
