@@ -22,6 +22,7 @@
 #include "app/session_view.h"
 #include "app/settings_store.h"
 #include "app/status_bar.h"
+#include "display/colour_scale.h"
 #include "fft/grid_fit.h"
 #include "fft/wavefront_grid.h"
 #include "image/interferogram.h"
@@ -65,6 +66,9 @@ enum class ColourSlot {
 //! 3-D lighting and material, "Light"/"p1".."p11", each 0..100.
 using LightParameters = std::array<int, 11>;
 inline constexpr LightParameters kDefaultLight = {60, 100, 50, 15, 70, 100, 100, 100, 100, 100, 0};
+
+//! The view's one-shot timers that debounce expensive spins; the numbers are the timers'.
+enum class DeferredAction : int { kColourScale = 3, kEdgeMargins = 4, kDefocus = 6 };
 
 //! A background job: `run` is called on a worker thread with a progress sink that reports
 //! to the progress dialog (and is cancelled by its "Cancel"), and a way to post
@@ -124,6 +128,9 @@ class AnalysisSession {
   double foucaultGamma = 0.7;
   Colours colours;
   LightParameters light = kDefaultLight;
+
+  // ---- Colour scale of the surface panel -------------------------------------------
+  display::ColourScale colourScale;
 
   // ---- Metrics ----------------------------------------------------------------------
   //! RMS, Strehl and best conic of the current result, recomputed on every refresh.
@@ -300,6 +307,18 @@ class AnalysisSession {
   void SaveRegions();  // "Save File"
   void LoadRegions();  // "Load"
 
+  // ---- Colour scale -----------------------------------------------------------------
+  //! The scale spinner (1374) and "Auto" (1187); a burst of spins costs one rebuild.
+  void SpinColourScale(int delta);
+  void ClickAutoScale();
+  void SetUnitsWaves(bool waves);  // "waves" / "nm"
+  void ToggleSurfaceMode();        // "Surface"
+  void ToggleGreyLimit();          // "3D Grey Limit"
+  void ToggleGreyShading();        // "Grey or Color surface"
+  void TogglePolygonMode();        // "Wire Frame\Solid 3d"
+  //! A deferred action's timer fired (the view calls this; tests call it directly).
+  void RunDeferred(DeferredAction action);
+
   // ---- Wavefronts ------------------------------------------------------------------
   //! "Read FFT WaveFront": asks for the files and reads them on a worker thread.
   void ReadWavefrontFiles();
@@ -337,6 +356,8 @@ class AnalysisSession {
   void OnApplyTermsMessage();
   void Redraw() { view_->Redraw(); }
   void ContourPanelSetup();
+  void Defer(DeferredAction action, int delayMs);
+  void ApplyColourScale(display::ScaleRecompute r);
   //! The per-image part of opening an interferogram, after it was installed.
   void ResetForNewImage(const std::string& path);
   //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.

@@ -14,6 +14,9 @@ class SessionView {
   virtual void TitleChanged(const std::string& /*title*/) {}
   //! The open terms dialogs should re-read their rows.
   virtual void TermsChanged() {}
+  //! (Re)start the one-shot timer `id` (a DeferredAction); when it fires the view calls
+  //! AnalysisSession::RunDeferred(id). A new start replaces a pending one.
+  virtual void StartTimer(int /*id*/, int /*delayMs*/) {}
 };
 
 }  // namespace qm::app

@@ -554,3 +554,31 @@ TEST_F(SessionTest, MetricsFollowTheLiveCoefficientsAndTheWavelength) {
 
 }  // namespace
 }  // namespace qm::app
+
+namespace qm::app {
+namespace {
+
+class TimerView : public RecordingView {
+ public:
+  std::vector<std::pair<int, int>> timers;
+  void StartTimer(int id, int delayMs) override { timers.push_back({id, delayMs}); }
+};
+
+TEST_F(SessionTest, ScaleSpinsAreDebouncedIntoOneRebuild) {
+  AnalysisSession& s = Session();
+  TimerView timers;
+  s.SetView(&timers);
+  s.SpinColourScale(1);
+  s.SpinColourScale(1);
+  s.SpinColourScale(1);
+  EXPECT_EQ(timers.redraws, 0);  // nothing rebuilt yet
+  ASSERT_EQ(timers.timers.size(), 3u);
+  EXPECT_EQ(timers.timers[0], (std::pair<int, int>{3, 1000}));
+  s.RunDeferred(DeferredAction::kColourScale);
+  EXPECT_EQ(timers.redraws, 1);
+  EXPECT_TRUE(s.meshStale);
+  s.SetView(nullptr);
+}
+
+}  // namespace
+}  // namespace qm::app
