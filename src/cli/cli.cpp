@@ -77,6 +77,11 @@ int Demo(app::AnalysisSession& session, std::ostream& out) {
     out << CFormat("  %2d %-22s %12s\n", j, std::string(optics::ZernikeTermName(j)).c_str(),
                    FormatGeneral(c).c_str());
   }
+  const optics::CurrentMetrics& m = session.metrics;
+  out << CFormat(
+      "Figure of the demonstration surface (waves at 550 nm, enabled terms, null removed):\n"
+      "  RMS %6.4lf   Strehl %6.4lf   best-fit conic %7.4lf\n",
+      m.rms, m.strehl, m.bestConic);
   out << "Settings: " << session.ResizeButtonText() << ", wave limit "
       << FormatGeneral(session.height.waveLimit) << ", surface scale "
       << FormatGeneral(session.height.surfaceScale) << "\n";

@@ -39,6 +39,10 @@ TEST_F(CliTest, DemoPrintsTheConfigurationAndTheDemonstrationSurface) {
   EXPECT_NE(r.out.find("Artificial null      on, Z8 -0.801282 waves"), std::string::npos);
   EXPECT_NE(r.out.find("Wavelength scale     1.18182"), std::string::npos);
   EXPECT_NE(r.out.find(" 3 Defocus"), std::string::npos);
+  // Spherical of 1.1 K S against the null K S: a residual of 0.1 K S, about 0.042 RMS and conic
+  // -1.1.
+  EXPECT_NE(r.out.find("RMS 0.042"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("best-fit conic -1.1000"), std::string::npos) << r.out;
   EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
