@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "image/fftw.h"
 
@@ -82,7 +83,7 @@ struct DirectSource {
 // Reads a sampler's intensity plane and inside mask.
 struct PlaneSource {
   int w, h;
-  const float* plane;
+  const double* plane;
   const uint8_t* inside;  // nullptr without an outline rule
   int width() const { return w; }
   int height() const { return h; }
@@ -115,20 +116,32 @@ ArgbImage FrequencyFilter(const ArgbImage& image, Channel channel, bool blur) {
   forward.Execute();
 
   if (blur) {
+    // ρ² is the same for rows r and n − r and for columns c and n − c (|r − n/2| is the
+    // same whole or half number, exactly), so each factor is computed once and used for
+    // up to four coefficients.
     const double half = n / 2.0;
     std::vector<double> across(static_cast<std::size_t>(n));
     for (int c = 0; c < n; ++c) {
       const double u = (c - half) / half;
       across[static_cast<std::size_t>(c)] = u * u;
     }
-    for (int r = 0; r < n; ++r) {
+    std::vector<double> factor(static_cast<std::size_t>(n));
+    auto apply = [&](int row) {
+      std::complex<double>* line = d + static_cast<std::size_t>(row) * n;
+      for (int c = 0; c < n; ++c)
+        line[c] *= factor[static_cast<std::size_t>(c)];
+    };
+    for (int r = 0; 2 * r <= n; ++r) {
       const double v = (r - half) / half;
       const double v2 = v * v;
-      std::complex<double>* row = d + static_cast<std::size_t>(r) * n;
-      for (int c = 0; c < n; ++c) {
+      for (int c = 0; 2 * c <= n; ++c) {
         const double rho = std::sqrt(v2 + across[static_cast<std::size_t>(c)]);
-        row[c] *= std::exp(-kBlurGaussFactor * (rho * rho));
+        const double f = std::exp(-kBlurGaussFactor * (rho * rho));
+        factor[static_cast<std::size_t>(c)] = f;
+        if (c > 0) factor[static_cast<std::size_t>(n - c)] = f;
       }
+      apply(r);
+      if (r > 0 && n - r != r) apply(n - r);
     }
   } else {
     // Row n/2, column n/2 for even n; (n² + n) / 2 is trunc(n²/2 + n/2) for every n.
@@ -186,7 +199,7 @@ SmoothingSampler::SmoothingSampler(const ArgbImage& image, Channel channel,
   plane_.resize(count);
   const Argb* px = image.pixels.data();
   for (std::size_t i = 0; i < count; ++i)
-    plane_[i] = static_cast<float>(Intensity(px[i], channel));
+    plane_[i] = Intensity(px[i], channel);
   if (insideOnly == nullptr) return;
 
   inside_.resize(count);
@@ -203,60 +216,118 @@ SmoothingSampler::SmoothingSampler(const ArgbImage& image, Channel channel,
   }
 }
 
-bool SmoothingSampler::WindowInsideOutline(int x, int y, int k) const {
-  // The (2k + 1)² square holds the kernel's disc; the caller keeps it inside the image.
+uint32_t SmoothingSampler::InsideCount(int x, int y, int k) const {
+  // Pixels inside the outline in the (2k + 1)² square about (x, y), which holds the
+  // kernel's disc; the caller keeps the square inside the image.
   const std::size_t stride = static_cast<std::size_t>(width_) + 1;
   const std::size_t x0 = x - k, x1 = x + k + 1, y0 = y - k, y1 = y + k + 1;
-  const uint32_t n = insideSum_[y1 * stride + x1] - insideSum_[y0 * stride + x1] -
-                     insideSum_[y1 * stride + x0] + insideSum_[y0 * stride + x0];
-  const uint32_t side = static_cast<uint32_t>(2 * k + 1);
-  return n == side * side;
+  return insideSum_[y1 * stride + x1] - insideSum_[y0 * stride + x1] -
+         insideSum_[y1 * stride + x0] + insideSum_[y0 * stride + x0];
 }
 
 int SmoothingSampler::SmoothedIntensity(int x, int y, const GaussKernel& kernel) const {
   const int k = kernel.halfSize;
-  // A window wholly inside the image (and the outline) uses every tap: no tests per tap.
-  if (x >= k && y >= k && x < width_ - k && y < height_ - k && x > 0 && y > 0 &&
-      (inside_.empty() || WindowInsideOutline(x, y, k))) {
-    const float* centre = plane_.data() + Index(x, y);
-    double sum = 0;
-    for (const KernelTap& t : kernel.taps)
-      sum +=
-          t.weight * static_cast<double>(centre[static_cast<std::ptrdiff_t>(t.dy) * width_ + t.dx]);
-    return TruncatedMean(sum, kernel.totalWeight);
+  // A window wholly inside the image needs no test per tap when it is wholly inside the
+  // outline too (every tap counts) or wholly outside it (none does: the pixel's own value).
+  if (x >= k && y >= k && x < width_ - k && y < height_ - k && x > 0 && y > 0) {
+    const std::size_t centre = Index(x, y);
+    bool allTaps = inside_.empty();
+    if (!allTaps) {
+      const uint32_t side = static_cast<uint32_t>(2 * k + 1);
+      const uint32_t n = InsideCount(x, y, k);
+      if (n == 0) return static_cast<int>(plane_[centre]);
+      allTaps = n == side * side;
+    }
+    if (allTaps) {
+      const double* c = plane_.data() + centre;
+      double sum = 0;
+      for (const KernelTap& t : kernel.taps)
+        sum += t.weight * c[static_cast<std::ptrdiff_t>(t.dy) * width_ + t.dx];
+      return TruncatedMean(sum, kernel.totalWeight);
+    }
   }
   const PlaneSource source{width_, height_, plane_.data(),
                            inside_.empty() ? nullptr : inside_.data()};
   return SmoothCore(source, x, y, kernel);
 }
 
+namespace {
+
+// Two doubles as one value (GCC/Clang vector extensions): SSE2 on x86-64, NEON on ARM,
+// lane by lane in IEEE arithmetic.
+typedef double Double2 __attribute__((vector_size(16)));
+
+Double2 LoadDouble2(const double* p) {
+  Double2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Window sums of the columns x0 … x1 − 1 of one row, every tap counted: acc[x] receives
+// the taps' products in tap order, exactly as SmoothCore adds them, so the results are
+// bit-identical; sixteen columns at a time keep eight additions independent.
+void AccumulateRow(const GaussKernel& kernel, const double* const* tapRows, int x0, int x1,
+                   double* acc) {
+  const std::size_t taps = kernel.taps.size();
+  int x = x0;
+  for (; x + 16 <= x1; x += 16) {
+    // Eight named accumulators stay in registers (an array of them would not).
+    Double2 a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+    for (std::size_t t = 0; t < taps; ++t) {
+      const double w = kernel.taps[t].weight;
+      const Double2 wv = {w, w};
+      const double* src = tapRows[t] + x;
+      a0 += wv * LoadDouble2(src);
+      a1 += wv * LoadDouble2(src + 2);
+      a2 += wv * LoadDouble2(src + 4);
+      a3 += wv * LoadDouble2(src + 6);
+      a4 += wv * LoadDouble2(src + 8);
+      a5 += wv * LoadDouble2(src + 10);
+      a6 += wv * LoadDouble2(src + 12);
+      a7 += wv * LoadDouble2(src + 14);
+    }
+    const Double2 sums[8] = {a0, a1, a2, a3, a4, a5, a6, a7};
+    std::memcpy(acc + x, sums, sizeof sums);
+  }
+  for (; x < x1; ++x) {
+    double sum = 0;
+    for (std::size_t t = 0; t < taps; ++t)
+      sum += kernel.taps[t].weight * tapRows[t][x];
+    acc[x] = sum;
+  }
+}
+
+}  // namespace
+
 ArgbImage SmoothingSampler::SmoothedImage(const GaussKernel& kernel) const {
   if (width_ <= 0 || height_ <= 0) return {};
   ArgbImage out(width_, height_);
   const int k = kernel.halfSize;
   const int x0 = std::max(k, 1), x1 = width_ - k;  // columns whose window is in the image
-  std::vector<double> acc(static_cast<std::size_t>(std::max(width_, 0)));
+  const uint32_t side = static_cast<uint32_t>(2 * k + 1);
+  std::vector<double> acc(static_cast<std::size_t>(width_));
+  std::vector<const double*> tapRows(kernel.taps.size());
   for (int y = 0; y < height_; ++y) {
     const bool fastRow = y >= k && y > 0 && y < height_ - k && x0 < x1;
     if (fastRow) {
-      // Row-wise accumulation, tap by tap: each pixel receives the same products in the
-      // same order as SmoothCore adds them, so the results are bit-identical.
-      std::fill(acc.begin() + x0, acc.begin() + x1, 0.0);
-      double* a = acc.data();
-      for (const KernelTap& t : kernel.taps) {
-        const float* src = plane_.data() + Index(0, y + t.dy) + t.dx;
-        const double w = t.weight;
-        for (int x = x0; x < x1; ++x)
-          a[x] += w * static_cast<double>(src[x]);
-      }
+      for (std::size_t t = 0; t < tapRows.size(); ++t)
+        tapRows[t] = plane_.data() + Index(0, y + kernel.taps[t].dy) + kernel.taps[t].dx;
+      AccumulateRow(kernel, tapRows.data(), x0, x1, acc.data());
     }
     Argb* dst = out.pixels.data() + Index(0, y);
     for (int x = 0; x < width_; ++x) {
       int v;
-      if (fastRow && x >= x0 && x < x1 && (inside_.empty() || WindowInsideOutline(x, y, k)))
-        v = TruncatedMean(acc[static_cast<std::size_t>(x)], kernel.totalWeight);
-      else
+      if (fastRow && x >= x0 && x < x1) {
+        const uint32_t n = inside_.empty() ? side * side : InsideCount(x, y, k);
+        if (n == side * side)
+          v = TruncatedMean(acc[static_cast<std::size_t>(x)], kernel.totalWeight);
+        else if (n == 0)
+          v = static_cast<int>(plane_[Index(x, y)]);
+        else
+          v = SmoothedIntensity(x, y, kernel);
+      } else {
         v = SmoothedIntensity(x, y, kernel);
+      }
       dst[x] = GreyPixel(v);
     }
   }

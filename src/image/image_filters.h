@@ -94,11 +94,11 @@ class SmoothingSampler {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x);
   }
-  bool WindowInsideOutline(int x, int y, int k) const;
+  uint32_t InsideCount(int x, int y, int k) const;
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<float> plane_;     // intensities, width × height, row-major
+  std::vector<double> plane_;    // intensities, width × height, row-major
   std::vector<uint8_t> inside_;  // 1 = inside the outline; empty without an outline rule
   // Summed-area table of inside_, (width + 1) × (height + 1); empty without an outline.
   std::vector<uint32_t> insideSum_;

@@ -331,25 +331,33 @@ std::vector<double> ReferenceFrequencyFilter(const std::vector<double>& in, int 
 }
 
 TEST(FrequencyFilterTest, MatchesAPlainDftOfThePaddedImage) {
-  // 6 × 4 image padded to 6 × 6. The two transforms round differently, and a value near
-  // a whole number may truncate either way: compare within one grey level.
-  const ArgbImage im =
-      RedImage(6, 4, [](int x, int y) { return 40 + 25 * x + 11 * y + (x * y) % 5 * 9; });
-  std::vector<double> padded(36, 0.0);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 6; ++x)
-      padded[y * 6 + x] = Red(im.at(x, y));
-  for (bool blur : {false, true}) {
-    SCOPED_TRACE(blur ? "Blur" : "Average Removal");
-    const ArgbImage out =
-        blur ? BlurFilter(im, Channel::kRed) : AverageRemovalFilter(im, Channel::kRed);
-    ASSERT_EQ(out.width, 6);
-    ASSERT_EQ(out.height, 6);
-    const std::vector<double> ref = ReferenceFrequencyFilter(padded, 6, blur);
-    for (int i = 0; i < 36; ++i) {
-      const double v = std::clamp(std::trunc(ref[i]), 0.0, 255.0);
-      EXPECT_NEAR(Red(out.pixels[i]), v, 1.0) << "pixel " << i << " reference " << ref[i];
-      EXPECT_EQ(out.pixels[i], GreyPixel(Red(out.pixels[i])));
+  // Padded to 6 × 6 (even side) and to 5 × 5 (odd side: no coefficient sits exactly at the
+  // centre). The two transforms round differently, and a value near a whole number may
+  // truncate either way: compare within one grey level.
+  struct Case {
+    int w, h;
+  };
+  for (const Case& size : {Case{6, 4}, Case{3, 5}}) {
+    const int n = std::max(size.w, size.h);
+    const ArgbImage im = RedImage(
+        size.w, size.h, [](int x, int y) { return 40 + 25 * x + 11 * y + (x * y) % 5 * 9; });
+    std::vector<double> padded(n * n, 0.0);
+    for (int y = 0; y < size.h; ++y)
+      for (int x = 0; x < size.w; ++x)
+        padded[y * n + x] = Red(im.at(x, y));
+    for (bool blur : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << (blur ? "Blur " : "Average Removal ") << size.w << "x" << size.h);
+      const ArgbImage out =
+          blur ? BlurFilter(im, Channel::kRed) : AverageRemovalFilter(im, Channel::kRed);
+      ASSERT_EQ(out.width, n);
+      ASSERT_EQ(out.height, n);
+      const std::vector<double> ref = ReferenceFrequencyFilter(padded, n, blur);
+      for (int i = 0; i < n * n; ++i) {
+        const double v = std::clamp(std::trunc(ref[i]), 0.0, 255.0);
+        EXPECT_NEAR(Red(out.pixels[i]), v, 1.0) << "pixel " << i << " reference " << ref[i];
+        EXPECT_EQ(out.pixels[i], GreyPixel(Red(out.pixels[i])));
+      }
     }
   }
 }
