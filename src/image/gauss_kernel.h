@@ -1,6 +1,7 @@
 // The circular Gaussian windows of the smoothing filter and of the fringe tracer's sampler.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace qm::image {

@@ -68,9 +68,10 @@ class SmoothingSampler {
 
   //! Smoothed intensity 0 … 255 at pixel (x, y) with kernel k:
   //! - on the top row or the left column (x = 0 or y = 0) the pixel's own intensity;
-  //! - otherwise Σ w·I / Σ w (truncated) over the window's pixels that lie in the image
+  //! - otherwise Σ w·I / Σ w, truncated, over the window's pixels that lie in the image
   //!   and, with an outline rule, inside the outline; the pixel's own intensity when no
-  //!   window pixel qualifies;
+  //!   window pixel qualifies. A quotient within 1e-9 below a whole number counts as that
+  //!   number, so that rounding in the sums cannot cost a uniform area a grey level;
   //! - a position with no pixel of its own gives 0 where the rule above would read it
   //!   (x or y negative, x > width, y > height, or an empty window at x = width or
   //!   y = height).
@@ -124,7 +125,7 @@ raster::ArgbImage GaussianFilter(const raster::ArgbImage& image, Channel channel
 raster::ArgbImage GrayShadeFilter(const raster::ArgbImage& image, Channel channel);
 //! Intensities stretched so that the smallest m becomes 0 and the largest M 255:
 //! trunc((I − m) × 255 / (M − m)), grey. An image of one intensity (M = m) has nothing to
-//! stretch: the result is unchanged.
+//! stretch: the result is "no change" (changed = false, no history entry).
 FilterResult ContrastEnhanceFilter(const raster::ArgbImage& image, Channel channel);
 //! The 8-neighbour Laplacian of the raw 32-bit pixel words: for every pixel not on the
 //! outermost rows and columns, (sum of its 8 neighbours − 8 × itself) with 32-bit
@@ -150,7 +151,9 @@ inline constexpr double kBlurGaussFactor = 3.1249999999999996;
 //! The filter of the panels' "Filter" button: applies `kind` (with the table kernel
 //! `kernelIndex` for Gaussian) to the working image. `insideOnly` is the mirror outline
 //! while fringe editing is active, else nullptr (only the Gaussian filter reads it). An
-//! empty image gives no change.
+//! empty image gives no change. The frequency-domain kinds throw std::bad_alloc when the
+//! padded square does not fit in memory (and std::runtime_error if FFTW cannot plan it);
+//! the working image is then still the caller's to keep.
 FilterResult ApplyFilter(const raster::ArgbImage& image, Channel channel, FilterKind kind,
                          int kernelIndex, const OutlineShape* insideOnly = nullptr);
 
