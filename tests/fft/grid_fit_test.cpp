@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace qm::fft {
 namespace {
@@ -134,6 +135,91 @@ TEST(SubtractZernikesFromGrid, EdgeMarginsAndMissingDataGiveZero) {
   EXPECT_EQ(r.at(50, 38), 0.0);  // 12 px from the centre: inside the enlarged obstruction
   EXPECT_EQ(r.at(50, 35), 1.0);
   EXPECT_EQ(r.at(0, 0), 0.0);
+}
+
+TEST(SolveGaussJordan, SolvesALargerSystemWhateverThePivotOrder) {
+  // A random diagonally weighted system with a known solution; the pivots wander over rows
+  // and columns, so the unknowns must come back in their own order.
+  const int n = 57;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> d(-1, 1);
+  std::vector<double> a(n * n), x(n), b(n, 0.0);
+  for (double& v : a)
+    v = d(rng);
+  for (int i = 0; i < n; ++i)
+    a[i * n + (i * 13) % n] += 8.0;  // the large element of each row off the diagonal
+  for (double& v : x)
+    v = d(rng);
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k)
+      b[i] += a[i * n + k] * x[k];
+  }
+  ASSERT_TRUE(SolveGaussJordan(a, b, n));
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(b[i], x[i], 1e-12);
+  }
+  // A value that is not a number is refused, not propagated.
+  std::vector<double> m = {1, 0, 0, std::nan("")};
+  std::vector<double> r = {1, 1};
+  EXPECT_FALSE(SolveGaussJordan(m, r, 2));
+}
+
+TEST(PupilPolynomial, ReproducesEveryTermOverTheUnitSquare) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> d(-1, 1);
+  for (int j = 0; j < optics::kZernikeTermCount; ++j) {
+    SCOPED_TRACE(j);
+    optics::ZernikeCoefficients c{};
+    c[j] = 1.0;
+    const PupilPolynomial p(c);
+    EXPECT_EQ(p.Degree(), optics::ZernikeRadialOrder(j));
+    for (int i = 0; i < 50; ++i) {
+      const double u = d(rng), w = d(rng);
+      if (u * u + w * w > 1) continue;
+      ASSERT_NEAR(p.Evaluate(u, w), optics::ZernikeTerm(j, u, w), 1e-10) << u << " " << w;
+    }
+  }
+  EXPECT_EQ(PupilPolynomial(optics::ZernikeCoefficients{}).Degree(), -1);
+}
+
+TEST(SubtractZernikesFromGrid, AgreesWithTermByTermRemovalForAllTerms) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> d(-0.5, 0.5);
+  optics::ZernikeCoefficients c{}, fit{};
+  for (int j = 0; j < optics::kZernikeTermCount; ++j) {
+    c[j] = d(rng);
+    fit[j] = d(rng);
+  }
+  image::EllipseOutline outline;
+  WavefrontGrid g = Synthesize(151, 143, c, outline);
+  g.at(75, 70) = 0.0;  // a pixel without data stays without data
+  TermRemoval removal;
+  removal.nullTermEnabled.fill(true);
+  removal.artificialNullZ8 = 0.3;
+  removal.removeBath = true;
+  removal.bathAstigWaves = -0.2;
+  const image::EllipseOutline obstruction(75.5, 71, 12, 11);
+  const WavefrontGrid r = SubtractZernikesFromGrid(g, outline, obstruction, fit, 0, 42, removal);
+  double worst = 0;
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      const bool data =
+          outline.IsInside(x, y, 0) && !obstruction.IsInside(x, y, 0) && g.at(x, y) != 0.0;
+      if (!data) {
+        ASSERT_EQ(r.at(x, y), 0.0) << x << "," << y;
+        continue;
+      }
+      const double u = (x + 0.5 - outline.centreX) / outline.radiusX;
+      const double w = -(y + 0.5 - outline.centreY) / outline.radiusY;
+      double expected =
+          g.at(x, y) - 0.3 * optics::ZernikeTerm(8, u, w) + 0.2 * optics::ZernikeTerm(4, u, w);
+      for (int k = 0; k < optics::kZernikeTermCount; ++k)
+        expected -= fit[k] * optics::ZernikeTerm(k, u, w);
+      worst = std::max(worst, std::abs(r.at(x, y) - expected));
+    }
+  }
+  EXPECT_LT(worst, 1e-11);
 }
 
 }  // namespace
