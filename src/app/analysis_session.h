@@ -25,6 +25,7 @@
 #include "display/colour_scale.h"
 #include "fft/grid_fit.h"
 #include "fft/wavefront_grid.h"
+#include "fft/wavefront_transforms.h"
 #include "image/interferogram.h"
 #include "optics/bath_astig_calculator.h"
 #include "optics/mirror_config.h"
@@ -330,6 +331,11 @@ class AnalysisSession {
   //! Fits the 42 terms to the current entry when RefitNeeded is set. False when the fit
   //! failed (the message was shown and the previous coefficients kept).
   bool FitCurrentWavefront();
+  //! "Rotate Wavefront" (32903): rotate or flip the current entry into a new entry, fitted
+  //! and stored with its Zernike set. An angle that is not a finite number is refused.
+  void TransformWavefront(fft::WavefrontTransform transform, double angleDegrees);
+  //! "Invert wavefront": the current entry's values change sign; refit; contour display.
+  void InvertWavefront();
   //! What is removed from a wavefront before it is shown, from the current settings.
   fft::TermRemoval CurrentTermRemoval() const;
 
@@ -369,6 +375,8 @@ class AnalysisSession {
   std::string ProposedName() const;
   bool FitWavefront(const fft::LoadedWavefront& entry, optics::ZernikeCoefficients& fit,
                     ProgressSink& progress);
+  //! Fits `entry`, stores its set and adds it to the list as the current wavefront.
+  bool AddFittedWavefront(fft::LoadedWavefront entry, ProgressSink& progress);
   void ReadWavefrontFilesJob(const std::vector<std::string>& paths, ProgressSink& progress,
                              const std::function<void(Notification)>& post);
   void WriteCoefficients(const std::string& path, const optics::ZernikeCoefficients& c);

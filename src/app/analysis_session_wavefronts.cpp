@@ -195,17 +195,7 @@ void AnalysisSession::ReadWavefrontFilesJob(const std::vector<std::string>& path
       entry.grid = fft::SubtractZernikesFromGrid(entry.grid, entry.outline, entry.obstruction, fit,
                                                  k, k + 1, removal);
     }
-    if (!FitWavefront(entry, fit, progress)) continue;
-
-    optics::ZernikeSet set;
-    set.name = path;
-    set.coefficients = fit;
-    set.outline = image::ToRecord(entry.outline);
-    set.obstruction = image::ToRecord(entry.obstruction);
-    zernikes.sets.AddZernikeSet(std::move(set));
-    zernikes.live = fit;
-    GridFitCoefficients = fit;
-    wavefronts.AddWavefrontToList(std::move(entry), path);
+    if (!AddFittedWavefront(std::move(entry), progress)) continue;
     currentItemName = path;
     statusSuffix.clear();
     added = true;
@@ -250,6 +240,51 @@ bool AnalysisSession::SaveWavefrontFile(const std::string& path) {
     post({NotifyTarget::kSession, kHideProgressMessage, 0, 0, {}});
   };
   return StartJob(std::move(job));
+}
+
+}  // namespace qm::app
+
+namespace qm::app {
+
+bool AnalysisSession::AddFittedWavefront(fft::LoadedWavefront entry, ProgressSink& progress) {
+  optics::ZernikeCoefficients fit{};
+  if (!FitWavefront(entry, fit, progress)) return false;
+  optics::ZernikeSet set;
+  set.name = entry.name;
+  set.coefficients = fit;
+  set.outline = image::ToRecord(entry.outline);
+  set.obstruction = image::ToRecord(entry.obstruction);
+  zernikes.sets.AddZernikeSet(std::move(set));
+  zernikes.live = fit;
+  GridFitCoefficients = fit;
+  const std::string line = entry.name;
+  wavefronts.AddWavefrontToList(std::move(entry), line);
+  return true;
+}
+
+void AnalysisSession::TransformWavefront(fft::WavefrontTransform transform, double angleDegrees) {
+  if (RefuseIfBusy() || !HasWavefronts()) return;
+  if (!std::isfinite(angleDegrees)) {
+    prompter_.Message("The angle is not a number.");
+    return;
+  }
+  fft::LoadedWavefront e = fft::TransformWavefront(*wavefronts.Current(), transform, angleDegrees);
+  if (!AddFittedWavefront(std::move(e), progress())) return;
+  progressDialog.Hide();
+  RefitNeeded = true;
+  meshStale = true;
+  RefreshCurrent();
+}
+
+void AnalysisSession::InvertWavefront() {
+  if (RefuseIfBusy() || !HasWavefronts()) return;
+  fft::LoadedWavefront& e = *wavefronts.Current();
+  for (double& v : e.grid.values)
+    v = -v;
+  RefitNeeded = true;
+  meshStale = true;
+  displayMode = DisplayMode::Contour;
+  RefreshCurrent();
 }
 
 }  // namespace qm::app

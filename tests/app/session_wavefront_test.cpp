@@ -151,3 +151,33 @@ TEST_F(SessionWavefrontTest, SaveWritesTheCurrentEntryAndReportsAFailure) {
 
 }  // namespace
 }  // namespace qm::app
+
+namespace qm::app {
+namespace {
+
+TEST_F(SessionWavefrontTest, TransformsAddFittedEntriesAndInvertChangesSign) {
+  AnalysisSession& s = Session();
+  std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
+  ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
+  s.WaitForJob();
+  s.TransformWavefront(fft::WavefrontTransform::kRotate, 90);
+  ASSERT_EQ(s.wavefronts.Size(), 2u);
+  EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
+  EXPECT_EQ(s.wavefronts.At(1).name, Path("a.wft") + " rotated 90.000");
+  EXPECT_EQ(s.zernikes.sets.Current()->name, Path("a.wft") + " rotated 90.000");
+  // A rotationally symmetric map keeps its spherical term.
+  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], 0.2, 1e-3);
+  s.TransformWavefront(fft::WavefrontTransform::kFlipHorizontal, 0);
+  EXPECT_EQ(s.wavefronts.Size(), 3u);
+  s.TransformWavefront(fft::WavefrontTransform::kRotate, std::nan(""));
+  EXPECT_EQ(s.wavefronts.Size(), 3u);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+
+  const double before = s.zernikes.live[8];
+  s.InvertWavefront();
+  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], -before, 1e-9);
+}
+
+}  // namespace
+}  // namespace qm::app
