@@ -26,6 +26,7 @@
 #include "fft/grid_fit.h"
 #include "fft/wavefront_grid.h"
 #include "fft/wavefront_transforms.h"
+#include "image/image_filters.h"
 #include "image/interferogram.h"
 #include "optics/bath_astig_calculator.h"
 #include "optics/mirror_config.h"
@@ -166,8 +167,9 @@ class AnalysisSession {
 
   // ---- Interferogram (the opened picture) and the simulation picture ----------------
   image::Interferogram igram;
-  raster::ArgbImage picture;  // the prepared chart or graph of the picture view
-  int clientWidth = 800;      // the view's client area, screen pixels
+  image::FilterChoice filter;  // the filter menu's choice and the panels' button caption
+  raster::ArgbImage picture;   // the prepared chart or graph of the picture view
+  int clientWidth = 800;       // the view's client area, screen pixels
   int clientHeight = 600;
 
   // ---- Tilt report, panels, status bar, progress ------------------------------------
@@ -280,6 +282,13 @@ class AnalysisSession {
   void NextMagnification();
   void SetChannel(image::Channel channel);
   void SelectHistory(int index);
+  //! The filter menu: chooses the filter the panels' button applies.
+  void ChooseFilter(image::FilterMenuItem item);
+  //! The panels' filter button: filters the working image and adds its history entry.
+  void ApplyFilter();
+  //! "Threshold Value .1 - 1": the value the dialog proposes, then applying it.
+  double ProposedThreshold() const;
+  void ApplyThreshold(double t);
 
   // ---- Outline panel, mouse and keys (view coordinates; the zoom is the picture's) ---
   void SetEllipsePoints();

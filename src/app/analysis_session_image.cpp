@@ -349,3 +349,54 @@ void AnalysisSession::TogglePolygonMode() {
 }
 
 }  // namespace qm::app
+
+namespace qm::app {
+
+// ---- Image filters -------------------------------------------------------------------
+
+namespace {
+
+// While fringes are edited, the filters read only pixels inside the mirror.
+const image::OutlineShape* FilterRegion(const image::OutlineEditor& outlines) {
+  return outlines.editMode == EditMode::Fringes ? &outlines.mirror.outline : nullptr;
+}
+
+}  // namespace
+
+void AnalysisSession::ChooseFilter(image::FilterMenuItem item) {
+  filter.Choose(item);
+}
+
+void AnalysisSession::ApplyFilter() {
+  if (RefuseIfBusy() || !HasInterferogram()) return;
+  image::FilterResult r;
+  try {
+    r = image::ApplyFilter(igram.WorkingImage(), igram.CurrentChannel(), filter.kind(),
+                           filter.kernelIndex(), FilterRegion(outlines));
+  } catch (const std::exception&) {
+    prompter_.Message("The picture is too large for this filter.");
+    return;
+  }
+  if (!r.changed) return;
+  igram.SetWorkingImage(r.image);
+  igram.AddHistory(r.image, r.historyText);
+  Redraw();
+}
+
+double AnalysisSession::ProposedThreshold() const {
+  return image::ProposedThreshold(igram.WorkingImage(), igram.CurrentChannel(),
+                                  outlines.mirror.outline, filter.kernel(), filter.thresholdValue(),
+                                  FilterRegion(outlines));
+}
+
+void AnalysisSession::ApplyThreshold(double t) {
+  if (RefuseIfBusy() || !HasInterferogram()) return;
+  filter.SetThresholdValue(t);
+  const image::FilterResult r = image::ThresholdFilter(igram.WorkingImage(), t);
+  if (!r.changed) return;
+  igram.SetWorkingImage(r.image);
+  igram.AddHistory(r.image, r.historyText);
+  Redraw();
+}
+
+}  // namespace qm::app

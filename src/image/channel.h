@@ -22,7 +22,9 @@ inline int Intensity(raster::Argb pixel, Channel channel) {
     case Channel::kAll:
       break;
   }
-  return static_cast<int>(0.299 * r + 0.587 * g + 0.114 * b);
+  // The weights sum to 1 only up to rounding: without the slack a grey 254 would come out
+  // as 253.
+  return static_cast<int>(0.299 * r + 0.587 * g + 0.114 * b + 1e-9);
 }
 
 }  // namespace qm::image

@@ -76,3 +76,23 @@ TEST_F(SessionImageTest, ExcludedAreasRoundTripThroughTheirFile) {
 
 }  // namespace
 }  // namespace qm::app
+
+namespace qm::app {
+namespace {
+
+TEST_F(SessionImageTest, FiltersReplaceTheWorkingImageWithAHistoryEntry) {
+  AnalysisSession& s = Session();
+  ASSERT_TRUE(s.OpenInterferogramFile(WritePicture(Path("m.png"))));
+  const size_t entries = s.igram.History().size();
+  s.ChooseFilter(image::FilterMenuItem::k3x3);
+  s.ApplyFilter();
+  ASSERT_EQ(s.igram.History().size(), entries + 1);
+  EXPECT_EQ(s.igram.History().back().label, Path("m.png") + " GAUSSIAN");
+  s.ApplyThreshold(0.5);
+  EXPECT_EQ(s.igram.History().back().label, Path("m.png") + " Threshold");
+  EXPECT_EQ(s.igram.WorkingImage().at(100, 75) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(s.igram.WorkingImage().at(5, 5) & 0xFFFFFF, 0u);
+}
+
+}  // namespace
+}  // namespace qm::app

@@ -395,6 +395,9 @@ TEST(Intensity, ChannelRule) {
   // 0.299 * 16 + 0.587 * 32 + 0.114 * 48 = 29.04
   EXPECT_EQ(Intensity(p, Channel::kAll), 29);
   EXPECT_EQ(Intensity(0xFFFFFFFF, Channel::kAll), 255);
+  for (int g = 0; g < 256; ++g) {
+    EXPECT_EQ(Intensity(raster::MakeArgb(255, g, g, g), Channel::kAll), g) << "grey " << g;
+  }
 }
 
 }  // namespace
