@@ -222,5 +222,29 @@ TEST(SubtractZernikesFromGrid, AgreesWithTermByTermRemovalForAllTerms) {
   EXPECT_LT(worst, 1e-11);
 }
 
+TEST(SubtractZernikesFromGrid, NullAndBathOnlyWhenTheRangeEndsBeyondSeven) {
+  optics::ZernikeCoefficients c{};
+  image::EllipseOutline outline;
+  c[0] = 1.0;
+  const WavefrontGrid g = Synthesize(80, 80, c, outline);
+  TermRemoval removal;  // no fitted term enabled: only the nulls can come off
+  removal.artificialNullZ8 = 0.5;
+  removal.removeBath = true;
+  removal.bathAstigWaves = 0.2;
+  const int x = 60, y = 25;
+  const double u = (x + 0.5 - 40) / 40, w = -(y + 0.5 - 40) / 40;
+  const double nulls = 0.5 * optics::ZernikeTerm(8, u, w) + 0.2 * optics::ZernikeTerm(4, u, w);
+  struct Case {
+    int first, end;
+    bool nulled;
+  } cases[] = {{0, 1, false}, {0, 3, false}, {0, 4, false}, {0, 7, false},
+               {0, 8, true},  {4, 9, true},  {0, 42, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.first << ".." << k.end);
+    const WavefrontGrid r = SubtractZernikesFromGrid(g, outline, {}, c, k.first, k.end, removal);
+    EXPECT_NEAR(r.at(x, y), 1.0 - (k.nulled ? nulls : 0.0), 1e-12);
+  }
+}
+
 }  // namespace
 }  // namespace qm::fft
