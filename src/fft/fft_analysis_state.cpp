@@ -1,0 +1,40 @@
+#include "fft/fft_analysis_state.h"
+
+#include "fft/grid_fit.h"
+
+namespace qm::fft {
+
+image::EllipseOutline DefaultFftObstruction(const image::EllipseOutline& gridOutline,
+                                            const optics::MirrorConfig& mirror) {
+  if (!(mirror.obstruction > 0) || !(mirror.diameter > 0) || gridOutline.radiusX == 0) return {};
+  // The obstruction's diameter is to the mirror's as its radius in pixels is to the
+  // outline's mean radius.
+  const double r =
+      0.5 * (gridOutline.radiusX + gridOutline.radiusY) * mirror.obstruction / mirror.diameter;
+  if (!(r > 0)) return {};
+  return image::EllipseOutline(gridOutline.centreX, gridOutline.centreY, r, r);
+}
+
+image::EllipseOutline GridObstruction(const image::EllipseOutline& imageObstruction, int x0, int y0,
+                                      const image::EllipseOutline& gridOutline,
+                                      const optics::MirrorConfig& mirror) {
+  if (imageObstruction.radiusX == 0) return DefaultFftObstruction(gridOutline, mirror);
+  image::EllipseOutline moved = imageObstruction;
+  moved.centreX -= x0;
+  moved.centreY -= y0;
+  moved.BuildPolyline();
+  return moved;
+}
+
+void RemovePistonAndTilts(LoadedWavefront& entry, const optics::ZernikeCoefficients& fit,
+                          const optics::ZernikeTermFlags& nullTermEnabled) {
+  TermRemoval removal;
+  removal.nullTermEnabled = nullTermEnabled;
+  for (int k = 0; k <= 2; ++k) {
+    if (!nullTermEnabled[k]) continue;
+    entry.grid = SubtractZernikesFromGrid(entry.grid, entry.outline, entry.obstruction, fit, k,
+                                          k + 1, removal);
+  }
+}
+
+}  // namespace qm::fft
