@@ -1,7 +1,17 @@
 #include "image/fftw.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -11,6 +21,182 @@ namespace qm::image {
 std::mutex& FftwPlannerMutex() {
   static std::mutex mutex;
   return mutex;
+}
+
+// ---- Wisdom -------------------------------------------------------------------------------
+
+namespace {
+
+// A wisdom file for the usual sizes is a few kilobytes; anything far larger is not ours.
+constexpr std::uintmax_t kMaxWisdomBytes = 4u << 20;
+// Largest side TuneFft accepts: 16384² complex doubles are already 4 GiB.
+constexpr int kMaxTuneSize = 16384;
+
+// Guarded by FftwPlannerMutex().
+bool wisdomImported = false;
+
+std::string EnvOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+// Reads the wisdom file and hands it to FFTW. Call with the planner lock held.
+bool ImportWisdomLocked() {
+  wisdomImported = true;
+  const std::string path = FftwWisdomPath();
+  if (path.empty()) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string text;
+  char chunk[4096];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxWisdomBytes) return false;
+  }
+  if (in.bad() || text.empty()) return false;
+  if (fftw_import_wisdom_from_string(text.c_str()) == 0) {
+    // Whatever a malformed file left half-read must not steer later plans.
+    fftw_forget_wisdom();
+    return false;
+  }
+  return true;
+}
+
+void EnsureWisdomLocked() {
+  if (!wisdomImported) ImportWisdomLocked();
+}
+
+struct FreeDeleter {
+  void operator()(char* p) const { std::free(p); }
+};
+
+// Writes `text` to `path` through a temporary file in the same folder and a rename, so a
+// failed write leaves any previous file whole.
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  std::error_code ec;
+  if (target.has_parent_path()) {
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) {
+      if (error)
+        *error = "Cannot create the folder " + target.parent_path().string() + ": " + ec.message();
+      return false;
+    }
+  }
+  std::string pattern = path + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    if (error) *error = "Cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::size_t written = 0;
+  bool ok = true;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  int savedErrno = ok ? 0 : errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (ok) ::chmod(pattern.c_str(), 0644);
+  if (ok && std::rename(pattern.c_str(), path.c_str()) != 0) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (!ok) {
+    ::unlink(pattern.c_str());
+    if (error) *error = "Cannot write " + path + ": " + std::strerror(savedErrno);
+  }
+  return ok;
+}
+
+}  // namespace
+
+std::string FftwWisdomPath() {
+  const std::string explicitPath = EnvOrEmpty("QUELLMARK_FFTW_WISDOM");
+  if (!explicitPath.empty()) return explicitPath;
+  std::string cache = EnvOrEmpty("XDG_CACHE_HOME");
+  if (cache.empty() || cache.front() != '/') {
+    const std::string home = EnvOrEmpty("HOME");
+    if (home.empty()) return std::string();
+    cache = home + "/.cache";
+  }
+  return cache + "/quellmark/fftw-wisdom";
+}
+
+std::vector<int> DefaultTuneSizes() {
+  return {512, 640, 700, 800, 1000, 1024, 1280, 2048};
+}
+
+bool ReloadFftwWisdom() {
+  std::lock_guard<std::mutex> lock(FftwPlannerMutex());
+  fftw_forget_wisdom();
+  return ImportWisdomLocked();
+}
+
+bool TuneFft(const std::vector<int>& sizes, const std::function<void(int)>& onSize,
+             std::string* error) {
+  const std::string path = FftwWisdomPath();
+  if (path.empty()) {
+    if (error)
+      *error =
+          "No place for the FFTW wisdom file: neither QUELLMARK_FFTW_WISDOM, XDG_CACHE_HOME nor "
+          "HOME is set";
+    return false;
+  }
+  for (const int n : sizes) {
+    if (n <= 0 || n > kMaxTuneSize) {
+      if (error) *error = "Cannot tune an FFT of size " + std::to_string(n);
+      return false;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(FftwPlannerMutex());
+    EnsureWisdomLocked();
+  }
+  for (const int n : sizes) {
+    if (onSize) onSize(n);
+    FftwComplexBuffer data;
+    try {
+      data = FftwComplexBuffer(n, n);
+    } catch (const std::bad_alloc&) {
+      if (error) *error = "Not enough memory to tune an FFT of size " + std::to_string(n);
+      return false;
+    }
+    std::lock_guard<std::mutex> lock(FftwPlannerMutex());
+    for (const int sign : {FFTW_FORWARD, FFTW_BACKWARD}) {
+      fftw_plan plan = fftw_plan_dft_2d(n, n, data.raw(), data.raw(), sign, FFTW_MEASURE);
+      if (plan == nullptr) {
+        if (error) *error = "FFTW could not plan a transform of size " + std::to_string(n);
+        return false;
+      }
+      fftw_destroy_plan(plan);
+    }
+  }
+  std::string text;
+  {
+    std::lock_guard<std::mutex> lock(FftwPlannerMutex());
+    std::unique_ptr<char, FreeDeleter> exported(fftw_export_wisdom_to_string());
+    if (exported == nullptr) {
+      if (error) *error = "FFTW could not export its wisdom";
+      return false;
+    }
+    text = exported.get();
+  }
+  return WriteFileAtomically(path, text, error);
 }
 
 // ---- FftwComplexBuffer -------------------------------------------------------------------
@@ -64,7 +250,14 @@ FftwPlan2d::FftwPlan2d(FftwComplexBuffer& in, FftwComplexBuffer& out, FftDirecti
   const int sign = direction == FftDirection::kForward ? FFTW_FORWARD : FFTW_BACKWARD;
   {
     std::lock_guard<std::mutex> lock(FftwPlannerMutex());
-    plan_ = fftw_plan_dft_2d(in.rows(), in.cols(), in.raw(), out.raw(), sign, FFTW_ESTIMATE);
+    EnsureWisdomLocked();
+    // With wisdom at hand FFTW neither measures nor touches the arrays; without it the
+    // wisdom-only request returns null at once.
+    plan_ = fftw_plan_dft_2d(in.rows(), in.cols(), in.raw(), out.raw(), sign,
+                             FFTW_MEASURE | FFTW_WISDOM_ONLY);
+    fromWisdom_ = plan_ != nullptr;
+    if (plan_ == nullptr)
+      plan_ = fftw_plan_dft_2d(in.rows(), in.cols(), in.raw(), out.raw(), sign, FFTW_ESTIMATE);
   }
   if (plan_ == nullptr) throw std::runtime_error("FFTW could not plan the transform");
   rows_ = in.rows();
@@ -76,7 +269,8 @@ FftwPlan2d::FftwPlan2d(FftwPlan2d&& other) noexcept
     : plan_(std::exchange(other.plan_, nullptr)),
       rows_(std::exchange(other.rows_, 0)),
       cols_(std::exchange(other.cols_, 0)),
-      inPlace_(std::exchange(other.inPlace_, false)) {}
+      inPlace_(std::exchange(other.inPlace_, false)),
+      fromWisdom_(std::exchange(other.fromWisdom_, false)) {}
 
 FftwPlan2d& FftwPlan2d::operator=(FftwPlan2d&& other) noexcept {
   if (this != &other) {
@@ -85,6 +279,7 @@ FftwPlan2d& FftwPlan2d::operator=(FftwPlan2d&& other) noexcept {
     rows_ = std::exchange(other.rows_, 0);
     cols_ = std::exchange(other.cols_, 0);
     inPlace_ = std::exchange(other.inPlace_, false);
+    fromWisdom_ = std::exchange(other.fromWisdom_, false);
   }
   return *this;
 }
@@ -101,6 +296,7 @@ void FftwPlan2d::Release() {
   plan_ = nullptr;
   rows_ = cols_ = 0;
   inPlace_ = false;
+  fromWisdom_ = false;
 }
 
 void FftwPlan2d::Execute() const {

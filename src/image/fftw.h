@@ -9,13 +9,35 @@
 
 #include <complex>
 #include <cstddef>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace qm::image {
 
 //! The one process-wide lock around FFTW's planner. Hold it for every fftw_plan_* and
 //! fftw_destroy_plan call made outside the types below.
 std::mutex& FftwPlannerMutex();
+
+//! The user's FFTW wisdom file: $QUELLMARK_FFTW_WISDOM when set, else
+//! $XDG_CACHE_HOME/quellmark/fftw-wisdom (~/.cache/quellmark/fftw-wisdom).
+std::string FftwWisdomPath();
+
+//! The sizes `quellmark-cli tune-fft` plans: 512, 640, 700, 800, 1000, 1024, 1280, 2048.
+std::vector<int> DefaultTuneSizes();
+
+//! Plans N × N forward and backward in-place complex transforms of every size with
+//! FFTW_MEASURE and writes the accumulated wisdom to FftwWisdomPath() (temp + rename).
+//! `onSize` is told each size before it is planned. False with `error` set on failure.
+bool TuneFft(const std::vector<int>& sizes, const std::function<void(int)>& onSize,
+             std::string* error);
+
+//! Forgets the wisdom this process holds and imports FftwWisdomPath() afresh. The first
+//! plan of the process does this by itself; call it only to pick up a file written by
+//! another process. False (and no wisdom held) when the file is absent, unreadable, larger
+//! than a wisdom file can plausibly be, or not FFTW wisdom.
+bool ReloadFftwWisdom();
 
 //! Direction of a transform. Neither direction scales: a forward transform followed by a
 //! backward one multiplies every element by the number of elements.
@@ -67,9 +89,11 @@ class FftwComplexBuffer {
   std::size_t size_ = 0;
 };
 
-//! A plan for the complex 2-D transform of rows × cols elements, made with FFTW_ESTIMATE
-//! (planning reads and writes neither array). In-place when `in` and `out` are the same
-//! buffer. Move-only; the plan is destroyed under the planner lock.
+//! A plan for the complex 2-D transform of rows × cols elements. Made from the user's
+//! wisdom (FftwWisdomPath(), imported once per process) when it holds a measured plan for
+//! this exact problem, else with FFTW_ESTIMATE; planning reads and writes neither array and
+//! spends no measuring time either way. In-place when `in` and `out` are the same buffer.
+//! Move-only; the plan is destroyed under the planner lock.
 class FftwPlan2d {
  public:
   FftwPlan2d() = default;
@@ -89,6 +113,8 @@ class FftwPlan2d {
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   bool inPlace() const { return inPlace_; }
+  //! True when the plan came from measured wisdom rather than FFTW_ESTIMATE.
+  bool fromWisdom() const { return fromWisdom_; }
 
   //! Transforms the buffers the plan was made for. No lock is taken: several threads may
   //! execute their own (or the same) plan at once on distinct buffers.
@@ -105,6 +131,7 @@ class FftwPlan2d {
   int rows_ = 0;
   int cols_ = 0;
   bool inPlace_ = false;
+  bool fromWisdom_ = false;
 };
 
 }  // namespace qm::image
