@@ -1,0 +1,224 @@
+// The Fourier road from picture to fitted wavefront, single-threaded, stage by stage and in
+// total, beside one N × N complex FFT of the same size (estimate and measured plans).
+//
+// BM_Road reports `x_fft`: the whole road (spectrum, vortex demodulation, the two unwraps,
+// the error count, the fit) in units of one estimate-planned forward FFT timed in the same
+// process.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "../tests/fft/fft_road_fixture.h"
+#include "fft/fft_spectrum.h"
+#include "fft/grid_fit.h"
+#include "fft/phase_unwrap.h"
+#include "fft/vortex.h"
+#include "image/channel.h"
+#include "image/fftw.h"
+
+namespace {
+
+using namespace qm;
+
+struct Road {
+  fft::testing::IgramSpec spec;
+  raster::ArgbImage picture;
+  image::EllipseOutline outline;
+};
+
+const Road& RoadOf(int n) {
+  static std::map<int, Road> roads;
+  auto it = roads.find(n);
+  if (it == roads.end()) {
+    Road r;
+    r.spec = fft::testing::TypicalMirror(n);
+    r.picture = fft::testing::RenderIgram(r.spec);
+    r.outline = fft::testing::MirrorOutline(r.spec);
+    it = roads.emplace(n, std::move(r)).first;
+  }
+  return it->second;
+}
+
+fft::VortexSurfaceRequest Request(const Road& r) {
+  fft::VortexSurfaceRequest req;
+  req.outline = r.outline;
+  req.mirror.conic = 0;
+  req.documentPath = "bench.png";
+  return req;
+}
+
+void Fill(image::FftwComplexBuffer& b) {
+  for (std::size_t i = 0; i < b.size(); ++i)
+    b[i] = {std::sin(0.001 * i), 0.0};
+}
+
+//! Median time of one estimate-planned forward N × N transform, seconds.
+double FftSeconds(int n) {
+  image::FftwComplexBuffer b(n, n);
+  Fill(b);
+  const image::FftwPlan2d plan(b, image::FftDirection::kForward);
+  std::vector<double> t;
+  for (int k = 0; k < 15; ++k) {
+    const auto a = std::chrono::steady_clock::now();
+    plan.Execute();
+    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+  }
+  std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+  return t[t.size() / 2];
+}
+
+void BM_FftEstimate(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  image::FftwComplexBuffer b(n, n);
+  Fill(b);
+  const image::FftwPlan2d plan(b, image::FftDirection::kForward);
+  state.counters["from_wisdom"] = plan.fromWisdom();
+  for (auto _ : state) {
+    plan.Execute();
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_FftMeasured(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  image::FftwComplexBuffer b(n, n);
+  fftw_plan plan;
+  {
+    std::lock_guard<std::mutex> lock(image::FftwPlannerMutex());
+    plan = fftw_plan_dft_2d(n, n, b.raw(), b.raw(), FFTW_FORWARD, FFTW_MEASURE);
+  }
+  Fill(b);
+  for (auto _ : state) {
+    fftw_execute(plan);
+    benchmark::ClobberMemory();
+  }
+  {
+    std::lock_guard<std::mutex> lock(image::FftwPlannerMutex());
+    fftw_destroy_plan(plan);
+  }
+  // The measurement left its wisdom in the process; drop it so that the other benchmarks
+  // plan as an analysis would (the user's wisdom file, if any, is read again).
+  image::ReloadFftwWisdom();
+}
+
+void BM_Spectrum(benchmark::State& state) {
+  const Road& r = RoadOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    fft::FftAnalysisState s;
+    benchmark::DoNotOptimize(
+        fft::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {}));
+  }
+}
+
+void BM_VortexDemodulate(benchmark::State& state) {
+  const Road& r = RoadOf(static_cast<int>(state.range(0)));
+  fft::FftAnalysisState s;
+  fft::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
+  const int n = s.fftSize;
+  const std::vector<uint8_t> mask = fft::VortexMask(r.outline, {}, n);
+  const int smoothing = fft::OrientationSmoothingWidth(fft::kDefaultSmoothingSlider, n);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fft::VortexDemodulate(n, n, s.preparedImage, mask,
+                                                   s.spikeMaskRadius * 2.0 / n, smoothing, ""));
+  }
+}
+
+// The wrapped phase of the road's picture, as the unwrap receives it.
+const std::vector<double>& WrappedOf(int n) {
+  static std::map<int, std::vector<double>> cache;
+  auto it = cache.find(n);
+  if (it == cache.end()) {
+    const Road& r = RoadOf(n);
+    fft::FftAnalysisState s;
+    fft::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
+    const std::vector<uint8_t> mask = fft::VortexMask(r.outline, {}, n);
+    fft::VortexOutput out =
+        fft::VortexDemodulate(n, n, s.preparedImage, mask, s.spikeMaskRadius * 2.0 / n,
+                              fft::OrientationSmoothingWidth(fft::kDefaultSmoothingSlider, n), "");
+    it = cache.emplace(n, std::move(out.values)).first;
+  }
+  return it->second;
+}
+
+void BM_UnwrapPhase(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double>& wrapped = WrappedOf(n);
+  const Road& r = RoadOf(n);
+  ProgressSink progress;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(fft::UnwrapPhase(wrapped, n, r.outline, {}, progress));
+}
+
+void BM_CountUnwrapErrors(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Road& r = RoadOf(n);
+  ProgressSink progress;
+  const fft::UnwrapResult u = fft::UnwrapPhase(WrappedOf(n), n, r.outline, {}, progress);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(fft::CountUnwrapErrors(u.unwrapped, n, r.outline, {}, 1.0));
+}
+
+void BM_FitZernikes(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Road& r = RoadOf(n);
+  fft::FftAnalysisState s;
+  fft::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
+  ProgressSink progress;
+  const fft::VortexSurfaceResult v = fft::ComputeVortexSurface(s, Request(r), progress);
+  const fft::LoadedWavefront& e = v.surface.entry;
+  for (auto _ : state) {
+    optics::ZernikeCoefficients c{};
+    benchmark::DoNotOptimize(fft::FitZernikesToGrid(e.grid, e.outline, e.obstruction, c, progress));
+  }
+}
+
+void BM_VortexSurface(benchmark::State& state) {
+  const Road& r = RoadOf(static_cast<int>(state.range(0)));
+  fft::FftAnalysisState prepared;
+  fft::ComputeSpectrum(prepared, r.picture, image::Channel::kGreen, r.outline, {});
+  const fft::VortexSurfaceRequest req = Request(r);
+  ProgressSink progress;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fft::FftAnalysisState s;
+    s.fftSize = prepared.fftSize;
+    s.preparedImage = prepared.preparedImage;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(fft::ComputeVortexSurface(s, req, progress));
+  }
+}
+
+void BM_Road(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Road& r = RoadOf(n);
+  const fft::VortexSurfaceRequest req = Request(r);
+  ProgressSink progress;
+  double total = 0;
+  for (auto _ : state) {
+    const auto a = std::chrono::steady_clock::now();
+    fft::FftAnalysisState s;
+    fft::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
+    benchmark::DoNotOptimize(fft::ComputeVortexSurface(s, req, progress));
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+  }
+  const double fft = FftSeconds(n);
+  state.counters["fft_ms"] = fft * 1e3;
+  state.counters["x_fft"] = total / static_cast<double>(state.iterations()) / fft;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FftEstimate)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FftMeasured)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spectrum)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VortexDemodulate)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnwrapPhase)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountUnwrapErrors)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitZernikes)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VortexSurface)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Road)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
