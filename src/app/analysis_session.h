@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/display_mode.h"
@@ -23,7 +24,10 @@
 #include "app/settings_store.h"
 #include "app/status_bar.h"
 #include "display/colour_scale.h"
+#include "fft/fft_analysis_state.h"
 #include "fft/grid_fit.h"
+#include "fft/sidelobe.h"
+#include "fft/vortex.h"
 #include "fft/wavefront_grid.h"
 #include "fft/wavefront_transforms.h"
 #include "image/image_filters.h"
@@ -348,6 +352,53 @@ class AnalysisSession {
   //! What is removed from a wavefront before it is shown, from the current settings.
   fft::TermRemoval CurrentTermRemoval() const;
 
+  // ---- Fourier road ----------------------------------------------------------------
+  //! Spectrum, prepared image, sidelobe selector, spike radius, filter and invert latch.
+  fft::FftAnalysisState fft;
+  //! "Smooth Orientation" slider position, 1 … 100.
+  int smoothOrientationSlider = fft::kDefaultSmoothingSlider;
+  //! "show vortex debug": the checked "Vortex Debug" boxes run their stages.
+  bool vortexDebugBoxes = false;
+  std::vector<fft::VortexDebugBox> checkedVortexDebugBoxes;
+  //! Pictures of the last run's checked debug stages: stage name, grey picture.
+  std::vector<std::pair<std::string, raster::ArgbImage>> debugImages;
+  //! "Possible unwrap errors" of the last vortex surface.
+  int unwrapErrors = 0;
+  //! The 42 coefficients fitted by the last Fourier surface, before terms were removed.
+  optics::ZernikeCoefficients lastFftFit{};
+  //! The last vortex surface was inverted (by the user's Yes or the invert-always latch).
+  bool lastFftInverted = false;
+  //! "Inverse FFT": the picture titled "inverse fft" (empty until shown).
+  raster::ArgbImage inverseFftImage;
+  //! "Null Spherical" of the simulation panel: the artificial null applies while a
+  //! simulated interferogram is drawn.
+  bool simulationNullSpherical = false;
+
+  //! "2.    FFT": the large-image question, the channel advice, the spectrum; display
+  //! mode FftView. False when it stopped (its message was shown) or could not run.
+  bool ComputeSpectrum();
+  //! "Center and Resize image to %dX%d". False when nothing was done.
+  bool CenterAndResize();
+  //! "3. Compute Surface": the vortex road. False when it stopped (message shown) or had
+  //! nothing to do.
+  bool ComputeVortexSurface();
+  //! A click on the spectrum (spectrum pixel coordinates): a point of the sidelobe selector.
+  void PlaceSidelobeSelector(double x, double y);
+  void CenterSidelobe();                                     // "Center Ellipse"
+  void SwitchSidelobes();                                    // "Switch Sidelobes"
+  void SetSidelobeFilterMode(fft::SidelobeFilterMode mode);  // "Circle" / "Half Plane"
+  //! "Compute Surface" of the manual sidelobe panel. False when nothing was added.
+  bool ComputeSidelobeSurface();
+  //! "Central Spike Mask" spin: the radius changes by minus `delta`, never below 0.
+  void StepSpikeMaskRadius(int delta);
+  //! The read-only edit beside the spike-mask spin.
+  std::string SpikeMaskText() const;
+  //! "Inverse FFT": fills inverseFftImage from the unfiltered spectrum.
+  void ShowInverseFft();
+  //! "Simulated Igram": the working image becomes the interferogram the live coefficients
+  //! would produce, the mirror outline its circle; display mode ArtificialInterferogram.
+  void ShowSimulatedIgram();
+
   // ---- Notifications and jobs -------------------------------------------------------
   //! Post a notification (any thread).
   void Post(Notification n) { queue_.Post(std::move(n)); }
@@ -389,6 +440,13 @@ class AnalysisSession {
   void ReadWavefrontFilesJob(const std::vector<std::string>& paths, ProgressSink& progress,
                              const std::function<void(Notification)>& post);
   void WriteCoefficients(const std::string& path, const optics::ZernikeCoefficients& c);
+
+  //! The Fourier road's per-image reset: the prepared image and the spectrum belong to the
+  //! previous picture.
+  void ResetFftForNewImage();
+  //! Adds a computed Fourier surface: its set, the list entry (current), the tilt-report
+  //! line; wavefront source, contour display.
+  bool AddFftSurface(fft::FftSurfaceResult& result);
 
   class UiProgress : public ProgressSink {
    public:

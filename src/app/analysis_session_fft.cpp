@@ -1,0 +1,194 @@
+// The Fourier road of the session: "2.    FFT", the vortex surface ("3. Compute Surface"),
+// the manual sidelobe road and its controls, the inverse-FFT check and the simulated
+// interferogram. The numerical work is in fft/ and fringes/; this file asks the questions,
+// shows the messages and puts the results into the session's lists.
+#include <cmath>
+
+#include "app/analysis_session.h"
+#include "fft/fft_spectrum.h"
+#include "fft/sidelobe.h"
+#include "fft/tilt_report.h"
+#include "fft/vortex.h"
+#include "fringes/simulated_igram.h"
+
+namespace qm::app {
+
+void AnalysisSession::ResetFftForNewImage() {
+  // The prepared image and the spectrum describe the previous picture: a surface computed
+  // from them would carry the new picture's name.
+  fft.preparedImage.clear();
+  fft.preparedImage.shrink_to_fit();
+}
+
+bool AnalysisSession::ComputeSpectrum() {
+  if (RefuseIfBusy()) return false;
+  if (!HasInterferogram()) {
+    prompter_.Message(fft::kNoImageMessage);
+    return false;
+  }
+  if (fft::IsLargeImageForFft(outlines.mirror.outline) &&
+      prompter_.AskYesNo(fft::kLargeImageQuestion)) {
+    CenterAndResize();
+  }
+  statusSuffix.clear();
+  UpdateTitle();
+  if (igram.CurrentChannel() == image::Channel::kAll) {
+    igram.SetChannel(
+        fft::AdviseChannel(igram.WorkingImage(), image::Channel::kAll,
+                           [this](const std::string& q) { return prompter_.AskYesNo(q); }));
+  }
+  const std::string message =
+      fft::ComputeSpectrum(fft, igram.WorkingImage(), igram.CurrentChannel(),
+                           outlines.mirror.outline, outlines.obstruction.outline);
+  if (!message.empty()) {
+    prompter_.Message(message);
+    return false;
+  }
+  displayMode = DisplayMode::FftView;
+  Redraw();
+  return true;
+}
+
+bool AnalysisSession::CenterAndResize() {
+  if (RefuseIfBusy() || !HasInterferogram()) return false;
+  if (!fft::CenterAndResize(igram, outlines, resizeValue)) return false;
+  ZoomFit();
+  return true;
+}
+
+bool AnalysisSession::AddFftSurface(fft::FftSurfaceResult& result) {
+  lastFftFit = result.fit;
+  const std::string name = result.entry.name;
+  if (!AddFittedWavefront(std::move(result.entry), progress())) {
+    progressDialog.Hide();
+    return false;
+  }
+  tiltReport.push_back(result.tiltReportLine);
+  currentItemName = name;
+  statusSuffix.clear();
+  source = ResultSource::WavefrontList;
+  panels.zernikeBasedChecked = false;
+  panels.fftWavefrontChecked = true;
+  RefitNeeded = true;
+  meshStale = true;
+  return true;
+}
+
+bool AnalysisSession::ComputeVortexSurface() {
+  if (RefuseIfBusy() || !fft.HasPreparedImage()) return false;
+  statusSuffix.clear();
+  UpdateTitle();
+  fft::VortexSurfaceRequest request;
+  request.outline = outlines.mirror.outline;
+  request.obstruction = outlines.obstruction.outline;
+  request.ignoreRegions = &outlines.regions;
+  request.mirror = mirror;
+  request.nullTermEnabled = zernikes.nullTermEnabled;
+  request.documentPath = igram.Label();
+  request.smoothingSlider = smoothOrientationSlider;
+  if (vortexDebugBoxes) request.debugBoxes = checkedVortexDebugBoxes;
+  request.askInvert = [this](const std::string& q) { return prompter_.AskYesNo(q); };
+
+  fft::VortexSurfaceResult result = fft::ComputeVortexSurface(fft, request, progress());
+  if (result.nothingToDo) return false;
+  debugImages.clear();
+  for (fft::VortexDebugOutput& d : result.debug) {
+    debugImages.emplace_back(d.title, std::move(d.image));
+  }
+  if (!result.surface.ok()) {
+    progressDialog.Hide();
+    prompter_.Message(result.surface.message);
+    return false;
+  }
+  unwrapErrors = result.unwrapErrors.count;
+  lastFftInverted = result.inverted;
+  if (!AddFftSurface(result.surface)) return false;
+  displayMode = DisplayMode::Contour;
+  ContourPanelSetup();
+  RefreshCurrent();
+  progressDialog.Hide();
+  return true;
+}
+
+void AnalysisSession::PlaceSidelobeSelector(double x, double y) {
+  if (RefuseIfBusy() || !fft.HasSpectrum()) return;
+  if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0 || x >= fft.fftSize ||
+      y >= fft.fftSize) {
+    return;
+  }
+  fft.selectorPoints.push_back({static_cast<int>(x), static_cast<int>(y)});
+  if (fft.selectorPoints.size() >= 5) fft.sidelobeSelector.FitToPoints(fft.selectorPoints);
+  Redraw();
+}
+
+void AnalysisSession::CenterSidelobe() {
+  if (RefuseIfBusy()) return;
+  if (fft::CenterSidelobe(fft)) Redraw();
+}
+
+void AnalysisSession::SwitchSidelobes() {
+  if (RefuseIfBusy() || !fft.HasSpectrum()) return;
+  fft::SwitchSidelobes(fft);
+  Redraw();
+}
+
+void AnalysisSession::SetSidelobeFilterMode(fft::SidelobeFilterMode mode) {
+  fft.filterMode = mode;
+}
+
+bool AnalysisSession::ComputeSidelobeSurface() {
+  if (RefuseIfBusy() || !fft::CanComputeSidelobeSurface(fft)) return false;
+  fft::SidelobeSurfaceRequest request;
+  request.outline = outlines.mirror.outline;
+  request.obstruction = outlines.obstruction.outline;
+  request.mirror = mirror;
+  request.nullTermEnabled = zernikes.nullTermEnabled;
+  request.documentPath = igram.Label();
+  fft::FftSurfaceResult result = fft::ComputeSidelobeSurface(fft, request, progress());
+  if (!result.ok()) {
+    progressDialog.Hide();
+    prompter_.Message(result.message);
+    return false;
+  }
+  if (!AddFftSurface(result)) return false;
+  displayMode = DisplayMode::Wavefront3D;
+  showInterferogram = false;
+  RefreshCurrent();
+  progressDialog.Hide();
+  return true;
+}
+
+void AnalysisSession::StepSpikeMaskRadius(int delta) {
+  fft::StepSpikeMaskRadius(fft, delta);
+  Redraw();
+}
+
+std::string AnalysisSession::SpikeMaskText() const {
+  return fft::SpikeMaskText(fft.spikeMaskRadius, igram.Zoom(), fft.fftSize);
+}
+
+void AnalysisSession::ShowInverseFft() {
+  if (RefuseIfBusy() || !fft.HasSpectrum()) return;
+  const std::vector<double> values = fft::InverseFftMagnitude(fft);
+  inverseFftImage = fft::GreyImage(values, fft.fftSize, fft.fftSize);
+  Redraw();
+}
+
+void AnalysisSession::ShowSimulatedIgram() {
+  if (RefuseIfBusy()) return;
+  fringes::SimulatedIgramInputs inputs;
+  inputs.live = zernikes.live;
+  inputs.surfaceTermEnabled = zernikes.surfaceTermEnabled;
+  inputs.mirror = mirror;
+  inputs.bath = bath;
+  inputs.nullSpherical = simulationNullSpherical;
+  displayMode = DisplayMode::ArtificialInterferogram;
+  if (!fringes::ShowSimulatedIgram(inputs, igram, outlines.mirror, outlines.obstruction.outline,
+                                   clientWidth, clientHeight)) {
+    return;
+  }
+  ResetFftForNewImage();
+  Redraw();
+}
+
+}  // namespace qm::app
