@@ -129,9 +129,7 @@ void AnalysisSession::RefreshCurrent() {
     } else {
       ComputeMetrics();
       if (displayMode != DisplayMode::RonchiImage && displayMode != DisplayMode::FoucaultImage) {
-        const DisplayMode mode = displayMode;
-        RebuildWavefrontDisplay();
-        displayMode = mode;
+        BuildDisplayedWavefront();
       }
     }
   }
@@ -401,6 +399,18 @@ void AnalysisSession::SetClientSize(int width, int height) {
 void AnalysisSession::EditMirrorInfo() {
   if (RefuseIfBusy()) return;
   optics::MirrorInfoDialogModel model(mirror);
+  model.SetFilePort({[this](bool save) {
+                       FileRequest r;
+                       r.filter = "*.ini";
+                       r.defaultExtension = "ini";
+                       if (save) {
+                         r.confirmOverwrite = true;
+                         return prompter_.AskSaveFile(r);
+                       }
+                       r.proposedName = "abc.y";
+                       return prompter_.AskOpenFile(r);
+                     },
+                     [this](const std::string& text) { prompter_.Message(text); }});
   if (!prompter_.RunMirrorInfo(model)) return;  // "Cancel" changes nothing
   mirror = model.Accept();
   settings_.SetText("mirror_parms", "data", mirror.ToSettingsText());

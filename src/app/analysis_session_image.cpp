@@ -120,12 +120,13 @@ void AnalysisSession::ZoomFit() {
 
 void AnalysisSession::ToggleMagnifier() {
   igram.ToggleMagnifier();
+  statusBar.SetPaneText(2, igram.MagnifierText());
   Redraw();
 }
 
 void AnalysisSession::NextMagnification() {
   igram.NextMagnification();
-  statusBar.SetPaneText(0, igram.MagnifierText());
+  statusBar.SetPaneText(2, igram.MagnifierText());
   Redraw();
 }
 

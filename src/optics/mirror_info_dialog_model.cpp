@@ -134,6 +134,26 @@ bool MirrorInfoDialogModel::ReadIniFile(const std::string& path, std::string* er
   return true;
 }
 
+bool MirrorInfoDialogModel::ReadButton() {
+  if (!port_.chooseFile) return false;
+  const std::optional<std::string> path = port_.chooseFile(false);
+  if (!path) return false;
+  std::string error;
+  if (ReadIniFile(*path, &error)) return true;
+  if (port_.message) port_.message(error);
+  return false;
+}
+
+bool MirrorInfoDialogModel::SaveButton() {
+  if (!port_.chooseFile) return false;
+  const std::optional<std::string> path = port_.chooseFile(true);
+  if (!path) return false;
+  std::string error;
+  if (SaveIniFile(*path, &error)) return true;
+  if (port_.message) port_.message(error);
+  return false;
+}
+
 MirrorConfig MirrorInfoDialogModel::Accept() const {
   MirrorConfig c = work_;
   if (!c.unitsMm) {

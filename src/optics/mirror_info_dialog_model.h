@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "optics/mirror_config.h"
@@ -47,9 +48,23 @@ class MirrorInfoDialogModel {
   //! The read-only field "Spacing in waves".
   std::string SpacingText() const;
 
-  //! "Save" / "Read" of the configuration file, on the values now in the dialog.
+  //! "Save" / "Read" of the configuration file, on the values now in the dialog. A file
+  //! that cannot be read changes nothing; a failed save leaves an older file in place.
   bool SaveIniFile(const std::string& path, std::string* error);
   bool ReadIniFile(const std::string& path, std::string* error);
+
+  //! What the dialog's "Save" and "Read" buttons need from their window: a file chooser
+  //! (true for a save dialog; nothing when cancelled) and a message box.
+  struct FilePort {
+    std::function<std::optional<std::string>(bool save)> chooseFile;
+    std::function<void(const std::string&)> message;
+  };
+  void SetFilePort(FilePort port) { port_ = std::move(port); }
+  //! The "Read" button: asks for the file and reads it; a bad file shows its message and
+  //! leaves every field as it was. False when cancelled or failed.
+  bool ReadButton();
+  //! The "Save" button: asks for the name and writes the file; a failure shows its message.
+  bool SaveButton();
 
   //! "OK": the configuration to store, always in millimetres.
   MirrorConfig Accept() const;
@@ -65,6 +80,7 @@ class MirrorInfoDialogModel {
   std::array<std::string, kFieldCount> texts_;
   std::array<bool, kFieldCount> echoGuard_{};
   std::function<void(Field, const std::string&)> onRewrite_;
+  FilePort port_;
 };
 
 }  // namespace qm::optics

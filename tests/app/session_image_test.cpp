@@ -94,5 +94,20 @@ TEST_F(SessionImageTest, FiltersReplaceTheWorkingImageWithAHistoryEntry) {
   EXPECT_EQ(s.igram.WorkingImage().at(5, 5) & 0xFFFFFF, 0u);
 }
 
+TEST_F(SessionImageTest, MagnifierKeysShowTheFactorInTheThirdPane) {
+  AnalysisSession& s = Session();
+  ASSERT_TRUE(s.OpenInterferogramFile(WritePicture(Path("m.png"))));
+  s.ToggleMagnifier();  // B
+  EXPECT_TRUE(s.igram.MagnifierOn());
+  EXPECT_EQ(s.statusBar.panes[2], "Magnify 2");
+  s.NextMagnification();  // Shift+B: the first press enters the cycle at 2
+  EXPECT_EQ(s.statusBar.panes[2], "Magnify 2");
+  s.NextMagnification();
+  EXPECT_EQ(s.statusBar.panes[2], "Magnify 3");
+  EXPECT_EQ(s.statusBar.panes[0], "Ready");
+  s.ToggleMagnifier();
+  EXPECT_FALSE(s.igram.MagnifierOn());
+}
+
 }  // namespace
 }  // namespace qm::app

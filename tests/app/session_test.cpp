@@ -164,6 +164,51 @@ TEST_F(SessionTest, MirrorInfoOkStoresAndCancelChangesNothing) {
   EXPECT_EQ(s.zernikes.sets.At(0).name, "Default");
 }
 
+TEST_F(SessionTest, MirrorInfoReadAndSaveButtonsReportFailuresAndChangeNothing) {
+  AnalysisSession& s = Session();
+  optics::MirrorConfig other;
+  other.diameter = 250;
+  other.roc = 2500;
+  other.Recompute();
+  ASSERT_TRUE(other.SaveIniFile(Path("good.ini")));
+  {
+    std::ofstream out(Path("cut.ini"), std::ios::binary);
+    const std::string bytes = other.ToIniBytes();
+    out << bytes.substr(0, bytes.size() / 2);
+  }
+  // A truncated file: the message, and the dialog's fields as they were.
+  prompter.openFiles = {Path("cut.ini")};
+  std::string diameterText;
+  prompter.mirrorInfo = [&](optics::MirrorInfoDialogModel& m) {
+    EXPECT_FALSE(m.ReadButton());
+    diameterText = m.Text(optics::MirrorInfoDialogModel::kDiameter);
+    return true;
+  };
+  s.EditMirrorInfo();
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(
+      prompter.messages[0].rfind(Path("cut.ini") + " is not a valid mirror configuration file.", 0),
+      0u);
+  EXPECT_DOUBLE_EQ(s.mirror.diameter, 200);
+  EXPECT_EQ(diameterText, optics::MirrorInfoDialogModel(optics::MirrorConfig{})
+                              .Text(optics::MirrorInfoDialogModel::kDiameter));
+
+  // A good file is read into the dialog; OK stores it.
+  prompter.openFiles = {Path("good.ini")};
+  prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) { return m.ReadButton(); };
+  s.EditMirrorInfo();
+  EXPECT_DOUBLE_EQ(s.mirror.diameter, 250);
+  EXPECT_DOUBLE_EQ(s.mirror.roc, 2500);
+
+  // A save into a folder that does not exist: a message, not a silent success.
+  prompter.saveFiles = {Path("no/such/folder/m.ini")};
+  prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) { return !m.SaveButton(); };
+  s.EditMirrorInfo();
+  ASSERT_EQ(prompter.messages.size(), 2u);
+  EXPECT_NE(prompter.messages[1].find("Could not write the mirror configuration file"),
+            std::string::npos);
+}
+
 TEST_F(SessionTest, BathCalculatorOkStoresTheSetting) {
   store->SetText("BATH_ASTIG", "Beam", "8");
   AnalysisSession& s = Restart();
