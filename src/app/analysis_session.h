@@ -28,6 +28,7 @@
 #include "fft/grid_fit.h"
 #include "fft/sidelobe.h"
 #include "fft/vortex.h"
+#include "fft/wavefront_display.h"
 #include "fft/wavefront_grid.h"
 #include "fft/wavefront_transforms.h"
 #include "image/image_filters.h"
@@ -168,6 +169,12 @@ class AnalysisSession {
   double edgeScale = 1.0;     // (rx - EdgeIgnoreOutside) / rx of the current entry
   //! What the displays draw for the current wavefront: the nulled residual.
   fft::WavefrontGrid displayedWavefront;
+  //! The "Low Pass Filter" edit (1271) and the position of its spin (1275), 0 .. 100.
+  std::string lowPassText = "off";
+  int lowPassSpinPosition = 100;
+  //! The read-only edits of the "Ignore Edge" spins: "Outside" (1412) and "Center" (1413).
+  std::string edgeIgnoreOutsideText;
+  std::string edgeIgnoreCenterText;
 
   // ---- Interferogram (the opened picture) and the simulation picture ----------------
   image::Interferogram igram;
@@ -349,8 +356,26 @@ class AnalysisSession {
   void TransformWavefront(fft::WavefrontTransform transform, double angleDegrees);
   //! "Invert wavefront": the current entry's values change sign; refit; contour display.
   void InvertWavefront();
-  //! What is removed from a wavefront before it is shown, from the current settings.
+  //! What is removed from a wavefront before it is shown, from the current settings. The
+  //! "Center" margin enlarges the current entry's obstruction only when it has one.
   fft::TermRemoval CurrentTermRemoval() const;
+  //! The low-pass filter of the edit's text and the image filter mode.
+  fft::LowPassSetting CurrentLowPass() const;
+  //! The low-pass spin: moves its position by `delta` (kept in 0 .. 100) and writes the
+  //! position's text into the edit. Takes effect at the next "apply".
+  void SpinLowPass(int delta);
+  //! Text typed into the low-pass edit; takes effect at the next "apply".
+  void SetLowPassText(const std::string& text);
+  //! "apply" of the low-pass group: refit, recompute and redraw.
+  void ApplyLowPassFilter();
+  //! "Ignore Edge" spins ("Outside" 1384, "Center" 1385): change the margin, write its
+  //! edit, set RefitNeeded and restart the one-second refresh, so a burst of clicks costs
+  //! one recomputation. Nothing happens while the wavefront list is empty.
+  void SpinEdgeIgnoreOutside(int delta);
+  void SpinEdgeIgnoreCenter(int delta);
+  //! "Zernike Smoothing": the order from the dialog, computed on a worker thread from the
+  //! current entry into a new fitted entry "%s %d Zern smoothed" shown in 3-D.
+  void ZernikeSmoothing();
 
   // ---- Fourier road ----------------------------------------------------------------
   //! Spectrum, prepared image, sidelobe selector, spike radius, filter and invert latch.
@@ -429,6 +454,8 @@ class AnalysisSession {
   //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
   void ResultChanged();
   void RebuildWavefrontDisplay();
+  //! Fit (when RefitNeeded), term removal, low-pass, metrics of the current entry.
+  void BuildDisplayedWavefront();
   void ComputeMetrics();
   void TermsChanged() { view_->TermsChanged(); }
   std::optional<std::string> AskZernikeSaveName();

@@ -1,9 +1,13 @@
 // The wavefront commands of the session: reading and saving ".wft" files on a worker
 // thread, the grid fit of the current entry and the displayed residual.
+#include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "app/analysis_session.h"
+#include "fft/wavefront_controls.h"
 #include "fft/wavefront_file.h"
+#include "fft/zernike_smoothing.h"
 #include "image/outline_record.h"
 #include "optics/text_format.h"
 
@@ -19,6 +23,9 @@ std::string WithPath(const char* pattern, const std::string& path) {
 
 constexpr const char* kSingularFit = "Cannot fit Zernike terms to %s: there is too little data.";
 
+// The debounce of the "Ignore Edge" spins.
+constexpr int kEdgeMarginsDelayMs = 1000;
+
 }  // namespace
 
 std::string AnalysisSession::ProposedName() const {
@@ -33,8 +40,15 @@ fft::TermRemoval AnalysisSession::CurrentTermRemoval() const {
   r.removeBath = bath.removeFromAnalysis;
   r.nullTermEnabled = zernikes.nullTermEnabled;
   r.edgeIgnoreOutside = EdgeIgnoreOutside;
-  r.edgeIgnoreCenter = EdgeIgnoreCenter;
+  // An entry without obstruction has an empty ellipse at the origin: enlarging that would
+  // mask a disc of the map that nothing obstructs.
+  const fft::LoadedWavefront* entry = wavefronts.Current();
+  r.edgeIgnoreCenter = entry && entry->obstruction.radiusX != 0 ? EdgeIgnoreCenter : 0;
   return r;
+}
+
+fft::LowPassSetting AnalysisSession::CurrentLowPass() const {
+  return fft::ParseLowPassText(lowPassText, filter.kind() == image::FilterKind::kAverageRemoval);
 }
 
 // The 42-term fit as every wavefront producer stores it: terms 36 to 38 are not kept.
@@ -68,32 +82,84 @@ bool AnalysisSession::FitCurrentWavefront() {
   return true;
 }
 
-void AnalysisSession::RebuildWavefrontDisplay() {
-  if (const fft::LoadedWavefront* entry = wavefronts.Current()) {
-    if (FitCurrentWavefront()) {
-      displayedWavefront = fft::SubtractZernikesFromGrid(
-          entry->grid, entry->outline, entry->obstruction, GridFitCoefficients, 0,
-          optics::kZernikeTermCount, CurrentTermRemoval());
-      optics::ZernikeSet set;
-      set.name = entry->name;
-      set.coefficients = GridFitCoefficients;
-      set.outline = image::ToRecord(entry->outline);
-      set.obstruction = image::ToRecord(entry->obstruction);
-      zernikes.sets.AddZernikeSet(std::move(set));
-    }
-    const double rx = entry->outline.radiusX;
-    edgeScale = rx != 0 ? (rx - EdgeIgnoreOutside) / rx : 1.0;
-    const optics::OutlineRecord outline = image::ToRecord(entry->outline);
-    metrics.gridRms = optics::GridRms(
-        {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height}, outline,
-        optics::DisplayedGridObstruction(image::ToRecord(entry->obstruction), outline,
-                                         EdgeIgnoreCenter, displayedWavefront.width,
-                                         mirror.obstruction, mirror.diameter),
-        lambdaScale, EdgeIgnoreOutside);
-    ComputeMetrics();
+void AnalysisSession::BuildDisplayedWavefront() {
+  const fft::LoadedWavefront* entry = wavefronts.Current();
+  if (!entry) return;
+  // A failed fit was reported and keeps the previous coefficients; the residual is still
+  // this entry's, so the displays never show another map.
+  const bool fitted = FitCurrentWavefront();
+  const fft::TermRemoval removal = CurrentTermRemoval();
+  try {
+    displayedWavefront =
+        fft::ComputeDisplayedWavefront(*entry, GridFitCoefficients, removal, CurrentLowPass());
+  } catch (const std::exception& e) {
+    prompter_.Message(std::string("The low pass filter could not run: ") + e.what());
+    displayedWavefront =
+        fft::SubtractZernikesFromGrid(entry->grid, entry->outline, entry->obstruction,
+                                      GridFitCoefficients, 0, optics::kZernikeTermCount, removal);
   }
+  if (fitted) {
+    optics::ZernikeSet set;
+    set.name = entry->name;
+    set.coefficients = GridFitCoefficients;
+    set.outline = image::ToRecord(entry->outline);
+    set.obstruction = image::ToRecord(entry->obstruction);
+    zernikes.sets.AddZernikeSet(std::move(set));
+  }
+  edgeScale = fft::EdgeScale(entry->outline.radiusX, EdgeIgnoreOutside);
+  const optics::OutlineRecord outline = image::ToRecord(entry->outline);
+  metrics.gridRms = optics::GridRms(
+      {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height}, outline,
+      optics::DisplayedGridObstruction(image::ToRecord(entry->obstruction), outline,
+                                       removal.edgeIgnoreCenter, displayedWavefront.width,
+                                       mirror.obstruction, mirror.diameter),
+      lambdaScale, EdgeIgnoreOutside);
+  ComputeMetrics();
+  meshStale = true;
+}
+
+void AnalysisSession::RebuildWavefrontDisplay() {
+  BuildDisplayedWavefront();
   displayMode = DisplayMode::Wavefront3D;
   Redraw();
+}
+
+// ---- Low-pass and ignore-edge controls -------------------------------------------------
+
+void AnalysisSession::SpinLowPass(int delta) {
+  lowPassSpinPosition = std::clamp(lowPassSpinPosition + delta, 0, 100);
+  lowPassText = fft::LowPassEditText(lowPassSpinPosition);
+}
+
+void AnalysisSession::SetLowPassText(const std::string& text) {
+  lowPassText = text;
+}
+
+void AnalysisSession::ApplyLowPassFilter() {
+  if (RefuseIfBusy()) return;
+  RefitNeeded = true;
+  RefreshCurrent();
+}
+
+void AnalysisSession::SpinEdgeIgnoreOutside(int delta) {
+  if (RefuseIfBusy() || !HasWavefronts()) return;
+  const image::EllipseOutline& o = wavefronts.Current()->outline;
+  EdgeIgnoreOutside = fft::StepEdgeIgnoreOutside(EdgeIgnoreOutside, delta);
+  edgeScale = fft::EdgeScale(o.radiusX, EdgeIgnoreOutside);
+  edgeIgnoreOutsideText =
+      fft::EdgeIgnoreOutsideText(EdgeIgnoreOutside, mirror.diameter, o.radiusX, o.radiusY);
+  RefitNeeded = true;
+  Defer(DeferredAction::kEdgeMargins, kEdgeMarginsDelayMs);
+}
+
+void AnalysisSession::SpinEdgeIgnoreCenter(int delta) {
+  if (RefuseIfBusy() || !HasWavefronts()) return;
+  const image::EllipseOutline& o = wavefronts.Current()->outline;
+  EdgeIgnoreCenter = fft::StepEdgeIgnoreCenter(EdgeIgnoreCenter, delta);
+  edgeIgnoreCenterText =
+      fft::EdgeIgnoreCenterText(EdgeIgnoreCenter, mirror.diameter, o.radiusX, o.radiusY);
+  RefitNeeded = true;
+  Defer(DeferredAction::kEdgeMargins, kEdgeMarginsDelayMs);
 }
 
 void AnalysisSession::ReadWavefrontFiles() {
@@ -278,13 +344,59 @@ void AnalysisSession::TransformWavefront(fft::WavefrontTransform transform, doub
 
 void AnalysisSession::InvertWavefront() {
   if (RefuseIfBusy() || !HasWavefronts()) return;
-  fft::LoadedWavefront& e = *wavefronts.Current();
-  for (double& v : e.grid.values)
-    v = -v;
+  fft::InvertWavefront(wavefronts.Current()->grid);
   RefitNeeded = true;
   meshStale = true;
   displayMode = DisplayMode::Contour;
   RefreshCurrent();
+}
+
+void AnalysisSession::ZernikeSmoothing() {
+  if (RefuseIfBusy() || !HasWavefronts()) return;
+  fft::ZernikeSmoothingDialogModel model;
+  if (!prompter_.RunZernikeSmoothing(model)) return;
+  // Order 6 evaluates the current entry's own fit: make sure the coefficients are its.
+  RefitNeeded = true;
+  if (!FitCurrentWavefront()) return;
+  fft::ZernikeSmoothingInput input;
+  input.order = model.SelectedOrder();
+  input.current = zernikes.live;
+  input.surfaceTermEnabled = zernikes.surfaceTermEnabled;
+  input.removal = CurrentTermRemoval();
+  source = ResultSource::WavefrontList;
+  showInterferogram = false;
+  displayMode = DisplayMode::Wavefront3D;
+  panels.zernikeBasedChecked = false;
+  panels.fftWavefrontChecked = true;
+  Job job;
+  job.name = "Zernike Smoothing";
+  // The worker smooths a copy; the list changes only when the result is complete.
+  job.run = [this, entry = *wavefronts.Current(), input](
+                ProgressSink& progress, const std::function<void(Notification)>& post) {
+    fft::ZernikeSmoothingResult r = fft::SmoothWavefront(entry, input, progress);
+    if (progress.Cancelled()) return;
+    if (r.status != fft::SmoothingStatus::kOk) {
+      prompter_.Message(WithPath(kSingularFit, entry.name));
+      return;
+    }
+    r.fit[36] = r.fit[37] = r.fit[38] = 0.0;
+    optics::ZernikeSet set;
+    set.name = r.entry.name;
+    set.coefficients = r.fit;
+    set.outline = image::ToRecord(r.entry.outline);
+    set.obstruction = image::ToRecord(r.entry.obstruction);
+    zernikes.sets.AddZernikeSet(std::move(set));
+    zernikes.live = r.fit;
+    GridFitCoefficients = r.fit;
+    currentItemName = r.entry.name;
+    statusSuffix.clear();
+    const std::string line = r.entry.name;
+    wavefronts.AddWavefrontToList(std::move(r.entry), line);
+    RefitNeeded = true;
+    meshStale = true;
+    post({NotifyTarget::kSession, kRefreshMessage, 0, 0, {}});
+  };
+  StartJob(std::move(job));
 }
 
 }  // namespace qm::app

@@ -18,6 +18,10 @@ class NullVariationModel;
 struct MirrorDataWarning;
 }  // namespace qm::optics
 
+namespace qm::fft {
+class ZernikeSmoothingDialogModel;
+}  // namespace qm::fft
+
 namespace qm::app {
 
 //! A file chooser's request: its title, filter ("Zernike  Files (*.zrn)") and proposal.
@@ -59,6 +63,8 @@ class Prompter {
   virtual bool RunMirrorInfo(optics::MirrorInfoDialogModel&) { return false; }
   virtual bool RunBathCalculator(optics::BathAstigCalculatorModel&) { return false; }
   virtual bool RunNullVariation(optics::NullVariationModel&) { return false; }
+  //! "FFT Zernike Smoothing ": the order to smooth with.
+  virtual bool RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel&) { return false; }
   //! "Warning Different Mirror Data": true for "Replace", false for "Keep".
   virtual bool AskReplaceMirrorData(const optics::MirrorDataWarning&) { return false; }
 };

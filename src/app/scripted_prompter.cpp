@@ -67,6 +67,10 @@ bool ScriptedPrompter::RunNullVariation(optics::NullVariationModel& m) {
   return nullVariation ? nullVariation(m) : false;
 }
 
+bool ScriptedPrompter::RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& m) {
+  return zernikeSmoothing ? zernikeSmoothing(m) : false;
+}
+
 bool ScriptedPrompter::AskReplaceMirrorData(const optics::MirrorDataWarning& w) {
   questions.push_back(w.text);
   return Take(replaceMirrorData, false);

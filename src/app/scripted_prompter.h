@@ -29,6 +29,7 @@ class ScriptedPrompter : public Prompter {
   std::function<bool(optics::MirrorInfoDialogModel&)> mirrorInfo;
   std::function<bool(optics::BathAstigCalculatorModel&)> bathCalculator;
   std::function<bool(optics::NullVariationModel&)> nullVariation;
+  std::function<bool(fft::ZernikeSmoothingDialogModel&)> zernikeSmoothing;
   std::deque<bool> replaceMirrorData;
   // Called with every Yes/No question before it is answered (for example to press
   // "Cancel" on the progress dialog while a job waits for the answer).
@@ -46,6 +47,7 @@ class ScriptedPrompter : public Prompter {
   bool RunMirrorInfo(optics::MirrorInfoDialogModel& m) override;
   bool RunBathCalculator(optics::BathAstigCalculatorModel& m) override;
   bool RunNullVariation(optics::NullVariationModel& m) override;
+  bool RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& m) override;
   bool AskReplaceMirrorData(const optics::MirrorDataWarning& w) override;
 };
 

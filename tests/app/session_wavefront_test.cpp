@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
+#include "fft/wavefront_controls.h"
+#include "fft/wavefront_display.h"
 #include "fft/wavefront_file.h"
+#include "fft/zernike_smoothing.h"
+#include "image/outline_record.h"
 #include "optics/text_format.h"
 #include "session_fixture.h"
 
@@ -177,6 +182,315 @@ TEST_F(SessionWavefrontTest, TransformsAddFittedEntriesAndInvertChangesSign) {
   s.InvertWavefront();
   EXPECT_EQ(s.displayMode, DisplayMode::Contour);
   EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], -before, 1e-9);
+}
+
+}  // namespace
+}  // namespace qm::app
+
+namespace qm::app {
+namespace {
+
+// A view that also records the one-shot timers the session starts.
+class TimerView : public RecordingView {
+ public:
+  std::vector<std::pair<int, int>> timers;  // id, delay
+  void StartTimer(int id, int delayMs) override { timers.emplace_back(id, delayMs); }
+};
+
+// Spread (max - min) of the pixels that hold data.
+double Spread(const fft::WavefrontGrid& g) {
+  double lo = 1e300, hi = -1e300;
+  for (double v : g.values) {
+    if (v == 0.0) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  return hi - lo;
+}
+
+size_t DataCount(const fft::WavefrontGrid& g) {
+  return static_cast<size_t>(
+      std::count_if(g.values.begin(), g.values.end(), [](double v) { return v != 0.0; }));
+}
+
+// A wavefront-list session with the 64 x 64 map of a.wft current and shown in 3-D.
+class SessionWavefrontDisplayTest : public SessionTest {
+ protected:
+  AnalysisSession& Loaded() {
+    AnalysisSession& s = Session();
+    s.SetView(&timerView);
+    std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
+    EXPECT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
+    s.WaitForJob();
+    EXPECT_EQ(s.wavefronts.Size(), 1u);
+    return s;
+  }
+
+  // Adds `entry` as the current wavefront and refreshes it.
+  void AddEntry(AnalysisSession& s, fft::LoadedWavefront entry) {
+    const std::string line = entry.name;
+    s.wavefronts.AddWavefrontToList(std::move(entry), line);
+    s.source = ResultSource::WavefrontList;
+    s.displayMode = DisplayMode::Wavefront3D;
+    s.RefitNeeded = true;
+    s.RefreshCurrent();
+  }
+
+  // The RMS of the session's displayed grid as the metrics define it.
+  double DisplayedRms(const AnalysisSession& s, int edgeIgnoreCenter) const {
+    const fft::LoadedWavefront& e = *s.wavefronts.Current();
+    const optics::OutlineRecord outline = image::ToRecord(e.outline);
+    return optics::GridRms(
+        {s.displayedWavefront.values, s.displayedWavefront.width, s.displayedWavefront.height},
+        outline,
+        optics::DisplayedGridObstruction(image::ToRecord(e.obstruction), outline, edgeIgnoreCenter,
+                                         s.displayedWavefront.width, s.mirror.obstruction,
+                                         s.mirror.diameter),
+        s.lambdaScale, s.EdgeIgnoreOutside);
+  }
+
+  TimerView timerView;
+};
+
+TEST_F(SessionWavefrontDisplayTest, LowPassSpinWritesTheEditTexts) {
+  AnalysisSession& s = Session();
+  EXPECT_EQ(s.lowPassText, "off");
+  struct Step {
+    int delta;
+    const char* text;
+  } steps[] = {{-95, "0.05"}, {-5, ".001"}, {-1, ".001"}, {50, "0.50"},
+               {49, "0.99"},  {1, "off"},   {7, "off"},   {-1, "0.99"}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.delta);
+    s.SpinLowPass(st.delta);
+    EXPECT_EQ(s.lowPassText, st.text);
+  }
+}
+
+// "apply" refits and rebuilds the displayed grid through the low-pass filter the edit
+// names; "off" shows the residual unfiltered.
+TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
+  AnalysisSession& s = Loaded();
+  const fft::LoadedWavefront& e = *s.wavefronts.Current();
+  const fft::WavefrontGrid unfiltered =
+      fft::SubtractZernikesFromGrid(e.grid, e.outline, e.obstruction, s.GridFitCoefficients, 0,
+                                    optics::kZernikeTermCount, s.CurrentTermRemoval());
+  EXPECT_EQ(s.displayedWavefront, unfiltered);
+  const double spread = Spread(unfiltered);
+  ASSERT_GT(spread, 0.1);
+
+  struct Case {
+    const char* text;
+    bool removeAverage;
+    bool filtered;
+  } cases[] = {{"off", false, false},
+               {"is off", false, false},
+               {".001", false, true},
+               {"0.30", false, true},
+               {"0.30", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.removeAverage ? " average" : ""));
+    s.filter.Choose(c.removeAverage ? image::FilterMenuItem::kRemoveAverage
+                                    : image::FilterMenuItem::k5x5);
+    s.SetLowPassText(c.text);
+    s.ApplyLowPassFilter();
+    EXPECT_FALSE(s.RefitNeeded);
+    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+    const fft::LowPassSetting lowPass = fft::ParseLowPassText(c.text, c.removeAverage);
+    EXPECT_EQ(lowPass.enabled, c.filtered);
+    EXPECT_EQ(s.displayedWavefront, fft::ComputeDisplayedWavefront(
+                                        e, s.GridFitCoefficients, s.CurrentTermRemoval(), lowPass));
+    // The filter never spreads values into pixels without data.
+    EXPECT_EQ(DataCount(s.displayedWavefront), DataCount(unfiltered));
+    // The metrics report the grid that is shown.
+    EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 0));
+    EXPECT_DOUBLE_EQ(s.metrics.rms, s.metrics.gridRms);
+  }
+  // ".001" keeps almost nothing but the mean.
+  s.filter.Choose(image::FilterMenuItem::k5x5);
+  s.SetLowPassText(".001");
+  s.ApplyLowPassFilter();
+  EXPECT_LT(Spread(s.displayedWavefront), 0.05 * spread);
+  EXPECT_NE(s.displayedWavefront, unfiltered);
+}
+
+// The refresh of views other than 3-D keeps their mode and still rebuilds the grid.
+TEST_F(SessionWavefrontDisplayTest, ContourRefreshRebuildsTheDisplayedGridInPlace) {
+  AnalysisSession& s = Loaded();
+  s.ShowContour();
+  s.SetLowPassText(".05");
+  s.meshStale = false;
+  s.ApplyLowPassFilter();
+  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_TRUE(s.meshStale);
+  const fft::LoadedWavefront& e = *s.wavefronts.Current();
+  EXPECT_EQ(s.displayedWavefront,
+            fft::ComputeDisplayedWavefront(e, s.GridFitCoefficients, s.CurrentTermRemoval(),
+                                           s.CurrentLowPass()));
+  EXPECT_DOUBLE_EQ(s.metrics.rms, DisplayedRms(s, 0));
+}
+
+// A burst of edge spins writes the texts at once and costs one deferred refresh.
+TEST_F(SessionWavefrontDisplayTest, IgnoreEdgeSpinsDeferOneRefresh) {
+  AnalysisSession& s = Loaded();
+  s.RefreshCurrent();
+  const fft::WavefrontGrid before = s.displayedWavefront;
+  const int redraws = timerView.redraws;
+  timerView.timers.clear();
+
+  s.SpinEdgeIgnoreOutside(1);
+  s.SpinEdgeIgnoreOutside(1);
+  s.SpinEdgeIgnoreOutside(1);
+  // rx = ry = 32 and D = 200 mm: 3 pixels are 3 * 200 / 64 mm.
+  EXPECT_EQ(s.EdgeIgnoreOutside, 3);
+  EXPECT_EQ(s.edgeIgnoreOutsideText, "- 9.375mm");
+  EXPECT_DOUBLE_EQ(s.edgeScale, (32.0 - 3) / 32);
+  s.SpinEdgeIgnoreCenter(-2);
+  EXPECT_EQ(s.EdgeIgnoreCenter, 2);
+  EXPECT_EQ(s.edgeIgnoreCenterText, " 6.250 mm");
+  EXPECT_TRUE(s.RefitNeeded);
+  // Nothing was recomputed yet: each spin only restarted the one-second timer.
+  EXPECT_EQ(s.displayedWavefront, before);
+  EXPECT_EQ(timerView.redraws, redraws);
+  ASSERT_EQ(timerView.timers.size(), 4u);
+  for (const auto& t : timerView.timers) {
+    EXPECT_EQ(t.first, static_cast<int>(DeferredAction::kEdgeMargins));
+    EXPECT_EQ(t.second, 1000);
+  }
+
+  s.RunDeferred(DeferredAction::kEdgeMargins);
+  EXPECT_FALSE(s.RefitNeeded);
+  EXPECT_NE(s.displayedWavefront, before);
+  // The outer 3 pixels are cut away.
+  const fft::LoadedWavefront& e = *s.wavefronts.Current();
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      if (e.outline.IsInside(x, y, 0) && !e.outline.IsInside(x, y, 3)) {
+        ASSERT_EQ(s.displayedWavefront.at(x, y), 0.0) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 0));
+
+  // The margins never go below 0; "Center" moves against the spin.
+  s.SpinEdgeIgnoreOutside(-10);
+  EXPECT_EQ(s.EdgeIgnoreOutside, 0);
+  EXPECT_EQ(s.edgeIgnoreOutsideText, "- 0.000mm");
+  EXPECT_DOUBLE_EQ(s.edgeScale, 1.0);
+  s.SpinEdgeIgnoreCenter(5);
+  EXPECT_EQ(s.EdgeIgnoreCenter, 0);
+  EXPECT_EQ(s.edgeIgnoreCenterText, " 0.000 mm");
+}
+
+TEST_F(SessionWavefrontDisplayTest, IgnoreEdgeSpinsDoNothingWithoutWavefronts) {
+  AnalysisSession& s = Session();
+  s.SetView(&timerView);
+  s.SpinEdgeIgnoreOutside(2);
+  s.SpinEdgeIgnoreCenter(-2);
+  EXPECT_EQ(s.EdgeIgnoreOutside, 0);
+  EXPECT_EQ(s.EdgeIgnoreCenter, 0);
+  EXPECT_FALSE(s.RefitNeeded);
+  EXPECT_TRUE(timerView.timers.empty());
+}
+
+// The "Center" margin enlarges an obstruction; a map without one keeps every pixel, at the
+// grid's origin (where the empty ellipse sits) and at its centre alike.
+TEST_F(SessionWavefrontDisplayTest, CenterMarginMasksOnlyARealObstruction) {
+  AnalysisSession& s = Session();
+  fft::LoadedWavefront e;
+  e.name = "full";
+  e.outline = image::EllipseOutline(32, 32, 48, 48);  // covers the whole grid
+  e.grid = fft::WavefrontGrid(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const double u = (x + 0.5 - 32) / 48, w = -(y + 0.5 - 32) / 48;
+      e.grid.at(x, y) = 1 + 0.1 * u + 0.3 * u * u * u + 0.2 * w * w;
+    }
+  }
+  AddEntry(s, e);
+  s.SpinEdgeIgnoreCenter(-5);
+  s.RunDeferred(DeferredAction::kEdgeMargins);
+  ASSERT_EQ(s.EdgeIgnoreCenter, 5);
+  EXPECT_EQ(s.CurrentTermRemoval().edgeIgnoreCenter, 0);
+  EXPECT_EQ(DataCount(s.displayedWavefront), 64u * 64u);
+  EXPECT_NE(s.displayedWavefront.at(0, 0), 0.0);
+  EXPECT_NE(s.displayedWavefront.at(32, 32), 0.0);
+  EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 0));
+
+  // With an obstruction of radius 4 the margin masks out to radius 9 about its centre.
+  e.name = "obstructed";
+  e.obstruction = image::EllipseOutline(32, 32, 4, 4);
+  AddEntry(s, e);
+  EXPECT_EQ(s.CurrentTermRemoval().edgeIgnoreCenter, 5);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const double r = std::hypot(x + 0.5 - 32, y + 0.5 - 32);
+      if (r < 8.9) ASSERT_EQ(s.displayedWavefront.at(x, y), 0.0) << x << "," << y;
+      if (r > 9.1) ASSERT_NE(s.displayedWavefront.at(x, y), 0.0) << x << "," << y;
+    }
+  }
+  EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 5));
+}
+
+// "Zernike Smoothing" adds a fitted entry named after the source and the order, with the
+// result's own outline, and shows it in 3-D; the source entry stays as it was.
+TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
+  struct Case {
+    int button;
+    int order;
+    int side;
+  } cases[] = {{0, 6, 64}, {1, 10, 320}, {2, 18, 320}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    session.reset();
+    AnalysisSession& s = Loaded();
+    const fft::LoadedWavefront source = *s.wavefronts.Current();
+    int shownOrder = 0;
+    prompter.zernikeSmoothing = [&](fft::ZernikeSmoothingDialogModel& m) {
+      EXPECT_EQ(m.SelectedOrder(), 10);  // the dialog starts at order 10
+      m.Select(c.button);
+      shownOrder = m.SelectedOrder();
+      return true;
+    };
+    s.ShowContour();
+    s.ZernikeSmoothing();
+    s.WaitForJob();
+    EXPECT_EQ(shownOrder, c.order);
+    ASSERT_EQ(s.wavefronts.Size(), 2u);
+    EXPECT_EQ(s.wavefronts.At(0).name, source.name);
+    EXPECT_EQ(s.wavefronts.At(0).grid, source.grid);
+    const std::string name = Path("a.wft") + " " + std::to_string(c.order) + " Zern smoothed";
+    const fft::LoadedWavefront& e = *s.wavefronts.Current();
+    EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
+    EXPECT_EQ(e.name, name);
+    EXPECT_EQ(s.wavefronts.Lines().back(), name);
+    EXPECT_EQ(e.grid.width, c.side);
+    EXPECT_EQ(e.grid.height, c.side);
+    EXPECT_EQ(e.outline.centreX, c.side / 2.0);
+    EXPECT_EQ(e.outline.radiusY, c.side / 2.0);
+    EXPECT_EQ(e.obstruction.radiusX, 0);
+    ASSERT_NE(s.zernikes.sets.Current(), nullptr);
+    EXPECT_EQ(s.zernikes.sets.Current()->name, name);
+    EXPECT_EQ(s.title(), name + " ");
+    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+    EXPECT_EQ(s.source, ResultSource::WavefrontList);
+    EXPECT_FALSE(s.RefitNeeded);
+    EXPECT_FALSE(s.JobRunning());
+    EXPECT_TRUE(prompter.messages.empty());
+    // The smooth map keeps the figure: the spherical term and no tilt.
+    EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], 0.2, 0.01);
+    EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[1], 0.0, 1e-6);
+    EXPECT_EQ(s.displayedWavefront.width, c.side);
+  }
+}
+
+TEST_F(SessionWavefrontDisplayTest, SmoothingDialogCancelledChangesNothing) {
+  AnalysisSession& s = Loaded();
+  s.ShowContour();
+  s.ZernikeSmoothing();  // the scripted dialog is cancelled by default
+  EXPECT_FALSE(s.JobRunning());
+  EXPECT_EQ(s.wavefronts.Size(), 1u);
+  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
 }
 
 }  // namespace
