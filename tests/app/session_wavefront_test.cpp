@@ -484,6 +484,36 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
   }
 }
 
+// Too few samples for the 961 terms of order 30 (but enough for the 42-term fit): the
+// failure is reported and the list keeps only its source.
+TEST_F(SessionWavefrontDisplayTest, SingularSmoothingIsReportedAndAddsNothing) {
+  AnalysisSession& s = Session();
+  fft::LoadedWavefront e;
+  e.name = "sparse";
+  e.outline = image::EllipseOutline(32, 32, 32, 32);
+  e.grid = fft::WavefrontGrid(64, 64);
+  for (int y = 0; y < 64; y += 3) {
+    for (int x = 0; x < 64; x += 3) {
+      const double u = (x + 0.5 - 32) / 32, w = -(y + 0.5 - 32) / 32;
+      if (u * u + w * w < 1) e.grid.at(x, y) = 1 + 0.2 * u * w;
+    }
+  }
+  AddEntry(s, e);
+  ASSERT_TRUE(prompter.messages.empty());
+  prompter.zernikeSmoothing = [](fft::ZernikeSmoothingDialogModel& m) {
+    m.Select(5);
+    return m.SelectedOrder() == 30;
+  };
+  s.ZernikeSmoothing();
+  s.WaitForJob();
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0], "Cannot fit Zernike terms to sparse: there is too little data.");
+  EXPECT_EQ(s.wavefronts.Size(), 1u);
+  EXPECT_EQ(s.zernikes.sets.Current()->name, "sparse");
+  EXPECT_FALSE(s.JobRunning());
+  EXPECT_FALSE(s.progressDialog.visible());
+}
+
 TEST_F(SessionWavefrontDisplayTest, SmoothingDialogCancelledChangesNothing) {
   AnalysisSession& s = Loaded();
   s.ShowContour();
