@@ -145,7 +145,8 @@ SurfaceMesh BuildGridMesh(std::span<const double> values, int width, int height,
       const int g = gi * c;
       const int k = ki * c;
       const double v = values[static_cast<size_t>(k) * width + g];
-      bool ok = !(layout.skipZero && v == 0.0);
+      // A value that is not a finite number is no height at all, whatever skipZero says.
+      bool ok = std::isfinite(v) && !(layout.skipZero && v == 0.0);
       if (ok && cellTest) ok = cellTest(g, k);
       usable[static_cast<size_t>(gi) * rows + ki] = ok;
     }

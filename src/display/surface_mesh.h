@@ -124,7 +124,7 @@ using GridCellTest = std::function<bool(int column, int row)>;
 //! The rectangular mesh of `values` (row major, width × height, row 0 first). For columns
 //! g = 0, step, … < width − step and rows k = 0, step, … < height − step the quad of cells
 //! (g, k), (g, k + step), (g + step, k + step), (g + step, k) is kept when all four pass
-//! `cellTest` (and are non-zero with skipZero); cell (g, k) is the vertex
+//! `cellTest`, hold finite values (and non-zero ones with skipZero); cell (g, k) is the vertex
 //! (spacing × (g − centreX), spacing × (k − centreY)) with the cell value as height.
 //! `progress`, when given, receives Range(0, width − step) and the column of each pass.
 //! Returns an empty mesh when `values` holds fewer than width × height cells.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -242,6 +243,16 @@ TEST(GridMesh, CellTestAndShortValuesAndProgress) {
   EXPECT_EQ(progress.low, 0);
   EXPECT_EQ(progress.high, 4);
   EXPECT_EQ(progress.positions, (std::vector<int>{0, 2}));
+
+  // Cells that hold no finite number never reach the mesh, even with zeros kept.
+  std::vector<double> broken = Filled(3, 3, 1);
+  broken[4] = std::numeric_limits<double>::quiet_NaN();
+  broken[0] = std::numeric_limits<double>::infinity();
+  GridMeshLayout keepZero;
+  keepZero.skipZero = false;
+  EXPECT_TRUE(BuildGridMesh(broken, 3, 3, keepZero).empty());
+  broken[4] = 1;
+  EXPECT_EQ(BuildGridMesh(broken, 3, 3, keepZero).quads.size(), 3u);
 
   values.pop_back();
   EXPECT_TRUE(BuildGridMesh(values, 6, 6, layout).empty());
