@@ -382,6 +382,7 @@ void AnalysisSession::ResetForNewImage(const std::string& path) {
   currentItemName = path;
   outlines.ResetForNewImage();
   outlines.RestoreRememberedOutlines();
+  ResetFftForNewImage();
   displayMode = DisplayMode::InterferogramView;
   statusSuffix = kFringeNotComputed;
   UpdateTitle();

@@ -1,0 +1,414 @@
+// The Fourier road through the session: a simulated interferogram is opened, the mirror is
+// outlined by clicking its edge, "2.    FFT" and "3. Compute Surface" (or the manual
+// sidelobe road) put a fitted wavefront into the list, with the questions and messages of
+// the commands going through the prompt port.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "fft/fft_spectrum.h"
+#include "fft/sidelobe.h"
+#include "fft/tilt_report.h"
+#include "fft/vortex.h"
+#include "fringes/simulated_igram.h"
+#include "session_fixture.h"
+
+namespace qm::app {
+namespace {
+
+constexpr const char* kPath = "/data/night1/mirror.png";
+
+//! A mirror of radius r centred in an n x n picture, with about 14 tilt fringes across and a
+//! few tenths of a wave of figure; `z8` is the spherical term (waves).
+struct Picture {
+  int n = 600;
+  double r = 270;
+  double z8 = 0.3;
+};
+
+raster::ArgbImage Simulate(const Picture& p) {
+  fringes::SimulatedIgramInputs in;
+  in.live[1] = 6.0;
+  in.live[2] = 3.0;
+  in.live[3] = 0.3;
+  in.live[4] = 0.2;
+  in.live[5] = -0.1;
+  in.live[6] = 0.15;
+  in.live[8] = p.z8;
+  in.live[9] = 0.1;
+  in.surfaceTermEnabled.fill(true);
+  in.mirror.conic = 0;
+  image::EllipseOutline circle(p.n / 2.0, p.n / 2.0, p.r, p.r);
+  circle.BuildDensePolyline();
+  const fringes::SimulatedIgram sim =
+      fringes::BuildSimulatedIgram(in, p.n, false, circle, image::EllipseOutline());
+  EXPECT_EQ(sim.picture.width, p.n);
+  return sim.picture;
+}
+
+class SessionFftTest : public SessionTest {
+ protected:
+  //! Opens the picture as the document does after decoding it.
+  AnalysisSession& Open(const raster::ArgbImage& picture, const std::string& path = kPath) {
+    AnalysisSession& s = Session();
+    s.OnInterferogramOpened(picture, path);
+    return s;
+  }
+  //! Outlines the mirror by clicking eight points of its edge on the screen.
+  void ClickOutline(AnalysisSession& s, double cx, double cy, double r) {
+    const double zoom = s.igram.Zoom();
+    for (int k = 0; k < 8; ++k) {
+      const double a = k * std::numbers::pi / 4;
+      s.LeftButtonDown((cx + r * std::cos(a)) * zoom, (cy + r * std::sin(a)) * zoom);
+      s.LeftButtonUp();
+    }
+  }
+  //! Opens a simulated picture, outlines it and takes the green channel.
+  AnalysisSession& Prepared(const Picture& p = {}) {
+    AnalysisSession& s = Open(Simulate(p));
+    ClickOutline(s, p.n / 2.0, p.n / 2.0, p.r);
+    s.SetChannel(image::Channel::kGreen);
+    return s;
+  }
+};
+
+TEST_F(SessionFftTest, ClickedOutlineFitsTheMirror) {
+  AnalysisSession& s = Prepared();
+  const image::EllipseOutline& o = s.outlines.mirror.outline;
+  // Clicks land on whole pixels: the fitted circle is within a pixel or two of the mirror.
+  EXPECT_NEAR(o.centreX, 300, 2.0);
+  EXPECT_NEAR(o.centreY, 300, 2.0);
+  EXPECT_NEAR(o.radiusX, 270, 2.0);
+  EXPECT_NEAR(o.radiusY, 270, 2.0);
+}
+
+TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
+  AnalysisSession& s = Prepared();
+  s.mirror.conic = 0;  // no inversion question
+  ASSERT_TRUE(s.ComputeSpectrum());
+  EXPECT_EQ(s.displayMode, DisplayMode::FftView);
+  EXPECT_EQ(s.fft.fftSize, 600);
+  EXPECT_EQ(s.fft.spectrumImage.width, 600);
+  EXPECT_TRUE(s.fft.HasPreparedImage());
+  const size_t reportLines = s.tiltReport.size();
+
+  ASSERT_TRUE(s.ComputeVortexSurface());
+  EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+  EXPECT_TRUE(prompter.questions.empty());
+  ASSERT_EQ(s.wavefronts.Size(), 1u);
+  const fft::LoadedWavefront& e = *s.wavefronts.Current();
+  EXPECT_EQ(e.name, std::string(kPath) + "v");
+  EXPECT_EQ(s.wavefronts.Lines().back(), e.name);
+  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.source, ResultSource::WavefrontList);
+  EXPECT_EQ(s.currentItemName, e.name);
+  // The clicked outline reaches a pixel past the mirror on one side: a jump or two there.
+  EXPECT_LE(s.unwrapErrors, 5);
+  EXPECT_FALSE(s.lastFftInverted);
+  // The grid spans the outline's box, both ends included.
+  EXPECT_NEAR(e.grid.width, 2 * 270 + 1, 2);
+  EXPECT_NEAR(e.grid.height, 2 * 270 + 1, 2);
+  // The figure comes back (the sign of the road is the picture's, up to the spherical's).
+  const double sign = s.lastFftFit[8] < 0 ? -1 : 1;
+  EXPECT_NEAR(sign * s.lastFftFit[8], 0.3, 0.01);
+  EXPECT_NEAR(sign * s.lastFftFit[4], 0.2, 0.01);
+  EXPECT_NEAR(sign * s.lastFftFit[9], 0.1, 0.01);
+  // The tilts stay in the fit, but come off the stored map.
+  EXPECT_NEAR(std::hypot(s.lastFftFit[1], s.lastFftFit[2]), std::hypot(6.0, 3.0), 0.05);
+  ASSERT_NE(s.zernikes.sets.Current(), nullptr);
+  EXPECT_EQ(s.zernikes.sets.Current()->name, e.name);
+  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[1], 0, 0.01);
+  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], s.lastFftFit[8], 0.005);
+
+  ASSERT_EQ(s.tiltReport.size(), reportLines + 1);
+  EXPECT_EQ(s.tiltReport.back(), fft::TiltReportLine(e.name, s.lastFftFit));
+  EXPECT_EQ(s.tiltReport.back().rfind("/mirror.pngv ", 0), 0u) << s.tiltReport.back();
+  EXPECT_EQ(s.metrics.gridRms > 0, true);
+
+  // The prepared image was consumed: the button does nothing until the next "2.    FFT".
+  EXPECT_FALSE(s.fft.HasPreparedImage());
+  EXPECT_FALSE(s.ComputeVortexSurface());
+  EXPECT_EQ(s.wavefronts.Size(), 1u);
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(SessionFftTest, DebugBoxesShowTheirStages) {
+  AnalysisSession& s = Prepared();
+  s.mirror.conic = 0;
+  s.vortexDebugBoxes = true;
+  s.checkedVortexDebugBoxes = {fft::VortexDebugBox::kIm, fft::VortexDebugBox::kWrapped};
+  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_TRUE(s.ComputeVortexSurface());
+  ASSERT_EQ(s.debugImages.size(), 2u);
+  EXPECT_EQ(s.debugImages[0].first, "im");
+  EXPECT_EQ(s.debugImages[1].first, "wrapped");
+  for (const auto& [name, picture] : s.debugImages) {
+    EXPECT_EQ(picture.width, 600) << name;
+    EXPECT_EQ(picture.height, 600) << name;
+  }
+  // Without "show vortex debug" the checked boxes run nothing.
+  s.vortexDebugBoxes = false;
+  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_TRUE(s.ComputeVortexSurface());
+  EXPECT_TRUE(s.debugImages.empty());
+}
+
+// The road's sign follows the picture; the conic that contradicts it is chosen from a first
+// run without the check.
+TEST_F(SessionFftTest, InversionQuestionAndTheInvertAlwaysLatch) {
+  AnalysisSession& s = Prepared();
+  s.mirror.conic = 0;
+  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_TRUE(s.ComputeVortexSurface());
+  EXPECT_TRUE(prompter.questions.empty()) << "conic 0 asks nothing";
+  const double z8 = s.lastFftFit[8];
+  ASSERT_GT(std::fabs(z8), 0.2);
+  s.mirror.conic = z8 > 0 ? -1 : 1;
+
+  // No: the values are kept, but refitted; the latch stays clear.
+  prompter.yesNo = {false};
+  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_TRUE(s.ComputeVortexSurface());
+  ASSERT_EQ(prompter.questions.size(), 1u);
+  EXPECT_EQ(prompter.questions[0], fft::kInvertQuestion);
+  EXPECT_FALSE(s.lastFftInverted);
+  EXPECT_FALSE(s.fft.invertAlways);
+  EXPECT_NEAR(s.lastFftFit[8], z8, 1e-6);
+
+  // Yes: inverted, and from now on without asking.
+  prompter.yesNo = {true};
+  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_TRUE(s.ComputeVortexSurface());
+  EXPECT_EQ(prompter.questions.size(), 2u);
+  EXPECT_TRUE(s.lastFftInverted);
+  EXPECT_TRUE(s.fft.invertAlways);
+  EXPECT_NEAR(s.lastFftFit[8], -z8, 1e-6);
+  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], -z8, 0.005);
+
+  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_TRUE(s.ComputeVortexSurface());
+  EXPECT_EQ(prompter.questions.size(), 2u);
+  EXPECT_TRUE(s.lastFftInverted);
+  EXPECT_NEAR(s.lastFftFit[8], -z8, 1e-6);
+  EXPECT_EQ(s.wavefronts.Size(), 4u);
+}
+
+TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
+  AnalysisSession& s = Prepared();
+  s.mirror.conic = 0;
+
+  // An obstruction covering the whole mirror leaves no pixel for the mean.
+  s.outlines.obstruction.outline = image::EllipseOutline(300, 300, 290, 290);
+  EXPECT_FALSE(s.ComputeSpectrum());
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0], fft::kNoMirrorPixelsMessage);
+  EXPECT_FALSE(s.fft.HasSpectrum());
+  EXPECT_NE(s.displayMode, DisplayMode::FftView);
+
+  // The outline must lie inside the N x N image: cx + rx = N passes, N + 0.1 does not.
+  s.outlines.obstruction.outline = image::EllipseOutline();
+  s.outlines.mirror.outline = image::EllipseOutline(300, 300, 300, 300);
+  ASSERT_TRUE(s.ComputeSpectrum());
+  s.outlines.mirror.outline = image::EllipseOutline(300.1, 300, 300, 300);
+  EXPECT_FALSE(s.ComputeVortexSurface());
+  ASSERT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(prompter.messages[1], fft::kMirrorNotVisibleMessage);
+  EXPECT_TRUE(s.wavefronts.Empty());
+  EXPECT_TRUE(s.fft.HasPreparedImage()) << "a refused run keeps the prepared image";
+  const size_t lines = s.tiltReport.size();
+  s.outlines.mirror.outline = image::EllipseOutline(300, 300, 300, 300);
+  EXPECT_TRUE(s.ComputeVortexSurface());
+  EXPECT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(s.wavefronts.Size(), 1u);
+  EXPECT_EQ(s.tiltReport.size(), lines + 1);
+}
+
+TEST_F(SessionFftTest, NothingToDoWithoutImageOrSpectrum) {
+  AnalysisSession& s = Session();
+  EXPECT_FALSE(s.ComputeSpectrum());
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0], fft::kNoImageMessage);
+  EXPECT_FALSE(s.ComputeVortexSurface());
+  EXPECT_FALSE(s.ComputeSidelobeSurface());
+  s.CenterSidelobe();
+  s.ShowInverseFft();
+  EXPECT_TRUE(s.inverseFftImage.empty());
+  EXPECT_EQ(prompter.messages.size(), 1u);
+  EXPECT_TRUE(s.wavefronts.Empty());
+}
+
+TEST_F(SessionFftTest, ChannelAdviceIsAskedForAllChannels) {
+  // The simulated picture is green: only the green advice applies.
+  AnalysisSession& s = Open(Simulate({}));
+  ClickOutline(s, 300, 300, 270);
+  ASSERT_EQ(s.igram.CurrentChannel(), image::Channel::kAll);
+  prompter.yesNo = {true};
+  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_EQ(prompter.questions.size(), 1u);
+  EXPECT_EQ(prompter.questions[0], fft::kGreenChannelQuestion);
+  EXPECT_EQ(s.igram.CurrentChannel(), image::Channel::kGreen);
+  // Once a single channel is chosen nothing is asked.
+  ASSERT_TRUE(s.ComputeSpectrum());
+  EXPECT_EQ(prompter.questions.size(), 1u);
+}
+
+TEST_F(SessionFftTest, LargeOutlineOffersTheResize) {
+  struct Case {
+    const char* name;
+    bool answer;
+    int expectedSize;
+  };
+  const Case cases[] = {{"declined", false, 1100}, {"resized", true, 666}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter = ScriptedPrompter();
+    Restart();
+    AnalysisSession& s = Prepared({1100, 520, 0.3});
+    prompter.yesNo = {c.answer};
+    ASSERT_TRUE(s.ComputeSpectrum());
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0], fft::kLargeImageQuestion);
+    // Resized: the 640 px mirror with its border scaled alike.
+    EXPECT_NEAR(s.fft.fftSize, c.expectedSize, 4);
+    if (c.answer) {
+      EXPECT_NEAR(s.outlines.mirror.outline.radiusX, 320, 1);
+      EXPECT_NEAR(s.outlines.mirror.outline.centreX, s.fft.fftSize / 2.0, 2);
+    }
+  }
+}
+
+TEST_F(SessionFftTest, SidelobeRoadAddsSideLEntry) {
+  AnalysisSession& s = Prepared();
+  ASSERT_TRUE(s.ComputeSpectrum());
+  // The carrier: 6 waves of x tilt and 3 of y tilt over a 270 px radius, y up.
+  const int n = s.fft.fftSize;
+  const double lx = n / 2.0 + 6.0 / 270 * n, ly = n / 2.0 - 3.0 / 270 * n;
+  s.PlaceSidelobeSelector(lx, ly);
+  ASSERT_EQ(s.fft.selectorPoints.size(), 1u);
+  s.CenterSidelobe();
+  EXPECT_EQ(s.fft.sidelobeSelector.radiusX, fft::kSidelobeStartRadius);
+  EXPECT_NEAR(s.fft.sidelobeSelector.centreX, lx, 2);
+  EXPECT_NEAR(s.fft.sidelobeSelector.centreY, ly, 2);
+
+  // Switching twice returns to the same lobe.
+  const double cx = s.fft.sidelobeSelector.centreX, cy = s.fft.sidelobeSelector.centreY;
+  s.SwitchSidelobes();
+  EXPECT_NEAR(s.fft.sidelobeSelector.centreX, n - cx, 1e-9);
+  EXPECT_NEAR(s.fft.sidelobeSelector.centreY, n - cy, 1e-9);
+  s.SwitchSidelobes();
+  EXPECT_NEAR(s.fft.sidelobeSelector.centreX, cx, 1e-9);
+  EXPECT_NEAR(s.fft.sidelobeSelector.centreY, cy, 1e-9);
+
+  struct Case {
+    const char* name;
+    fft::SidelobeFilterMode mode;
+  };
+  const Case cases[] = {{"half plane", fft::SidelobeFilterMode::kHalfPlane},
+                        {"circle", fft::SidelobeFilterMode::kCircle}};
+  size_t entries = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.SetSidelobeFilterMode(c.mode);
+    EXPECT_EQ(s.fft.filterMode, c.mode);
+    const size_t lines = s.tiltReport.size();
+    ASSERT_TRUE(s.ComputeSidelobeSurface());
+    ASSERT_EQ(s.wavefronts.Size(), ++entries);
+    const fft::LoadedWavefront& e = *s.wavefronts.Current();
+    EXPECT_EQ(e.name, std::string(kPath) + fft::kSidelobeSuffix);
+    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+    EXPECT_EQ(s.source, ResultSource::WavefrontList);
+    ASSERT_EQ(s.tiltReport.size(), lines + 1);
+    EXPECT_EQ(s.tiltReport.back(), fft::TiltReportLine(e.name, s.lastFftFit));
+    EXPECT_EQ(s.tiltReport.back().rfind("/mirror.png SideL ", 0), 0u);
+    const double sign = s.lastFftFit[8] < 0 ? -1 : 1;
+    EXPECT_NEAR(sign * s.lastFftFit[8], 0.3, 0.03);
+  }
+  // The spectrum stays for further runs; no message was needed.
+  EXPECT_TRUE(s.fft.HasSpectrum());
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(SessionFftTest, FivePointsFitTheSelector) {
+  AnalysisSession& s = Prepared();
+  ASSERT_TRUE(s.ComputeSpectrum());
+  for (int k = 0; k < 5; ++k) {
+    const double a = k * 2 * std::numbers::pi / 5;
+    s.PlaceSidelobeSelector(400 + 30 * std::cos(a), 200 + 30 * std::sin(a));
+  }
+  EXPECT_NEAR(s.fft.sidelobeSelector.centreX, 400, 2);
+  EXPECT_NEAR(s.fft.sidelobeSelector.centreY, 200, 2);
+  EXPECT_NEAR(s.fft.sidelobeSelector.radiusX, 30, 2);
+  // Points off the spectrum are not taken.
+  s.PlaceSidelobeSelector(-3, 10);
+  s.PlaceSidelobeSelector(10, 600);
+  EXPECT_EQ(s.fft.selectorPoints.size(), 5u);
+}
+
+TEST_F(SessionFftTest, SpikeMaskSpin) {
+  AnalysisSession& s = Prepared();
+  ASSERT_TRUE(s.ComputeSpectrum());
+  EXPECT_EQ(s.fft.spikeMaskRadius, fft::FftAnalysisState::kDefaultSpikeMaskRadius);
+  s.StepSpikeMaskRadius(-2);  // the spin's delta is the opposite of the change
+  EXPECT_EQ(s.fft.spikeMaskRadius, 12);
+  s.StepSpikeMaskRadius(100);
+  EXPECT_EQ(s.fft.spikeMaskRadius, 0);
+  s.StepSpikeMaskRadius(-15);
+  EXPECT_EQ(s.SpikeMaskText(), fft::SpikeMaskText(15, s.igram.Zoom(), 600));
+}
+
+TEST_F(SessionFftTest, InverseFftReproducesThePreparedImage) {
+  AnalysisSession& s = Prepared();
+  ASSERT_TRUE(s.ComputeSpectrum());
+  s.ShowInverseFft();
+  ASSERT_EQ(s.inverseFftImage.width, 600);
+  ASSERT_EQ(s.inverseFftImage.height, 600);
+  // Outside the mirror the prepared image is 0, the darkest grey of the picture.
+  EXPECT_EQ(raster::GreenOf(s.inverseFftImage.at(5, 5)), 0);
+}
+
+TEST_F(SessionFftTest, SimulatedIgramWithoutImageOrOutline) {
+  AnalysisSession& s = Session();
+  s.ShowSimulatedIgram();
+  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
+  ASSERT_TRUE(s.HasInterferogram());
+  EXPECT_EQ(s.igram.WorkingImage().width, 600);
+  EXPECT_EQ(s.igram.WorkingImage().height, 600);
+  const image::EllipseOutline& o = s.outlines.mirror.outline;
+  EXPECT_EQ(o.centreX, 300);
+  EXPECT_EQ(o.centreY, 300);
+  EXPECT_EQ(o.radiusX, 295);
+  EXPECT_EQ(o.radiusY, 295);
+  EXPECT_FALSE(o.polyline.empty());
+  EXPECT_NE(s.igram.History().back().label.find(fringes::kSimulatedHistoryText), std::string::npos);
+}
+
+TEST_F(SessionFftTest, SimulatedIgramAnalysesToItsCoefficients) {
+  AnalysisSession& s = Session();
+  s.zernikes.surfaceTermEnabled.fill(true);
+  s.zernikes.live = {};
+  s.zernikes.live[1] = 5;
+  s.zernikes.live[2] = 4;
+  s.zernikes.live[8] = -0.25;  // the sign a parabola (conic -1) expects
+  s.ShowSimulatedIgram();
+  s.SetChannel(image::Channel::kGreen);
+  prompter.yesNo = {true, true};
+  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_TRUE(s.ComputeVortexSurface());
+  EXPECT_NEAR(s.lastFftFit[8], -0.25, 0.01);
+  EXPECT_LE(prompter.questions.size(), 1u);
+}
+
+TEST_F(SessionFftTest, NewPictureDropsThePreparedImage) {
+  AnalysisSession& s = Prepared();
+  ASSERT_TRUE(s.ComputeSpectrum());
+  s.OnInterferogramOpened(Simulate({}), "/data/night1/second.png");
+  EXPECT_FALSE(s.fft.HasPreparedImage());
+  EXPECT_FALSE(s.ComputeVortexSurface()) << "no surface of the old picture under the new name";
+  EXPECT_TRUE(s.wavefronts.Empty());
+}
+
+}  // namespace
+}  // namespace qm::app
