@@ -21,7 +21,26 @@ constexpr int kScannedSeeds = 8;
 
 // ------------------------------------------------------------------------- quality map
 
-std::vector<double> UnwrapQualityMap(std::span<const double> phase, int n) {
+namespace {
+
+// Two doubles at a time (SSE2, part of every x86-64). Each lane does exactly the scalar
+// operations in the scalar order, so the result is bit for bit the scalar one.
+typedef double Pair __attribute__((vector_size(16)));
+
+inline Pair LoadPair(const double* p) {
+  Pair v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void StorePair(double* p, Pair v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+// The quality map of UnwrapQualityMap, computed only at the columns [begin, end) of each
+// row that `columns` gives (all columns when it is null); every other pixel gets 0.
+std::vector<double> QualityMap(std::span<const double> phase, int n,
+                               const std::vector<image::PixelSpan>* columns) {
   if (n <= 0 || phase.size() != static_cast<size_t>(n) * n) return {};
   // The derivatives are kept on a grid with two cells of padding on every side. A padding
   // cell counts as a pixel without both derivatives, and so do the last column (dx = 0) and
@@ -49,6 +68,9 @@ std::vector<double> UnwrapQualityMap(std::span<const double> phase, int n) {
   std::vector<double> colCount(p), colSumX(p), colSumY(p);
   std::vector<double> meanX(n), meanY(n), count(n), devX(n), devY(n);
   for (int y = 0; y < n; ++y) {
+    const int xb = columns ? std::max(0, (*columns)[y].begin) : 0;
+    const int xe = columns ? std::min(n, (*columns)[y].end) : n;
+    if (xb >= xe) continue;
     // Window rows are padded rows y … y + 4. Column sums first, then five columns of them.
     std::fill(colCount.begin(), colCount.end(), 0.0);
     std::fill(colSumX.begin(), colSumX.end(), 0.0);
@@ -64,9 +86,9 @@ std::vector<double> UnwrapQualityMap(std::span<const double> phase, int n) {
         colSumY[xp] += ay[xp];
       }
     }
-    for (int x = 0; x < n; ++x) {
-      const double m = colCount[x] + colCount[x + 1] + colCount[x + 2] + colCount[x + 3] +
-                       colCount[x + 4];
+    for (int x = xb; x < xe; ++x) {
+      const double m =
+          colCount[x] + colCount[x + 1] + colCount[x + 2] + colCount[x + 3] + colCount[x + 4];
       const double sx =
           colSumX[x] + colSumX[x + 1] + colSumX[x + 2] + colSumX[x + 3] + colSumX[x + 4];
       const double sy =
@@ -85,7 +107,15 @@ std::vector<double> UnwrapQualityMap(std::span<const double> phase, int n) {
         const double* v = valid.data() + base;
         const double* ax = dxm.data() + base;
         const double* ay = dym.data() + base;
-        for (int x = 0; x < n; ++x) {
+        int x = xb;
+        for (; x + 2 <= xe; x += 2) {
+          const Pair ex = LoadPair(ax + x) - LoadPair(meanX.data() + x);
+          const Pair ey = LoadPair(ay + x) - LoadPair(meanY.data() + x);
+          const Pair vv = LoadPair(v + x);
+          StorePair(devX.data() + x, LoadPair(devX.data() + x) + vv * (ex * ex));
+          StorePair(devY.data() + x, LoadPair(devY.data() + x) + vv * (ey * ey));
+        }
+        for (; x < xe; ++x) {
           const double ex = ax[x] - meanX[x];
           const double ey = ay[x] - meanY[x];
           devX[x] += v[x] * (ex * ex);
@@ -94,16 +124,23 @@ std::vector<double> UnwrapQualityMap(std::span<const double> phase, int n) {
       }
     }
     double* out = quality.data() + static_cast<size_t>(y) * n;
-    for (int x = 0; x < n; ++x)
+    for (int x = xb; x < xe; ++x)
       out[x] = count[x] > 0 ? -(std::sqrt(devY[x]) + std::sqrt(devX[x])) / 25 : 0.0;
   }
   return quality;
 }
 
+}  // namespace
+
+std::vector<double> UnwrapQualityMap(std::span<const double> phase, int n) {
+  return QualityMap(phase, n, nullptr);
+}
+
 // ---------------------------------------------------------------------------------- heap
 
+// One slot more than the capacity: Pop keeps a sentinel just past the last entry.
 QualityHeap::QualityHeap(size_t capacity)
-    : entries_(new Entry[capacity > 0 ? capacity : 1]), capacity_(capacity) {}
+    : entries_(new Entry[capacity + 1]), capacity_(capacity) {}
 
 void QualityHeap::Push(double quality, int32_t index) {
   Entry* h = entries_.get();
@@ -123,11 +160,16 @@ QualityHeap::Entry QualityHeap::Pop() {
   const Entry last = h[--size_];
   if (size_ == 0) return top;
   const size_t size = size_;
+  // A right child that does not exist reads this sentinel, which is never larger than
+  // anything (NaN included): the left child is taken, as the rule says, and the choice
+  // needs no branch.
+  h[size] = Entry{-std::numeric_limits<double>::infinity(), -1};
   size_t i = 0;
   for (;;) {
-    size_t child = 2 * i + 1;
-    if (child >= size) break;
-    if (child + 1 < size && h[child + 1].quality > h[child].quality) ++child;
+    const size_t left = 2 * i + 1;
+    if (left >= size) break;
+    const size_t right = left + 1;
+    const size_t child = h[right].quality > h[left].quality ? right : left;
     if (!(last.quality < h[child].quality)) break;
     h[i] = h[child];
     i = child;
@@ -146,23 +188,24 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
   if (pixels == 0 || phase.size() != pixels || quality.size() != pixels) return result;
 
   // Work grid of (n + 2) x (n + 2) cells with a border that is flagged excluded: the four
-  // neighbours of a pixel are then at fixed offsets with no bounds test, and the phase and
-  // quality a visit reads sit side by side.
-  struct Cell {
+  // neighbours of a pixel are then at fixed offsets with no bounds test. The flags are one
+  // dense byte array (the test every neighbour gets stays in cache); the phase, quality and
+  // result that a visit reads and writes of one pixel share one 32-byte cell.
+  struct alignas(32) Cell {
     double phase;
     double quality;
+    double value;
   };
   const int w = n + 2;
   const size_t cells = static_cast<size_t>(w) * w;
-  std::vector<Cell> cell(cells, Cell{0.0, 0.0});
+  std::vector<Cell> cell(cells, Cell{0.0, 0.0, 0.0});
   std::vector<uint8_t> flags(cells, kExcludedFlag);
-  std::vector<double> value(cells, 0.0);
   for (int y = 0; y < n; ++y) {
     const size_t src = static_cast<size_t>(y) * n;
     const size_t dst = static_cast<size_t>(y + 1) * w + 1;
     for (int x = 0; x < n; ++x) {
       const double ph = phase[src + x];
-      cell[dst + x] = Cell{ph, quality[src + x]};
+      cell[dst + x] = Cell{ph, quality[src + x], 0.0};
       flags[dst + x] = ph == 0.0 ? kExcludedFlag : 0;
     }
   }
@@ -217,27 +260,31 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
     const int64_t seed = nextSeed();
     if (seed < 0) break;
     ++seedsTaken;
-    value[seed] = cell[seed].phase;
+    cell[seed].value = cell[seed].phase;
     flags[seed] |= kReachedFlag;
     heap.Push(cell[seed].quality, static_cast<int32_t>(seed));
     while (!heap.Empty()) {
       const size_t i = static_cast<size_t>(heap.Pop().index);
       if (visitOrder) visitOrder->push_back(toPixel(i));
-      const double g = value[i];
+      const double g = cell[i].value;
       const double ph = cell[i].phase;
       for (ptrdiff_t off : offsets) {
         const size_t j = static_cast<size_t>(static_cast<ptrdiff_t>(i) + off);
         if (flags[j] != 0) continue;
-        value[j] = g + WrapFringes(cell[j].phase - ph);
+        Cell& nb = cell[j];
+        nb.value = g + WrapFringes(nb.phase - ph);
         flags[j] = kReachedFlag;
-        heap.Push(cell[j].quality, static_cast<int32_t>(j));
+        heap.Push(nb.quality, static_cast<int32_t>(j));
       }
     }
   }
 
-  for (int y = 0; y < n; ++y)
-    std::copy_n(value.begin() + static_cast<ptrdiff_t>(y + 1) * w + 1, n,
-                result.begin() + static_cast<ptrdiff_t>(y) * n);
+  for (int y = 0; y < n; ++y) {
+    const Cell* row = cell.data() + static_cast<size_t>(y + 1) * w + 1;
+    double* out = result.data() + static_cast<size_t>(y) * n;
+    for (int x = 0; x < n; ++x)
+      out[x] = row[x].value;
+  }
   return result;
 }
 
@@ -265,16 +312,20 @@ UnwrapResult UnwrapPhase(std::span<const double> wrapped, int n,
   progress.Text(kUnwrappingPhaseText);
   const double scale = 1.0 / range;
   std::vector<double> phase(wrapped.size());
+  // Only the pixels inside the outline can be reached by the fill; the quality of the others
+  // is never read.
+  std::vector<image::PixelSpan> columns(static_cast<size_t>(n));
   for (int y = 0; y < n; ++y) {
     const size_t row = static_cast<size_t>(y) * n;
     const image::PixelSpan in = image::InsideSpan(outline, y, 0, n);
+    columns[static_cast<size_t>(y)] = in;
     const image::PixelSpan obs = image::InsideSpan(obstruction, y, 0, n);
     for (int x = 0; x < n; ++x) {
       const bool usable = in.contains(x) && !obs.contains(x);
       phase[row + x] = usable ? wrapped[row + x] * scale : 0.0;
     }
   }
-  const std::vector<double> quality = UnwrapQualityMap(phase, n);
+  const std::vector<double> quality = QualityMap(phase, n, &columns);
   result.unwrapped = FloodFillUnwrap(phase, quality, n);
   result.ok = true;
   return result;
