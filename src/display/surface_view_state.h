@@ -30,6 +30,31 @@ class SurfaceSettings {
                        const std::string& text) = 0;
 };
 
+//! SurfaceSettings over any store with the same four operations (the session's settings
+//! store), without display/ depending on it.
+template <class Store>
+class SurfaceSettingsOver : public SurfaceSettings {
+ public:
+  explicit SurfaceSettingsOver(Store& store) : store_(store) {}
+  int GetInt(const std::string& section, const std::string& value, int fallback) const override {
+    return store_.GetInt(section, value, fallback);
+  }
+  std::string GetText(const std::string& section, const std::string& value,
+                      const std::string& fallback) const override {
+    return store_.GetText(section, value, fallback);
+  }
+  void SetInt(const std::string& section, const std::string& value, int v) override {
+    store_.SetInt(section, value, v);
+  }
+  void SetText(const std::string& section, const std::string& value,
+               const std::string& text) override {
+    store_.SetText(section, value, text);
+  }
+
+ private:
+  Store& store_;
+};
+
 //! The eleven lighting and material parameters, each 0 … 100: light X, Y, Z; light ambient,
 //! diffuse, specular; material ambient, diffuse, specular; shininess; emission.
 inline constexpr int kLightParamCount = 11;

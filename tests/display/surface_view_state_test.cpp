@@ -75,6 +75,32 @@ TEST(SurfaceViewState, ReadsWallProfilesAndLightsFromTheSettings) {
   EXPECT_EQ(view.lightParams[kLightX], 60);
 }
 
+TEST(SurfaceSettingsOver, ForwardsToAPlainStore) {
+  struct PlainStore {
+    std::map<std::string, int> ints;
+    std::map<std::string, std::string> texts;
+    int GetInt(const std::string& s, const std::string& v, int f) const {
+      auto it = ints.find(s + "/" + v);
+      return it == ints.end() ? f : it->second;
+    }
+    std::string GetText(const std::string& s, const std::string& v, const std::string& f) const {
+      auto it = texts.find(s + "/" + v);
+      return it == texts.end() ? f : it->second;
+    }
+    void SetInt(const std::string& s, const std::string& v, int x) { ints[s + "/" + v] = x; }
+    void SetText(const std::string& s, const std::string& v, const std::string& t) {
+      texts[s + "/" + v] = t;
+    }
+  } store;
+  SurfaceSettingsOver<PlainStore> settings(store);
+  WriteLightParams(settings, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  EXPECT_EQ(store.ints["Light/p1"], 1);
+  EXPECT_EQ(store.ints["Light/p11"], 11);
+  EXPECT_EQ(ReadLightParams(settings)[kShininess], 10);
+  settings.SetText("Scale", "wave_limit", "0.2");
+  EXPECT_EQ(settings.GetText("Scale", "wave_limit", ""), "0.2");
+}
+
 TEST(SurfaceViewState, LockXRotationHoldsNinetyThroughDragsAndSpin) {
   SurfaceViewState view;
   view.ToggleLockXRotation();
