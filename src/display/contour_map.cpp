@@ -237,12 +237,13 @@ FftContourResult FftContourImage(const FftContourInput& in) {
   const raster::Pen black(0xFF000000, 1);
   const int d = in.edgeIgnoreOutside;
   if (d >= 1 && !in.outline.IsEmpty() && in.outline.rx > d && in.outline.ry > d) {
-    const double cx = in.mirror ? w - in.outline.cx : in.outline.cx;
-    canvas.DrawEllipse({cx, in.outline.cy}, in.outline.rx - d, in.outline.ry - d, black);
+    // Grid coordinates put pixel centres at +0.5, stroke coordinates on whole numbers.
+    const double cx = (in.mirror ? w - in.outline.cx : in.outline.cx) - 0.5;
+    canvas.DrawEllipse({cx, in.outline.cy - 0.5}, in.outline.rx - d, in.outline.ry - d, black);
   }
   const double rho = in.centreCircleRadius;
   if (rho > 0 && std::isfinite(rho)) {
-    // Bounding box (w/2 − ρ, h/2 − ρ, 2ρ + 1, 2ρ + 1), in stroke coordinates.
+    // The bounding box (w/2 − ρ, h/2 − ρ, 2ρ + 1, 2ρ + 1) of stroke coordinates.
     canvas.DrawEllipse({w / 2 + 0.5, h / 2 + 0.5}, rho + 0.5, rho + 0.5, black);
   }
   return result;

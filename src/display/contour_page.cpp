@@ -24,6 +24,15 @@ constexpr raster::Argb kCaptionBox = raster::MakeArgb(200, 200, 200, 200);
 constexpr raster::Argb kSectionLine = raster::MakeArgb(100, 0, 0, 0);
 constexpr int kPageTop = 20;  // the map starts this far below the headline
 
+// A page is at most this many pixels on a side (a 1 GiB bitmap); larger requests give an
+// empty page rather than an allocation without bound.
+constexpr int kMaxPageSide = 16384;
+
+raster::ArgbImage NewPage(int width, int height) {
+  if (width > kMaxPageSide || height > kMaxPageSide) return {};
+  return raster::ArgbImage(width, height, kWhite);
+}
+
 bool HaveFontDatabase() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
@@ -74,19 +83,21 @@ void DrawBoxedText(raster::Canvas& canvas, double x, double y, const std::string
 
 std::string ContourFontFamily() {
   if (!HaveFontDatabase()) return kContourFontFamily;
-  const QString wanted = QString::fromLatin1(kContourFontFamily);
-  if (QFontDatabase::hasFamily(wanted)) return kContourFontFamily;
-  // fontconfig may alias the name to a metric-compatible face without listing it.
-  QFont probe(wanted);
-  probe.setStyleHint(QFont::Serif);
-  const QString resolved = QFontInfo(probe).family();
-  for (const char* family : {"Liberation Serif", "DejaVu Serif"}) {
-    if (resolved == QString::fromLatin1(family)) return family;
-  }
-  for (const char* family : {"Liberation Serif", "DejaVu Serif"}) {
-    if (QFontDatabase::hasFamily(QString::fromLatin1(family))) return family;
-  }
-  return "serif";
+  // The installed fonts do not change while the program runs: resolve once.
+  static const std::string family = [] {
+    const QString wanted = QString::fromLatin1(kContourFontFamily);
+    if (QFontDatabase::hasFamily(wanted)) return std::string(kContourFontFamily);
+    // fontconfig may alias the name to a metric-compatible face without listing it.
+    QFont probe(wanted);
+    probe.setStyleHint(QFont::Serif);
+    const QString resolved = QFontInfo(probe).family();
+    for (const char* serif : {"Liberation Serif", "DejaVu Serif"})
+      if (resolved == QString::fromLatin1(serif)) return std::string(serif);
+    for (const char* serif : {"Liberation Serif", "DejaVu Serif"})
+      if (QFontDatabase::hasFamily(QString::fromLatin1(serif))) return std::string(serif);
+    return std::string("serif");
+  }();
+  return family;
 }
 
 std::string ContourHeadline(bool unitsWaves, double rms, double strehl, double bestConic) {
@@ -193,7 +204,7 @@ double ContourRulerPixelsPerUnit(double mapSide, double diameterMm, ContourRuler
 
 raster::ArgbImage RenderContourPage(const raster::ArgbImage& mapBitmap,
                                     const ContourPageInput& in) {
-  raster::ArgbImage page(in.width, in.height, kWhite);
+  raster::ArgbImage page = NewPage(in.width, in.height);
   if (page.empty()) return page;
   const int b = ContourCellSide(in.width, in.height);
   const int side = ContourBitmapSide(b);
@@ -220,7 +231,7 @@ raster::ArgbImage RenderContourPage(const raster::ArgbImage& mapBitmap,
 
   if (in.section) {
     const image::IntPoint a = in.section->first, c = in.section->second;
-    canvas.DrawLine({a.x + 0.5, a.y + kPageTop + 0.5}, {c.x + 0.5, c.y + kPageTop + 0.5},
+    canvas.DrawLine({double(a.x), double(a.y + kPageTop)}, {double(c.x), double(c.y + kPageTop)},
                     raster::Pen(kSectionLine, 1));
   }
 
@@ -243,8 +254,8 @@ ContourSection::Click ContourSection::Press(int x, int y, double mapSide) {
 
 void DrawSectionCross(raster::Canvas& canvas, int x, int y) {
   const raster::Pen white(0xFFFFFFFF, 1);
-  canvas.DrawLine({x - 5 + 0.5, y + 0.5}, {x + 5 + 0.5, y + 0.5}, white);
-  canvas.DrawLine({x + 0.5, y - 5 + 0.5}, {x + 0.5, y + 5 + 0.5}, white);
+  canvas.DrawLine({double(x - 5), double(y)}, {double(x + 5), double(y)}, white);
+  canvas.DrawLine({double(x), double(y - 5)}, {double(x), double(y + 5)}, white);
 }
 
 std::vector<double> SectionSamples(const optics::GridView& grid, image::IntPoint first,
@@ -323,7 +334,7 @@ int ContourTileSide(int width, int height, const TileLayout& layout) {
 }
 
 raster::ArgbImage RenderFftTiles(int width, int height, const std::vector<FftTile>& tiles) {
-  raster::ArgbImage page(width, height, kWhite);
+  raster::ArgbImage page = NewPage(width, height);
   if (page.empty() || tiles.empty()) return page;
   const TileLayout layout = ContourTileLayout(static_cast<int>(tiles.size()));
   const int b = ContourTileSide(width, height, layout);
@@ -346,7 +357,7 @@ raster::ArgbImage RenderFftTiles(int width, int height, const std::vector<FftTil
 raster::ArgbImage RenderZernikeTiles(int width, int height, const std::vector<ZernikeTile>& tiles,
                                      const ContourMasks& masks, const ContourDrawOptions& options,
                                      double colourRange, bool flipLeftRight, bool flipTopBottom) {
-  raster::ArgbImage page(width, height, kWhite);
+  raster::ArgbImage page = NewPage(width, height);
   if (page.empty() || tiles.empty()) return page;
   const TileLayout layout = ContourTileLayout(static_cast<int>(tiles.size()));
   const int b = ContourTileSide(width, height, layout);

@@ -6,6 +6,8 @@
 // to (b + 100) × (b + 100) at (0, 20); the mirror occupies its top-left 400 × 400 part, so
 // the mirror's square on the page has the side D = (b + 100) × 8 / 11.
 //
+// Pages larger than 16384 pixels on a side are refused (an empty image).
+//
 // Text is "Times New Roman" (a serif stand-in where that family is missing) at 96 dpi and
 // needs a running QGuiApplication; without one the pages are drawn without text.
 #pragma once
@@ -86,7 +88,8 @@ raster::ArgbImage BuildFftMapBitmap(const raster::ArgbImage& picture, const std:
 int ContourCellSide(int width, int height);
 //! Side of the map bitmap on the page: b + 100.
 int ContourBitmapSide(int cell);
-//! Side D of the mirror's square on the page: (b + 100) × 8 / 11.
+//! Side D of the mirror's square on the page: (b + 100) × 8 / 11. This is the map side S
+//! that the section clicks and the hover readout convert view pixels to grid cells with.
 double ContourMapSide(int cell);
 
 //! Rulers of the contour display (at most one at a time).

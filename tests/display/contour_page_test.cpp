@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/colour_table.h"
+#include "raster/painter_canvas.h"
 
 namespace qm::display {
 namespace {
@@ -196,6 +197,23 @@ TEST_F(SectionSamplesTest, WalksFromTheFirstPointToTheSecond) {
   EXPECT_TRUE(SectionSamples({values, 9, 6}, {0, 0}, {5, 5}, 16, false).empty());
 }
 
+TEST(DrawSectionCross, WhiteArmsOfFivePixels) {
+  raster::ArgbImage screen(20, 20, 0xFF000000);
+  {
+    raster::PainterCanvas canvas(screen);
+    canvas.SetAntialiasing(false);
+    DrawSectionCross(canvas, 10, 10);
+  }
+  for (int d = -5; d <= 5; ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(screen.at(10 + d, 10), kWhite);
+    EXPECT_EQ(screen.at(10, 10 + d), kWhite);
+  }
+  EXPECT_EQ(screen.at(16, 10), 0xFF000000u);
+  EXPECT_EQ(screen.at(10, 4), 0xFF000000u);
+  EXPECT_EQ(screen.at(11, 11), 0xFF000000u);
+}
+
 TEST(ContourSectionChart, TitleLabelAndNamedTicks) {
   const PlotChart chart = ContourSectionChart({0.1, -0.2, 0.05});
   EXPECT_EQ(chart.title, "Contour Section");
@@ -310,6 +328,10 @@ TEST_F(ContourPageTest, PageScalesTheMapUnderTheHeadline) {
   EXPECT_EQ(page.at(5, 30), kOutsideGrey);
   EXPECT_EQ(page.at(800, 300), kWhite);
   EXPECT_TRUE(RenderContourPage(map.image, {}).empty());
+  // A view size beyond any screen is refused instead of allocated.
+  in.width = 100000;
+  EXPECT_TRUE(RenderContourPage(map.image, in).empty());
+  EXPECT_TRUE(RenderFftTiles(100000, 100000, {{raster::ArgbImage(2, 2), "w"}}).empty());
 }
 
 TEST_F(ContourPageTest, RulerSectionAndChart) {
