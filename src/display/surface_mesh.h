@@ -149,7 +149,8 @@ struct GridSurfaceInputs {
   bool wallProfiles = false;
 };
 
-//! The mesh of a displayed wavefront grid of w × h cells: step GridSurfaceStep, spacing
+//! The mesh of a displayed wavefront grid of w × h cells (the caller recomputes the grid's
+//! gridRms and the metrics first, as the ranges read the rms): step GridSurfaceStep, spacing
 //! 800 / w, origin at cell (w/2, w/2), so the mesh spans ±400; cells must lie inside the
 //! outline, outside the obstruction and be non-zero. Reports "Computing 3D surface
 //! polygons." and the progress through `progress`, then hides it. With `wallProfiles` the
