@@ -376,6 +376,16 @@ class AnalysisSession {
   //! "Zernike Smoothing": the order from the dialog, computed on a worker thread from the
   //! current entry into a new fitted entry "%s %d Zern smoothed" shown in 3-D.
   void ZernikeSmoothing();
+  //! "Save FFT outlines": asks for the name and writes the mirror outline, the sidelobe
+  //! selector and the obstruction (".oln"). A failed write is reported and keeps the old
+  //! file.
+  void SaveFftOutlines();
+  bool SaveFftOutlines(const std::string& path);
+  //! "Read FFT outlines": asks for the file and takes the outlines it holds, the
+  //! obstruction only when the file has that section; a bad file is reported and changes
+  //! nothing.
+  void ReadFftOutlines();
+  bool ReadFftOutlines(const std::string& path);
 
   // ---- Fourier road ----------------------------------------------------------------
   //! Spectrum, prepared image, sidelobe selector, spike radius, filter and invert latch.

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/analysis_session.h"
+#include "fft/fft_outline_file.h"
 #include "fft/wavefront_controls.h"
 #include "fft/wavefront_file.h"
 #include "fft/zernike_smoothing.h"
@@ -397,6 +398,65 @@ void AnalysisSession::ZernikeSmoothing() {
     post({NotifyTarget::kSession, kRefreshMessage, 0, 0, {}});
   };
   StartJob(std::move(job));
+}
+
+// ---- FFT outline file -----------------------------------------------------------------
+
+namespace {
+
+FileRequest OutlineFileRequest(const char* title) {
+  FileRequest request;
+  request.title = title;
+  request.filter = "*.oln *.ini";
+  request.defaultExtension = "oln";
+  return request;
+}
+
+}  // namespace
+
+void AnalysisSession::SaveFftOutlines() {
+  FileRequest request = OutlineFileRequest("Save FFT outlines");
+  request.proposedName = ProposedName();
+  request.confirmOverwrite = true;
+  if (const std::optional<std::string> path = prompter_.AskSaveFile(request)) {
+    SaveFftOutlines(*path);
+  }
+}
+
+bool AnalysisSession::SaveFftOutlines(const std::string& path) {
+  fft::FftOutlines o;
+  o.mirror = outlines.mirror.outline;
+  o.sidelobe = fft.sidelobeSelector;
+  o.hasObstruction = true;
+  o.obstruction = outlines.obstruction.outline;
+  std::string error;
+  if (!fft::SaveFftOutlines(path, o, &error)) {
+    prompter_.Message("Could not write " + path + "\n" + error);
+    return false;
+  }
+  return true;
+}
+
+void AnalysisSession::ReadFftOutlines() {
+  if (const std::optional<std::string> path =
+          prompter_.AskOpenFile(OutlineFileRequest("Read FFT outlines"))) {
+    ReadFftOutlines(*path);
+  }
+}
+
+bool AnalysisSession::ReadFftOutlines(const std::string& path) {
+  fft::FftOutlines o;
+  std::string error;
+  if (!fft::ReadFftOutlines(path, o, &error)) {
+    prompter_.Message(WithPath(fft::kInvalidOutlineFileMessage, path));
+    return false;
+  }
+  // The polylines are taken as they stand; the clicked edge points stay.
+  outlines.mirror.outline = o.mirror;
+  fft.sidelobeSelector = o.sidelobe;
+  if (o.hasObstruction) outlines.obstruction.outline = o.obstruction;
+  Redraw();
+  return true;
 }
 
 }  // namespace qm::app

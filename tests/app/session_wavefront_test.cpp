@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "fft/fft_outline_file.h"
 #include "fft/wavefront_controls.h"
 #include "fft/wavefront_display.h"
 #include "fft/wavefront_file.h"
@@ -521,6 +522,62 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingDialogCancelledChangesNothing) {
   EXPECT_FALSE(s.JobRunning());
   EXPECT_EQ(s.wavefronts.Size(), 1u);
   EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+}
+
+// ".oln": the three outlines go out and come back with their polylines as written; a
+// file of two sections leaves the obstruction alone; a bad file changes nothing.
+TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
+  AnalysisSession& s = Session();
+  const image::EllipseOutline mirror(300, 250, 200, 190), selector(400, 300, 40, 40),
+      obstruction(310, 255, 50, 48);
+  s.outlines.mirror.outline = mirror;
+  s.fft.sidelobeSelector = selector;
+  s.outlines.obstruction.outline = obstruction;
+  prompter.saveFiles = {Path("a.oln")};
+  s.SaveFftOutlines();
+  ASSERT_EQ(prompter.fileRequests.size(), 1u);
+  EXPECT_EQ(prompter.fileRequests[0].filter, "*.oln *.ini");
+  EXPECT_EQ(prompter.fileRequests[0].defaultExtension, "oln");
+
+  s.outlines.mirror.outline = image::EllipseOutline(10, 10, 5, 5);
+  s.fft.sidelobeSelector = image::EllipseOutline();
+  s.outlines.obstruction.outline = image::EllipseOutline();
+  prompter.openFiles = {Path("a.oln")};
+  s.ReadFftOutlines();
+  EXPECT_EQ(s.outlines.mirror.outline, mirror);
+  EXPECT_EQ(s.outlines.mirror.outline.polyline, mirror.polyline);
+  EXPECT_EQ(s.fft.sidelobeSelector, selector);
+  EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
+
+  // Two sections only: the mirror and the selector.
+  fft::FftOutlines two;
+  two.mirror = image::EllipseOutline(100, 100, 90, 90);
+  two.sidelobe = image::EllipseOutline(50, 60, 10, 10);
+  std::string bytes = fft::FormatFftOutlines(two);
+  const std::string threeSections = bytes;
+  fft::FftOutlines check;
+  bytes.resize(bytes.size() - (4 * 8 + 4 + 8 * two.obstruction.polyline.size()));
+  ASSERT_TRUE(fft::ParseFftOutlines(bytes, check, nullptr));
+  ASSERT_FALSE(check.hasObstruction);
+  std::ofstream(Path("two.oln"), std::ios::binary) << bytes;
+  ASSERT_TRUE(s.ReadFftOutlines(Path("two.oln")));
+  EXPECT_EQ(s.outlines.mirror.outline, two.mirror);
+  EXPECT_EQ(s.fft.sidelobeSelector, two.sidelobe);
+  EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
+  EXPECT_TRUE(prompter.messages.empty());
+
+  // Cut inside the second section.
+  std::ofstream(Path("bad.oln"), std::ios::binary) << threeSections.substr(0, 100);
+  EXPECT_FALSE(s.ReadFftOutlines(Path("bad.oln")));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0], Path("bad.oln") + " is not a valid FFT outline file.");
+  EXPECT_EQ(s.outlines.mirror.outline, two.mirror);
+  EXPECT_EQ(s.fft.sidelobeSelector, two.sidelobe);
+
+  // A write that cannot happen is reported, not taken for success.
+  EXPECT_FALSE(s.SaveFftOutlines(Path("no/such/dir/a.oln")));
+  ASSERT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(prompter.messages[1].rfind("Could not write " + Path("no/such/dir/a.oln"), 0), 0u);
 }
 
 }  // namespace
