@@ -206,7 +206,8 @@ raster::ArgbImage RenderContourPage(const raster::ArgbImage& mapBitmap,
                                     const ContourPageInput& in) {
   raster::ArgbImage page = NewPage(in.width, in.height);
   if (page.empty()) return page;
-  const int b = ContourCellSide(in.width, in.height);
+  const int b =
+      in.cell >= 0 ? std::min(in.cell, kMaxPageSide) : ContourCellSide(in.width, in.height);
   const int side = ContourBitmapSide(b);
   const double mapSide = ContourMapSide(b);
 

@@ -108,6 +108,7 @@ struct ContourSectionPlot {
 struct ContourPageInput {
   int width = 0;  // client size
   int height = 0;
+  int cell = -1;         // map cell side b; negative = the contour display's ContourCellSide
   std::string headline;  // ContourHeadline
   ContourRuler ruler = ContourRuler::kNone;
   double diameterMm = 0;
@@ -115,9 +116,10 @@ struct ContourPageInput {
   std::optional<ContourSectionPlot> section;  // FFT source with two points
 };
 
-//! A new W × H white page: `mapBitmap` scaled smoothly to (b + 100)² at (0, 20), the headline
-//! (8 points, black) at (0, 0); with a section, the chart (ContourSectionChart) rendered into
-//! the client rectangle narrowed by b + 180 and drawn at (b + 180, 20), and the section line
+//! A new W × H white page: `mapBitmap` scaled smoothly to (b + 100)² at (0, 20) (b is
+//! input.cell when not negative, so that a page with another layout can place the map), the
+//! headline (8 points, black) at (0, 0); with a section, the chart (ContourSectionChart) rendered
+//! into the client rectangle narrowed by b + 180 and drawn at (b + 180, 20), and the section line
 //! in translucent black (alpha 100) between the two points shifted 20 pixels down; last the
 //! ruler (image::DrawRuler with width and height 0, centre (D/2, D/2 + 20), circles, no end
 //! markers). A page without area is empty.

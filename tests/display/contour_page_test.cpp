@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -78,6 +79,17 @@ TEST(ColourBarLabels, StartAtZeroAndRiseByATwelfthOfTheRange) {
     ASSERT_EQ(labels.size(), 13u);
     EXPECT_EQ(labels[c.j], c.expected);
   }
+}
+
+TEST(ColourBarLabels, UseThePointWhateverTheLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 not installed";
+  const std::vector<std::string> labels = ColourBarLabels(0, 1.2, 1.0, true);
+  const std::string readout =
+      ContourHoverText(0, 20, 10, {std::vector<double>{0.5}, 1, 1}, false).value_or("");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(labels[1], "0.100 1/10.0");
+  EXPECT_EQ(readout, "Point 0,0  Error in Waves:  0.500");
 }
 
 TEST(ContourTexts, HeadlineAndCaptions) {
@@ -328,6 +340,13 @@ TEST_F(ContourPageTest, PageScalesTheMapUnderTheHeadline) {
   EXPECT_EQ(page.at(5, 30), kOutsideGrey);
   EXPECT_EQ(page.at(800, 300), kWhite);
   EXPECT_TRUE(RenderContourPage(map.image, {}).empty());
+  // A narrower cell (a page with four columns) shrinks the bitmap to b + 100.
+  in.cell = 300;
+  const raster::ArgbImage narrow = RenderContourPage(map.image, in);
+  EXPECT_EQ(narrow.at(420, 300), kWhite);
+  EXPECT_TRUE(IsRainbow(narrow.at(150, 170)));  // the mirror's centre (D / 2, D / 2 + 20)
+  EXPECT_EQ(narrow.at(5, 30), kOutsideGrey);
+  in.cell = -1;
   // A view size beyond any screen is refused instead of allocated.
   in.width = 100000;
   EXPECT_TRUE(RenderContourPage(map.image, in).empty());
