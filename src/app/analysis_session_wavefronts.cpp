@@ -367,6 +367,7 @@ void AnalysisSession::ZernikeSmoothing() {
   source = ResultSource::WavefrontList;
   showInterferogram = false;
   displayMode = DisplayMode::Wavefront3D;
+  panels.ShowPanelSet(3, displayMode, true);
   panels.zernikeBasedChecked = false;
   panels.fftWavefrontChecked = true;
   Job job;

@@ -475,6 +475,7 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
     EXPECT_EQ(s.title(), name + " ");
     EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
     EXPECT_EQ(s.source, ResultSource::WavefrontList);
+    EXPECT_TRUE(s.panels.fftWavefrontChecked);
     EXPECT_FALSE(s.RefitNeeded);
     EXPECT_FALSE(s.JobRunning());
     EXPECT_TRUE(prompter.messages.empty());
