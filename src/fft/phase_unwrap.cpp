@@ -265,6 +265,16 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
     heap.Push(cell[seed].quality, static_cast<int32_t>(seed));
     while (!heap.Empty()) {
       const size_t i = static_cast<size_t>(heap.Pop().index);
+      // The fill jumps about the map in quality order, so the next pixel's cells are
+      // rarely in cache: ask for them now, while this pixel's neighbours are handled.
+      if (!heap.Empty()) {
+        const Cell* next = cell.data() + heap.Top().index;
+        __builtin_prefetch(next);
+        __builtin_prefetch(next - 1);
+        __builtin_prefetch(next + 1);
+        __builtin_prefetch(next - w);
+        __builtin_prefetch(next + w);
+      }
       if (visitOrder) visitOrder->push_back(toPixel(i));
       const double g = cell[i].value;
       const double ph = cell[i].phase;

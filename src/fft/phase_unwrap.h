@@ -68,6 +68,8 @@ class QualityHeap {
   void Push(double quality, int32_t index);
   //! Removes and returns the entry of the highest quality; the heap must not be empty.
   Entry Pop();
+  //! The entry Pop would return next; the heap must not be empty.
+  const Entry& Top() const { return entries_[0]; }
 
  private:
   std::unique_ptr<Entry[]> entries_;
@@ -117,10 +119,10 @@ inline constexpr double kUnwrapOutsideValue = -50;
 
 //! The "Possible unwrap errors" count with the two pictures of the "Unwrap Errors" dialog.
 struct UnwrapErrorReport {
-  int count = 0;                      //!< pixels with a jump of more than half a fringe
-  std::vector<double> errorMap;       //!< n x n error values
-  raster::ArgbImage errorImage;       //!< n x n: errorMap scaled min … max to grey 0 … 255
-  raster::ArgbImage boundaryImage;    //!< n x n: the four-colour classification
+  int count = 0;                    //!< pixels with a jump of more than half a fringe
+  std::vector<double> errorMap;     //!< n x n error values
+  raster::ArgbImage errorImage;     //!< n x n: errorMap scaled min … max to grey 0 … 255
+  raster::ArgbImage boundaryImage;  //!< n x n: the four-colour classification
 };
 
 //! Checks the n x n unwrapped map `waves` (fringes already multiplied by `fringeSpacing`).
@@ -137,8 +139,7 @@ struct UnwrapErrorReport {
 //! the same the grey picture is black.
 UnwrapErrorReport CountUnwrapErrors(std::span<const double> waves, int n,
                                     const image::EllipseOutline& outline,
-                                    const image::EllipseOutline& obstruction,
-                                    double fringeSpacing);
+                                    const image::EllipseOutline& obstruction, double fringeSpacing);
 
 //! The model of the "Unwrap Errors" dialog: which picture it shows and where it is scrolled.
 //! It refers to the report, which must outlive it (the dialog is modal).
