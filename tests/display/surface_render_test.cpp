@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "display/offscreen_gl.h"
 #include "display/surface_mesh.h"
@@ -56,6 +59,31 @@ Fixture MakeZernikeFixture(PolygonMode mode, const optics::ZernikeSurface& surfa
   ApplySurfaceRanges(ranges, f.state);
   f.state.wallProfiles = walls;
   f.state.gridOverlay = overlay;
+  f.state.backgroundColour = kBackground;
+  return f;
+}
+
+// A wavefront-grid mesh (the FFT source): a 200 × 200 grid of a bowl inside a disc, laid
+// out as BuildGridSurface does (spacing 800 / w, origin at the centre cell).
+Fixture GridBowl() {
+  constexpr int n = 200;
+  std::vector<double> values(static_cast<size_t>(n) * n, 0.0);
+  for (int k = 0; k < n; ++k)
+    for (int g = 0; g < n; ++g) {
+      const double x = (g - n / 2) / (n / 2.0), y = (k - n / 2) / (n / 2.0);
+      const double r2 = x * x + y * y;
+      if (r2 < 0.95) values[static_cast<size_t>(k) * n + g] = 0.01 + 0.3 * r2;
+    }
+  GridMeshLayout layout;
+  layout.spacing = 800.0 / n;
+  layout.centreX = layout.centreY = n / 2;
+  Fixture f;
+  f.scene.surfaceQuads = BuildGridMesh(values, n, n, layout);
+  SurfaceRangeInputs rangeInputs;
+  rangeInputs.surfaceScale = 200;
+  f.state.colours.polygonMode = PolygonMode::kSolid;
+  f.state.zernikeMesh = false;
+  ApplySurfaceRanges(ComputeSurfaceRanges(f.scene.surfaceQuads, rangeInputs), f.state);
   f.state.backgroundColour = kBackground;
   return f;
 }
@@ -349,16 +377,20 @@ TEST_F(SurfaceRenderTest, OrthographicAndPerspectiveFramesDiffer) {
 TEST_F(SurfaceRenderTest, DiffuseLightBrightensTheUpperSideWhateverTheFlips) {
   // With the quad normals pointing up, the diffuse light above the relief adds to every
   // surface pixel; normals pointing down would leave only the ambient part.
+  // The two meshes are wound in opposite senses.
   const struct {
     const char* name;
-    bool flipLeftRight, flipTopBottom;
-  } cases[] = {{"unflipped", false, false},
-               {"left-right", true, false},
-               {"top-bottom", false, true},
-               {"both", true, true}};
+    bool gridMesh, flipLeftRight, flipTopBottom;
+  } cases[] = {{"Zernike", false, false, false},
+               {"Zernike left-right", false, true, false},
+               {"Zernike top-bottom", false, false, true},
+               {"Zernike both", false, true, true},
+               {"grid", true, false, false},
+               {"grid left-right", true, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Fixture f = SolidSphericalAstig();
+    Fixture f = c.gridMesh ? GridBowl() : SolidSphericalAstig();
+    ASSERT_FALSE(f.scene.surfaceQuads.empty());
     f.state.colours.greyShading = true;
     f.state.viewFlipLeftRight = c.flipLeftRight;
     f.state.viewFlipTopBottom = c.flipTopBottom;
@@ -448,6 +480,39 @@ TEST_F(SurfaceRenderTest, WallProfilesDrawTheWallsAndTheirLabels) {
   f.state.wallProfiles = false;
   EXPECT_GT(CountDifferent(Frame(f), unlabelled), 2000);
   EXPECT_TRUE(RenderSurfaceScene(f.state, kHeight).empty());
+}
+
+TEST_F(SurfaceRenderTest, WireFrameDrawsLinesWithTheBackgroundBetween) {
+  const Fixture solid = SolidSphericalAstig();
+  const Fixture wire =
+      MakeZernikeFixture(PolygonMode::kWireFrame, MakeSurface(0.3, 0.2), false, false);
+  const int solidBackground = 200 * 100 - CountNot(Frame(solid), kBackground, 300, 250, 500, 350);
+  const int wireBackground = 200 * 100 - CountNot(Frame(wire), kBackground, 300, 250, 500, 350);
+  EXPECT_LT(solidBackground, 200);
+  EXPECT_GT(wireBackground, 2000);
+  EXPECT_LT(wireBackground, 200 * 100 - 2000);
+}
+
+TEST_F(SurfaceRenderTest, QuadsWithCornersOutsideTheVertexListAreLeftOut) {
+  Fixture f = SolidSphericalAstig();
+  const raster::ArgbImage good = Frame(f);
+  SurfaceQuad bad;
+  bad.corners = {0, 1, 2, static_cast<std::uint32_t>(f.scene.surfaceQuads.vertices.size())};
+  f.scene.surfaceQuads.quads.push_back(bad);
+  EXPECT_EQ(Frame(f), good);
+}
+
+TEST_F(SurfaceRenderTest, WorkerThreadRendersWhileThisThreadKeepsItsContext) {
+  const Fixture f = SolidSphericalAstig();
+  const raster::ArgbImage here = Frame(f);
+  std::optional<raster::ArgbImage> there;
+  std::string error;
+  std::thread worker(
+      [&] { there = RenderSurfaceOffscreen(f.scene, f.state, kWidth, kHeight, "", &error); });
+  worker.join();
+  ASSERT_TRUE(there.has_value()) << error;
+  EXPECT_EQ(*there, here);
+  EXPECT_EQ(Frame(f), here);
 }
 
 TEST(SurfaceWallLabelTexts, ZeroScaleAndNegativeScale) {
