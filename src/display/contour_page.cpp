@@ -356,8 +356,8 @@ raster::ArgbImage RenderFftTiles(int width, int height, const std::vector<FftTil
 }
 
 raster::ArgbImage RenderZernikeTiles(int width, int height, const std::vector<ZernikeTile>& tiles,
-                                     const ContourMasks& masks, const ContourDrawOptions& options,
-                                     double colourRange, bool flipLeftRight, bool flipTopBottom) {
+                                     const ContourDrawOptions& options, double colourRange,
+                                     bool flipLeftRight, bool flipTopBottom) {
   raster::ArgbImage page = NewPage(width, height);
   if (page.empty() || tiles.empty()) return page;
   const TileLayout layout = ContourTileLayout(static_cast<int>(tiles.size()));
@@ -372,8 +372,8 @@ raster::ArgbImage RenderZernikeTiles(int width, int height, const std::vector<Ze
   double largestRange = 0, lowest = 0;
   bool any = false;
   for (const ZernikeTile& tile : tiles) {
-    grids.push_back(
-        ZernikeContourGrid(tile.surface, b, radius, radius, masks, flipLeftRight, flipTopBottom));
+    grids.push_back(ZernikeContourGrid(tile.surface, b, radius, radius, tile.masks, flipLeftRight,
+                                       flipTopBottom));
     const ContourGrid& g = grids.back();
     if (!g.hasData) continue;
     largestRange = any ? std::max(largestRange, g.highest - g.lowest) : g.highest - g.lowest;
@@ -386,7 +386,7 @@ raster::ArgbImage RenderZernikeTiles(int width, int height, const std::vector<Ze
     const int column = static_cast<int>(i) % layout.columns;
     const int row = static_cast<int>(i) / layout.columns;
     DrawContourMap(page, grids[i], scale.k, scale.lo, b * column, b * row, scale.hi - scale.lo,
-                   colourRange, masks, options);
+                   colourRange, tiles[i].masks, options);
   }
   raster::PainterCanvas canvas(page);
   const raster::CanvasFont font = PageFont(kHeadlinePixels);

@@ -191,14 +191,15 @@ raster::ArgbImage RenderFftTiles(int width, int height, const std::vector<FftTil
 struct ZernikeTile {
   optics::ZernikeSurface surface;
   std::string caption;
+  ContourMasks masks;  // the set's own entry obstruction and the configured obstruction
 };
 //! A W × H white page of the sets' maps, each a grid of side b and radii b/2 − 10 drawn by
 //! DrawContourMap at the cell's corner, with one colour scale for all: k = 300 / the largest
 //! range hi − lo of any set, and the smallest lowest value. Lines follow `colourRange` as
 //! on the single map. Captions as RenderFftTiles.
 raster::ArgbImage RenderZernikeTiles(int width, int height, const std::vector<ZernikeTile>& tiles,
-                                     const ContourMasks& masks, const ContourDrawOptions& options,
-                                     double colourRange, bool flipLeftRight, bool flipTopBottom);
+                                     const ContourDrawOptions& options, double colourRange,
+                                     bool flipLeftRight, bool flipTopBottom);
 
 // ---- Hover readout -------------------------------------------------------------------------
 

@@ -412,15 +412,21 @@ TEST_F(ContourPageTest, FiveWavefrontsTileThreeByTwo) {
 TEST_F(ContourPageTest, ZernikeTilesShareOneColourScale) {
   // X tilt of 1 and of 2 waves: on one scale (lowest −2, range 4) the right edge of the
   // first map sits three quarters up the table, that of the second at its top.
-  std::vector<ZernikeTile> tiles = {{SurfaceOf({{1, 1.0}}), "a"}, {SurfaceOf({{1, 2.0}}), "b"}};
+  // The second set has its own obstruction ellipse, off the centre.
+  ContourMasks obstructed;
+  obstructed.entryObstruction = {0, 0.5, 0.1, 0.1};
+  std::vector<ZernikeTile> tiles = {{SurfaceOf({{1, 1.0}}), "a", {}},
+                                    {SurfaceOf({{1, 2.0}}), "b", obstructed}};
   const raster::ArgbImage page =
-      RenderZernikeTiles(400, 200, tiles, {}, {false, true}, 0, false, false);
+      RenderZernikeTiles(400, 200, tiles, {false, true}, 0, false, false);
   // b = 200, radii 90, the centre cell (100, 100) lands at page row 200 − 100.
   const int edge = 100 + 88;
   EXPECT_NEAR(NearestTableIndex(page.at(edge, 100)), (88.0 / 90 + 2) * 75, 4);
   EXPECT_NEAR(NearestTableIndex(page.at(200 + edge, 100)), (2 * 88.0 / 90 + 2) * 75, 4);
   EXPECT_EQ(NearestTableIndex(page.at(100, 100)), NearestTableIndex(page.at(300, 100)));
   EXPECT_EQ(page.at(3, 195), kOutsideGrey);
+  EXPECT_EQ(page.at(300, 55), kOutsideGrey);  // (0, 0.5) of the second map
+  EXPECT_TRUE(IsRainbow(page.at(100, 55)));
 }
 
 }  // namespace
