@@ -110,7 +110,9 @@ double DrawContourMap(raster::ArgbImage& target, const ContourGrid& grid, double
                       int offsetX, int offsetY, double dataRange, double colourRange,
                       const ContourMasks& masks, const ContourDrawOptions& options) {
   const int n = grid.n;
-  if (n < 1 || grid.values.size() != static_cast<std::size_t>(n) * n) return 0;
+  if (n < 1 || grid.values.size() != static_cast<std::size_t>(n) * n || !(grid.radiusX > 0) ||
+      !(grid.radiusY > 0))
+    return 0;
   const int c = n / 2;
   const auto paint = [&](int i, int j, raster::Argb colour) {
     const int x = offsetX + i;

@@ -116,7 +116,8 @@ struct ContourDrawOptions {
 //! the level when (L − (left − lo)) × (L − (right − lo)) ≤ 0 or the same holds for the cells
 //! above and below, and is painted in the level's colour; later levels paint over earlier
 //! ones. Returns w, the interval the "Scale in Waves" box shows in Auto, or 0 when no lines
-//! were drawn (lines hidden, or an interval that is not positive).
+//! were drawn (lines hidden, or an interval that is not positive). A grid whose values are
+//! not n × n or whose radii are not positive draws nothing.
 double DrawContourMap(raster::ArgbImage& target, const ContourGrid& grid, double k, double lo,
                       int offsetX, int offsetY, double dataRange, double colourRange,
                       const ContourMasks& masks, const ContourDrawOptions& options);

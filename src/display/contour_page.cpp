@@ -266,11 +266,12 @@ std::vector<double> SectionSamples(const optics::GridView& grid, image::IntPoint
   if (w < 1 || h < 1 || grid.values.size() < static_cast<std::size_t>(w) * h || !(mapSide > 0) ||
       !std::isfinite(mapSide))
     return samples;
+  // Held to the grid before the conversion to int, so that no ratio can overflow it.
   const auto cellX = [&](int px) {
-    return std::clamp(static_cast<int>(std::floor(px * (w / mapSide))), 0, w - 1);
+    return static_cast<int>(std::clamp(std::floor(px * (w / mapSide)), 0.0, w - 1.0));
   };
   const auto cellY = [&](int py) {
-    return std::clamp(static_cast<int>(std::floor(py * (h / mapSide))), 0, h - 1);
+    return static_cast<int>(std::clamp(std::floor(py * (h / mapSide)), 0.0, h - 1.0));
   };
   const int x1 = cellX(first.x), y1 = cellY(first.y);
   const int x2 = cellX(second.x), y2 = cellY(second.y);

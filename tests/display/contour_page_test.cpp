@@ -206,6 +206,8 @@ TEST_F(SectionSamplesTest, WalksFromTheFirstPointToTheSecond) {
     EXPECT_EQ(SectionSamples(Grid(), c.a, c.b, 16, c.mirror), c.expected);
   }
   EXPECT_TRUE(SectionSamples(Grid(), {0, 0}, {5, 5}, 0, false).empty());
+  // A map side far below a pixel puts every point beyond the grid: held to its last cell.
+  EXPECT_EQ(SectionSamples(Grid(), {1, 1}, {2, 1}, 1e-300, false), (std::vector<double>{507}));
   EXPECT_TRUE(SectionSamples({values, 9, 6}, {0, 0}, {5, 5}, 16, false).empty());
 }
 
