@@ -44,8 +44,14 @@ raster::CanvasFont PageFont(double pixels) {
   return font;
 }
 
+// The first 40 characters of a UTF-8 name, never splitting a character.
 std::string CutName(const std::string& name) {
-  return name.substr(0, std::min<std::size_t>(name.size(), 40));
+  std::size_t characters = 0, end = 0;
+  for (; end < name.size(); ++end) {
+    const bool continuation = (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80;
+    if (!continuation && characters++ == 40) break;
+  }
+  return name.substr(0, end);
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {

@@ -41,7 +41,7 @@ inline constexpr double kBarLabelPixels = 12.0 * 96.0 / 72.0;
 //! " Wavefront error", then " in Waves at 550nm  " when unitsWaves, then
 //! " RMS:%6.3lf Strehl:%6.3lf CC:%6.3lf".
 std::string ContourHeadline(bool unitsWaves, double rms, double strehl, double bestConic);
-//! The name cut to 40 characters (bytes), then " Strehl:%6.3lf CC:%6.3lf".
+//! The name cut to 40 characters (UTF-8, whole characters), then " Strehl:%6.3lf CC:%6.3lf".
 std::string FftMapCaption(const std::string& name, double strehl, double bestConic);
 //! A tile of the Zernike source: "%s Strehl:%6.3lf\n%s" (name cut to 40 characters, Strehl,
 //! "Wavefront"), then " PV:%6.3lf RMS:%6.3lf" (annular PV and RMS) with an obstruction,

@@ -101,6 +101,12 @@ TEST(ContourTexts, HeadlineAndCaptions) {
   EXPECT_EQ(FftMapCaption(longName, 0.95, -0.98),
             std::string(40, 'n') + " Strehl: 0.950 CC:-0.980");
   EXPECT_EQ(FftMapCaption("m1", 0.95, -0.98), "m1 Strehl: 0.950 CC:-0.980");
+  // Forty characters, not bytes: "é" is two bytes and is never split.
+  std::string accented;
+  for (int i = 0; i < 45; ++i)
+    accented += "\xC3\xA9";
+  EXPECT_EQ(FftMapCaption(accented, 0.95, -0.98),
+            accented.substr(0, 80) + " Strehl: 0.950 CC:-0.980");
 
   optics::CurrentMetrics m;
   m.strehl = 0.8;
