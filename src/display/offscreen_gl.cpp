@@ -5,6 +5,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <QOpenGLContext>
+#include <QSurface>
+
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -210,7 +213,12 @@ std::unique_ptr<OffscreenGlContext> OffscreenGlContext::Create(int width, int he
     return nullptr;
   }
   if (!eglMakeCurrent(impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl->context)) {
-    SetError(error, EglErrorText("eglMakeCurrent without a surface"));
+    const EGLint code = eglGetError();
+    SetError(error, code == EGL_BAD_ACCESS
+                        ? "The offscreen OpenGL context cannot be made current: another "
+                          "window system's context (GLX) is current on this thread."
+                        : "eglMakeCurrent without a surface failed (EGL error " +
+                              std::to_string(code) + ").");
     return nullptr;
   }
   int major = 0, minor = 0;
@@ -322,11 +330,17 @@ raster::ArgbImage OffscreenGlContext::ReadPixels() const {
   return image;
 }
 
-CurrentGlContextGuard::CurrentGlContextGuard()
-    : display_(eglGetCurrentDisplay()),
-      draw_(eglGetCurrentSurface(EGL_DRAW)),
-      read_(eglGetCurrentSurface(EGL_READ)),
-      context_(eglGetCurrentContext()) {}
+CurrentGlContextGuard::CurrentGlContextGuard() {
+  if (QOpenGLContext* current = QOpenGLContext::currentContext()) {
+    qtContext_ = current;
+    qtSurface_ = current->surface();
+    current->doneCurrent();
+  }
+  display_ = eglGetCurrentDisplay();
+  draw_ = eglGetCurrentSurface(EGL_DRAW);
+  read_ = eglGetCurrentSurface(EGL_READ);
+  context_ = eglGetCurrentContext();
+}
 
 CurrentGlContextGuard::~CurrentGlContextGuard() {
   if (context_ != EGL_NO_CONTEXT) {
@@ -334,6 +348,7 @@ CurrentGlContextGuard::~CurrentGlContextGuard() {
   } else if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
     eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   }
+  if (qtContext_ && qtSurface_) qtContext_->makeCurrent(qtSurface_);
 }
 
 }  // namespace qm::display

@@ -12,6 +12,9 @@
 
 #include "raster/argb_image.h"
 
+class QOpenGLContext;
+class QSurface;
+
 namespace qm::display {
 
 //! A compatibility-profile OpenGL context (2.1 or later, so the OpenGL 1.1 calls of the
@@ -64,9 +67,12 @@ class OffscreenGlContext {
   int height_ = 0;
 };
 
-//! Remembers the EGL context current on the calling thread and makes it current again
+//! Sets aside the OpenGL context current on the calling thread and makes it current again
 //! when the guard goes out of scope, so that a passing offscreen render leaves another
-//! view's context in place. With no EGL context current before, none is afterwards.
+//! view's context in place. A Qt context (QOpenGLContext, a GLX one on X11 included) is
+//! released for the guard's lifetime: GLVND lets only one window-system API own a
+//! thread's current context, and EGL refuses to bind while GLX does. A bare EGL context
+//! is remembered and rebound. With no context current before, none is afterwards.
 class CurrentGlContextGuard {
  public:
   CurrentGlContextGuard();
@@ -75,10 +81,12 @@ class CurrentGlContextGuard {
   CurrentGlContextGuard& operator=(const CurrentGlContextGuard&) = delete;
 
  private:
-  void* display_;
-  void* draw_;
-  void* read_;
-  void* context_;
+  QOpenGLContext* qtContext_ = nullptr;
+  QSurface* qtSurface_ = nullptr;
+  void* display_ = nullptr;
+  void* draw_ = nullptr;
+  void* read_ = nullptr;
+  void* context_ = nullptr;
 };
 
 }  // namespace qm::display
