@@ -235,20 +235,8 @@ void AnalysisSession::ReadWavefrontFilesJob(const std::vector<std::string>& path
 
     fft::LoadedWavefront entry;
     entry.name = path;
-    const int w = c.grid.width, h = c.grid.height;
-    // Pixel centres sit at x + 0.5, so the grid's centre is (w / 2, h / 2).
-    entry.outline = c.hasOutline
-                        ? c.outline
-                        : image::EllipseOutline(w / 2.0, h / 2.0, (w - 1) / 2.0, (h - 1) / 2.0);
-    if (c.hasObstruction && c.obstruction.radiusX != 0) {
-      entry.obstruction = c.obstruction;
-    } else if (mirror.obstruction > 0 && mirror.diameter > 0) {
-      // The obstruction of the configuration, scaled by this map's own outline and
-      // concentric with it.
-      const double r = (entry.outline.radiusX + entry.outline.radiusY) / 2 * mirror.obstruction /
-                       mirror.diameter;
-      entry.obstruction = image::EllipseOutline(entry.outline.centreX, entry.outline.centreY, r, r);
-    }
+    fft::DefaultFileGeometry(c, mirror.obstruction, mirror.diameter, entry.outline,
+                             entry.obstruction);
     entry.grid = std::move(c.grid);
 
     optics::ZernikeCoefficients fit{};

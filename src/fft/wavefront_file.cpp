@@ -142,6 +142,39 @@ WavefrontReadStatus ReadWavefrontFile(const std::string& path, WavefrontFileCont
   return ParseWavefrontFile(bytes, content, progress, style, reason);
 }
 
+void DefaultFileGeometry(const WavefrontFileContent& content, double obstructionMm,
+                         double diameterMm, image::EllipseOutline& outline,
+                         image::EllipseOutline& obstruction) {
+  const int w = content.grid.width, h = content.grid.height;
+  outline = content.hasOutline
+                ? content.outline
+                : image::EllipseOutline(w / 2.0, h / 2.0, (w - 1) / 2.0, (h - 1) / 2.0);
+  obstruction = image::EllipseOutline();
+  if (content.hasObstruction && content.obstruction.radiusX != 0) {
+    obstruction = content.obstruction;
+  } else if (obstructionMm > 0 && diameterMm > 0) {
+    const double r = (outline.radiusX + outline.radiusY) / 2 * obstructionMm / diameterMm;
+    obstruction = image::EllipseOutline(outline.centreX, outline.centreY, r, r);
+  }
+}
+
+WavefrontReadStatus LoadWavefrontFile(const std::string& path, double obstructionMm,
+                                      double diameterMm, LoadedWavefront& entry,
+                                      ProgressSink& progress, std::string* reason) {
+  progress.Text(CFormat("Loading %s", path.c_str()));
+  WavefrontFileContent content;
+  const WavefrontReadStatus status =
+      ReadWavefrontFile(path, content, progress, WavefrontProgress::kRows, reason);
+  progress.Hide();
+  if (status != WavefrontReadStatus::kOk) return status;
+  LoadedWavefront loaded;
+  loaded.name = path;
+  DefaultFileGeometry(content, obstructionMm, diameterMm, loaded.outline, loaded.obstruction);
+  loaded.grid = std::move(content.grid);
+  entry = std::move(loaded);
+  return WavefrontReadStatus::kOk;
+}
+
 std::string FormatWavefrontFile(const WavefrontGrid& grid, const image::EllipseOutline& outline,
                                 const image::EllipseOutline& obstruction, double diameter,
                                 double roc, double lambdaNm, ProgressSink& progress) {

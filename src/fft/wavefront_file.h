@@ -57,6 +57,23 @@ WavefrontReadStatus ReadWavefrontFile(const std::string& path, WavefrontFileCont
                                       ProgressSink& progress, WavefrontProgress style,
                                       std::string* reason = nullptr);
 
+//! The outline and obstruction of a map read from a file. A file without an "outside" line
+//! gets the ellipse inscribed in the grid, centred at (w / 2, h / 2) (pixel centres sit at
+//! x + 0.5); a file without an obstruction gets the configured central obstruction, scaled
+//! by the map's own outline (mean radius × obstruction / diameter) and concentric with it,
+//! or none when the configuration has none.
+void DefaultFileGeometry(const WavefrontFileContent& content, double obstructionMm,
+                         double diameterMm, image::EllipseOutline& outline,
+                         image::EllipseOutline& obstruction);
+
+//! Loads one ".wft" file into an entry named by its path, with no fit, no question and no
+//! list: the loader of the test-stand tool. The file's mirror data are read and ignored;
+//! the outline and obstruction follow DefaultFileGeometry. Progress: "Loading %s", one
+//! step per row. `entry` is only replaced when the file was read whole.
+WavefrontReadStatus LoadWavefrontFile(const std::string& path, double obstructionMm,
+                                      double diameterMm, LoadedWavefront& entry,
+                                      ProgressSink& progress, std::string* reason = nullptr);
+
 //! The text of a ".wft" file; progress advances by one per row of `grid` (range = height).
 std::string FormatWavefrontFile(const WavefrontGrid& grid, const image::EllipseOutline& outline,
                                 const image::EllipseOutline& obstruction, double diameter,

@@ -147,6 +147,61 @@ TEST(WavefrontFile, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(c.grid.values[0], 0.5);
 }
 
+TEST(WavefrontFile, LoadTakesTheFileAsItIsWithDefaultGeometry) {
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / "quellmark_load_wavefront";
+  std::filesystem::create_directories(dir);
+  ProgressSink quiet;
+  const WavefrontGrid g = SampleGrid();
+  // No outline and no obstruction lines, mirror data far from any configuration.
+  std::string bare = FormatWavefrontFile(g, image::EllipseOutline(10, 8, 10, 8),
+                                         image::EllipseOutline(), 999, 9999, 450, quiet);
+  bare.erase(bare.find("outside ellipse"), bare.find("DIAM") - bare.find("outside ellipse"));
+  const std::string path = (dir / "bare.wft").string();
+  ASSERT_TRUE(WriteWavefrontFile(path, bare));
+
+  struct Sink : ProgressSink {
+    std::string text;
+    int high = 0, last = 0;
+    void Range(int, int h) override { high = h; }
+    void Position(int p) override { last = p; }
+    void Text(const std::string& t) override { text = t; }
+  } sink;
+  LoadedWavefront entry;
+  ASSERT_EQ(LoadWavefrontFile(path, 50, 200, entry, sink), WavefrontReadStatus::kOk);
+  EXPECT_EQ(sink.text, "Loading " + path);
+  EXPECT_EQ(sink.high, 16);  // one step per row
+  EXPECT_EQ(entry.name, path);
+  EXPECT_EQ(entry.grid.width, 20);
+  EXPECT_EQ(entry.grid.height, 16);
+  // The inscribed ellipse about (w/2, h/2), and the configured obstruction scaled by the
+  // file's own mean radius: (9.5 + 7.5) / 2 × 50 / 200.
+  EXPECT_DOUBLE_EQ(entry.outline.centreX, 10);
+  EXPECT_DOUBLE_EQ(entry.outline.centreY, 8);
+  EXPECT_DOUBLE_EQ(entry.outline.radiusX, 9.5);
+  EXPECT_DOUBLE_EQ(entry.outline.radiusY, 7.5);
+  EXPECT_DOUBLE_EQ(entry.obstruction.radiusX, 2.125);
+  EXPECT_DOUBLE_EQ(entry.obstruction.centreX, 10);
+
+  // A file's own obstruction wins; no configured obstruction means none.
+  const std::string withObs = (dir / "obs.wft").string();
+  ASSERT_TRUE(WriteWavefrontFile(
+      withObs, FormatWavefrontFile(g, image::EllipseOutline(10, 8, 10, 8),
+                                   image::EllipseOutline(10, 8, 3, 3), 200, 2000, 650, quiet)));
+  ASSERT_EQ(LoadWavefrontFile(withObs, 50, 200, entry, quiet), WavefrontReadStatus::kOk);
+  EXPECT_DOUBLE_EQ(entry.obstruction.radiusX, 3);
+  ASSERT_EQ(LoadWavefrontFile(path, 0, 200, entry, quiet), WavefrontReadStatus::kOk);
+  EXPECT_EQ(entry.obstruction.radiusX, 0);
+
+  // A malformed file leaves the entry as it was.
+  const std::string bad = (dir / "bad.wft").string();
+  ASSERT_TRUE(WriteWavefrontFile(bad, "20\r\n16\r\n1\r\n2\r\n"));
+  LoadedWavefront kept = entry;
+  EXPECT_EQ(LoadWavefrontFile(bad, 50, 200, entry, quiet), WavefrontReadStatus::kInvalid);
+  EXPECT_EQ(entry.name, kept.name);
+  EXPECT_EQ(entry.grid.values, kept.grid.values);
+}
+
 TEST(FftOutlineFile, TwoAndThreeSections) {
   FftOutlines o;
   o.mirror = image::EllipseOutline(320.5, 240.5, 300, 298);
