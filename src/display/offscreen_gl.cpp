@@ -160,6 +160,12 @@ struct OffscreenGlContext::Impl {
   }
 };
 
+bool OffscreenGlContext::SurfacelessPlatformAvailable(std::string* why) {
+  if (AcquireDisplay(why) == EGL_NO_DISPLAY) return false;
+  ReleaseDisplay();
+  return true;
+}
+
 OffscreenGlContext::OffscreenGlContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 OffscreenGlContext::~OffscreenGlContext() = default;

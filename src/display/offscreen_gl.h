@@ -36,6 +36,10 @@ class OffscreenGlContext {
   //! are not available, or when the size is not 1 … kMaxSide on each side.
   static std::unique_ptr<OffscreenGlContext> Create(int width, int height, std::string* error);
 
+  //! True when the EGL library offers Mesa's surfaceless platform and its display can be
+  //! initialised: the precondition of Create() that a machine may lack.
+  static bool SurfacelessPlatformAvailable(std::string* why = nullptr);
+
   ~OffscreenGlContext();
   OffscreenGlContext(const OffscreenGlContext&) = delete;
   OffscreenGlContext& operator=(const OffscreenGlContext&) = delete;

@@ -133,13 +133,15 @@ class SurfaceRenderTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    std::string error;
-    context_ = OffscreenGlContext::Create(kWidth, kHeight, &error);
-    if (!context_) {
+    std::string why;
+    if (!OffscreenGlContext::SurfacelessPlatformAvailable(&why)) {
       // Only a machine without Mesa's EGL may skip; this one is expected to have it.
-      GTEST_SKIP() << "*** NO OFFSCREEN OPENGL: EGL surfaceless context unavailable: " << error
+      GTEST_SKIP() << "*** NO OFFSCREEN OPENGL: EGL surfaceless platform unavailable: " << why
                    << " ***";
     }
+    std::string error;
+    context_ = OffscreenGlContext::Create(kWidth, kHeight, &error);
+    ASSERT_NE(context_, nullptr) << error;
     InitSurfaceContext();
   }
 
