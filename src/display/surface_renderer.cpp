@@ -47,9 +47,15 @@ void EmitQuads(const SurfaceMesh& mesh, const SurfaceRenderState& state, bool co
                     [&](std::uint32_t i) { return i >= vertexCount; }))
       continue;
     std::array<Vec3, 4> p;
-    for (int k = 0; k < 4; ++k)
+    bool finite = true;
+    for (int k = 0; k < 4; ++k) {
       p[static_cast<size_t>(k)] =
           ScenePoint(mesh.Corner(quad, k), scale, state.viewFlipLeftRight, state.viewFlipTopBottom);
+      for (double c : p[static_cast<size_t>(k)])
+        finite = finite && std::isfinite(c);
+    }
+    // A corner that is not a number has no place in the scene: its quad is left out.
+    if (!finite) continue;
     const Vec3 n = SurfaceQuadNormal(p[0], p[1], p[2]);
     glNormal3d(n[0], n[1], n[2]);
     for (int k = 0; k < 4; ++k) {
@@ -184,11 +190,10 @@ std::array<double, 3> SurfaceQuadNormal(const std::array<double, 3>& a,
   const Vec3 v{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   Vec3 n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (length > 0) {
-    const double s = (n[1] < 0 ? -1 : 1) / length;
-    for (double& x : n)
-      x *= s;
-  }
+  if (!(length > 0) || !std::isfinite(length)) return {0, 0, 0};
+  const double s = (n[1] < 0 ? -1 : 1) / length;
+  for (double& x : n)
+    x *= s;
   return n;
 }
 

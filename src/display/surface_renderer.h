@@ -74,13 +74,15 @@ void InitSurfaceContext();
 //! The normal of a quad drawn through the scene points a, b, c (its first three corners):
 //! the cross product (a − c) × (b − a), normalised, turned to point upwards (y ≥ 0) so
 //! that the lit side is the upper side of the relief whatever the winding of the mesh
-//! and the flips. A degenerate quad gives the zero vector.
+//! and the flips. A degenerate quad (or one with a
+//! corner that is not a number) gives the zero vector.
 std::array<double, 3> SurfaceQuadNormal(const std::array<double, 3>& a,
                                         const std::array<double, 3>& b,
                                         const std::array<double, 3>& c);
 
 //! Compiles display list kSurfaceListId of the current context: the quads (one normal
-//! each, corner colours from SurfaceColour of the displayed height), the floor outline,
+//! each, corner colours from SurfaceColour of the displayed height; a quad with a corner index
+//! outside the vertex list or a corner that is not a number is left out), the floor outline,
 //! the grid overlay with polygon offset (Zernike mesh, solid mode, overlay on) and, with
 //! wall profiles on, the wall grid and the two profiles.
 void CompileSurfaceList(const SurfaceScene& scene, const SurfaceRenderState& state);

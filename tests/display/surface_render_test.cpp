@@ -495,12 +495,18 @@ TEST_F(SurfaceRenderTest, WireFrameDrawsLinesWithTheBackgroundBetween) {
   EXPECT_LT(wireBackground, 200 * 100 - 2000);
 }
 
-TEST_F(SurfaceRenderTest, QuadsWithCornersOutsideTheVertexListAreLeftOut) {
+TEST_F(SurfaceRenderTest, BrokenQuadsAreLeftOut) {
   Fixture f = SolidSphericalAstig();
   const raster::ArgbImage good = Frame(f);
-  SurfaceQuad bad;
-  bad.corners = {0, 1, 2, static_cast<std::uint32_t>(f.scene.surfaceQuads.vertices.size())};
-  f.scene.surfaceQuads.quads.push_back(bad);
+  SurfaceMesh& mesh = f.scene.surfaceQuads;
+  const auto count = static_cast<std::uint32_t>(mesh.vertices.size());
+  // A corner index past the vertex list, and a quad over a vertex that is not a number.
+  mesh.quads.push_back({{0, 1, 2, count}});
+  mesh.vertices.push_back({0, 0, std::nan("")});
+  mesh.vertices.push_back({0, 300, 0.1});
+  mesh.vertices.push_back({300, 300, 0.1});
+  mesh.vertices.push_back({300, 0, 0.1});
+  mesh.quads.push_back({{count, count + 1, count + 2, count + 3}});
   EXPECT_EQ(Frame(f), good);
 }
 
@@ -543,6 +549,7 @@ TEST(SurfaceQuadNormal, PointsUpAndHasUnitLength) {
       // Rising towards +x by 1 per unit: the normal leans towards −x.
       {"slope", {0, 0, 0}, {0, 0, 1}, {1, 1, 1}, {-M_SQRT1_2, M_SQRT1_2, 0}},
       {"degenerate", {1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {0, 0, 0}},
+      {"not a number", {0, NAN, 0}, {0, 0, 10}, {10, 0, 10}, {0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
