@@ -84,7 +84,6 @@ void ReleaseDisplay() {
   std::lock_guard lock(displayMutex);
   if (displayUsers > 0 && --displayUsers == 0) {
     eglTerminate(sharedDisplay);
-    eglReleaseThread();
     sharedDisplay = EGL_NO_DISPLAY;
   }
 }
