@@ -578,9 +578,11 @@ void AnalysisSession::OnApplyTermsMessage() {
       break;
     case DisplayMode::RonchiImage:
     case DisplayMode::FoucaultImage:
+      Redraw();
+      break;
     case DisplayMode::ArtificialInterferogram:
     case DisplayMode::CalibrationInterferogram:
-      Redraw();
+      RegenerateSimulatedIgram();
       break;
     default:
       RefreshCurrent();

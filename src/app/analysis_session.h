@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -31,6 +32,7 @@
 #include "fft/wavefront_display.h"
 #include "fft/wavefront_grid.h"
 #include "fft/wavefront_transforms.h"
+#include "fringes/calibration_pattern.h"
 #include "image/image_filters.h"
 #include "image/interferogram.h"
 #include "optics/bath_astig_calculator.h"
@@ -408,6 +410,9 @@ class AnalysisSession {
   //! "Null Spherical" of the simulation panel: the artificial null applies while a
   //! simulated interferogram is drawn.
   bool simulationNullSpherical = false;
+  //! "PV error height": the pattern of the calibration interferograms (kept while the
+  //! program runs).
+  fringes::CalibrationPattern calibrationPattern;
 
   //! "2.    FFT": the large-image question, the channel advice, the spectrum; display
   //! mode FftView. False when it stopped (its message was shown) or could not run.
@@ -433,6 +438,15 @@ class AnalysisSession {
   //! "Simulated Igram": the working image becomes the interferogram the live coefficients
   //! would produce, the mirror outline its circle; display mode ArtificialInterferogram.
   void ShowSimulatedIgram();
+  //! "Null Spherical": toggles the simulation null switch and runs "Simulated Igram".
+  void ToggleSimulationNullSpherical();
+  //! "Calibration igrams" after its dialog's "OK": stores the pattern, draws the simulated
+  //! interferogram with it (display mode CalibrationInterferogram) and selects the
+  //! interferogram tab.
+  void ShowCalibrationIgram(const fringes::CalibrationPattern& pattern);
+  //! Draws the simulated or calibration interferogram again for the current display mode
+  //! (after the terms changed).
+  void RegenerateSimulatedIgram();
 
   // ---- Notifications and jobs -------------------------------------------------------
   //! Post a notification (any thread).
@@ -484,6 +498,8 @@ class AnalysisSession {
   //! Adds a computed Fourier surface: its set, the list entry (current), the tilt-report
   //! line; wavefront source, contour display.
   bool AddFftSurface(fft::FftSurfaceResult& result);
+  //! Draws the simulated interferogram, with `pattern` when given, into the working image.
+  bool DrawSimulatedIgram(const std::optional<fringes::CalibrationPattern>& pattern);
 
   class UiProgress : public ProgressSink {
    public:

@@ -174,20 +174,53 @@ void AnalysisSession::ShowInverseFft() {
   Redraw();
 }
 
-void AnalysisSession::ShowSimulatedIgram() {
-  if (RefuseIfBusy()) return;
+bool AnalysisSession::DrawSimulatedIgram(
+    const std::optional<fringes::CalibrationPattern>& pattern) {
   fringes::SimulatedIgramInputs inputs;
   inputs.live = zernikes.live;
   inputs.surfaceTermEnabled = zernikes.surfaceTermEnabled;
   inputs.mirror = mirror;
   inputs.bath = bath;
   inputs.nullSpherical = simulationNullSpherical;
-  displayMode = DisplayMode::ArtificialInterferogram;
+  inputs.pattern = pattern;
   if (!fringes::ShowSimulatedIgram(inputs, igram, outlines.mirror, outlines.obstruction.outline,
                                    clientWidth, clientHeight)) {
-    return;
+    return false;
   }
   ResetFftForNewImage();
+  return true;
+}
+
+void AnalysisSession::ShowSimulatedIgram() {
+  if (RefuseIfBusy()) return;
+  displayMode = DisplayMode::ArtificialInterferogram;
+  DrawSimulatedIgram(std::nullopt);
+  Redraw();
+}
+
+void AnalysisSession::ToggleSimulationNullSpherical() {
+  if (RefuseIfBusy()) return;
+  simulationNullSpherical = !simulationNullSpherical;
+  ShowSimulatedIgram();
+}
+
+void AnalysisSession::ShowCalibrationIgram(const fringes::CalibrationPattern& pattern) {
+  if (RefuseIfBusy()) return;
+  calibrationPattern = pattern;
+  displayMode = DisplayMode::CalibrationInterferogram;
+  DrawSimulatedIgram(calibrationPattern);
+  // The tab control shows the interferogram tab; the picture stays the calibration display.
+  activeTab = kInterferogramTab;
+  Redraw();
+}
+
+void AnalysisSession::RegenerateSimulatedIgram() {
+  if (RefuseIfBusy()) return;
+  if (displayMode == DisplayMode::ArtificialInterferogram) {
+    DrawSimulatedIgram(std::nullopt);
+  } else if (displayMode == DisplayMode::CalibrationInterferogram) {
+    DrawSimulatedIgram(calibrationPattern);
+  }
   Redraw();
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "fft/fft_spectrum.h"
 #include "fft/sidelobe.h"
@@ -399,6 +400,64 @@ TEST_F(SessionFftTest, SimulatedIgramAnalysesToItsCoefficients) {
   ASSERT_TRUE(s.ComputeVortexSurface());
   EXPECT_NEAR(s.lastFftFit[8], -0.25, 0.01);
   EXPECT_LE(prompter.questions.size(), 1u);
+}
+
+// Green level along the circle of radius 0.5 of the mirror, at `count` angles.
+std::vector<int> GreensAround(const raster::ArgbImage& p, double cx, double cy, double r,
+                              int count) {
+  std::vector<int> g;
+  for (int k = 0; k < count; ++k) {
+    const double a = k * 2 * std::numbers::pi / count;
+    g.push_back(raster::GreenOf(p.at(static_cast<int>(cx + 0.5 * r * std::cos(a)),
+                                     static_cast<int>(cy + 0.5 * r * std::sin(a)))));
+  }
+  return g;
+}
+
+TEST_F(SessionFftTest, CalibrationIgramAddsItsPatternAndFollowsTheTerms) {
+  AnalysisSession& s = Session();
+  s.zernikes.surfaceTermEnabled.fill(true);
+  s.zernikes.live = {};
+  s.ShowSimulatedIgram();
+  const raster::ArgbImage flat = s.igram.WorkingImage();
+  for (int g : GreensAround(flat, 300, 300, 295, 40))
+    EXPECT_EQ(g, 0);
+
+  // A star of PV 1: ten maxima around the circle, the surround untouched.
+  s.ShowCalibrationIgram({1.0, fringes::CalibrationPatternKind::kStar});
+  EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
+  EXPECT_EQ(s.activeTab, kInterferogramTab);
+  EXPECT_EQ(s.calibrationPattern.pvWaves, 1.0);
+  const std::vector<int> star = GreensAround(s.igram.WorkingImage(), 300, 300, 295, 40);
+  EXPECT_GT(*std::max_element(star.begin(), star.end()), 50);
+  EXPECT_EQ(s.igram.WorkingImage().at(2, 2), fringes::kSimulatedIgramSurround);
+
+  // Changed terms redraw the calibration picture with the stored pattern.
+  s.zernikes.live[3] = 0.5;
+  s.Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
+  s.ProcessNotifications();
+  EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
+  EXPECT_NE(s.igram.WorkingImage().pixels, flat.pixels);
+  const std::vector<int> again = GreensAround(s.igram.WorkingImage(), 300, 300, 295, 40);
+  EXPECT_NE(again, star);
+}
+
+TEST_F(SessionFftTest, NullSphericalTogglesAndRedraws) {
+  AnalysisSession& s = Session();
+  s.zernikes.surfaceTermEnabled.fill(true);
+  s.zernikes.live = {};
+  s.mirror.conic = -1;
+  s.mirror.Recompute();
+  ASSERT_NE(s.mirror.nullPerConic, 0);
+  s.ShowSimulatedIgram();
+  const raster::ArgbImage plain = s.igram.WorkingImage();
+  s.ToggleSimulationNullSpherical();
+  EXPECT_TRUE(s.simulationNullSpherical);
+  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
+  EXPECT_NE(s.igram.WorkingImage().pixels, plain.pixels) << "the null's spherical shows";
+  s.ToggleSimulationNullSpherical();
+  EXPECT_FALSE(s.simulationNullSpherical);
+  EXPECT_EQ(s.igram.WorkingImage().pixels, plain.pixels);
 }
 
 TEST_F(SessionFftTest, NewPictureDropsThePreparedImage) {
