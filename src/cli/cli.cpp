@@ -1,44 +1,107 @@
 #include "cli/cli.h"
 
+#include <QGuiApplication>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <ostream>
 
 #include "app/analysis_session.h"
-#include "app/console_prompter.h"
-#include "app/settings_store.h"
+#include "cli/analyze_command.h"
+#include "cli/answering_prompter.h"
+#include "cli/cli_options.h"
+#include "cli/demo_command.h"
+#include "cli/settings_snapshot.h"
+#include "cli/simulate_command.h"
+#include "image/fftw.h"
 #include "optics/mirror_config.h"
 #include "optics/text_format.h"
-#include "optics/zernike_basis.h"
 
 namespace qm::cli {
 namespace {
 
-constexpr const char* kHelpText = R"(Usage: quellmark-cli [OPTIONS] COMMAND [ARGUMENTS]
+constexpr const char* kHelpText =
+    R"(Usage: quellmark-cli [--settings FILE | --no-settings] COMMAND [ARGUMENTS]
 
 Quellmark, interferometric testing of telescope mirrors, without a window.
 
 Commands:
-  demo              Start a session as the desktop program does and print the mirror
-                    configuration with its derived values (fringe spacing, artificial
-                    null, wavelength scale) and the demonstration Zernike surface.
-  mirror [FILE]     Print the mirror configuration: the stored one, or the one in the
-                    mirror configuration file FILE (".ini").
+  analyze IMAGE --outline CX,CY,RX[,RY] [options]
+                    Analyse one interferogram (BMP, JPEG, PNG or GIF) by the Fourier
+                    road: "2.    FFT", then "3. Compute Surface" (vortex demodulation),
+                    or with --sidelobe the manual sidelobe road. Prints the figures.
+  simulate OUT.png [--size PX] [--zernike J=V,J=V,...] [--star A | --circles A]
+           [--null-spherical] [mirror options]
+                    Write the interferogram a known surface would produce.
+  demo              Simulate an interferogram of a known surface (a 150 mm f/5
+                    paraboloid with a few tenths of a wave of error), analyse it as
+                    analyze does and print the true and recovered figures side by side.
+  tune-fft          Plan the usual transform sizes with FFTW_MEASURE and store the
+                    wisdom, so that later analyses use measured plans.
+  mirror [FILE]     Print the mirror configuration: the one of the settings, or the one
+                    in the mirror configuration file FILE (".ini").
 
-Options:
-  --settings FILE   Use the settings file FILE instead of the user's settings
+Options of analyze:
+  --outline CX,CY,RX[,RY]      Mirror outline in image pixels (centre, radii; RY = RX
+                               when left out). Required.
+  --obstruction CX,CY,RX[,RY]  Outline of the central obstruction in the picture.
+  --channel red|green|blue|all Colour channel to analyse. Without it the channel of the
+                               settings is used and the channel advice is declined.
+  --resize PX                  Answer "Yes" to the large-image question (mirror radius
+                               over 500 pixels) and resize the mirror to PX pixels across,
+                               for this run only. Without it the picture is not resized.
+  --spike-mask R               Radius of the central spike mask, spectrum pixels
+                               (default 10).
+  --smooth-orientation P       "Smooth Orientation" slider, 1 to 100 (default 3).
+  --invert yes|no              Answer to "The wavefront appears to be inverted." (default
+                               yes, as a user pressing Yes).
+  --sidelobe X,Y               Take the manual sidelobe road: a click at spectrum pixel
+                               (X, Y), "Center Ellipse", then "Compute Surface".
+  --circle | --half-plane      Filter of the sidelobe road (default: --half-plane).
+  --wft OUT.wft                Write the wavefront file.
+  --zrn OUT.zrn                Write the Zernike file of the result.
+  --json                       Print one JSON object in place of the summary.
+
+Mirror options (analyze and simulate; the values not given come from the settings):
+  --mirror FILE.ini            Use the mirror configuration file FILE.ini.
+  --diameter MM                Mirror diameter.
+  --roc MM                     Radius of curvature.
+  --conic K                    Desired conic constant (-1: paraboloid).
+  --wavelength NM              Test wavelength.
+  --obstruction-mm MM          Diameter of the central obstruction (0: none).
+  --double-pass                The test is double pass.
+  --no-artificial-null         Do not subtract the conic's artificial null.
+  --mirror excludes the single values.
+
+Options of simulate:
+  --size PX                    Side of the square picture, 16 to 10000 (default 600); the
+                               mirror is the centred circle of radius PX/2 - 5.
+  --zernike J=V,...            Zernike coefficients, term J (0 to 41) in waves of the test
+                               wavelength; every given term is drawn.
+  --star A | --circles A       Add the star or ring calibration pattern of PV A waves.
+  --null-spherical             Subtract the artificial null while drawing.
+
+Options of every command:
+  --settings FILE   Read the settings from FILE instead of the user's settings
                     (QUELLMARK_SETTINGS_DIR=DIR does the same with DIR/QM.ini).
-  --yes             Answer "Yes" to every question (default: "No").
+  --no-settings     Use the built-in defaults, not the user's settings.
   --help            Show this text and exit.
   --version         Show the version and exit.
+By default the user's settings are read as the desktop program reads them (with the
+mirror the user configured). quellmark-cli never writes the settings.
 
-Numbers are printed with a full stop whatever the locale. Reported figures are in waves
-at 550 nm; Zernike coefficients in waves of the test wavelength.
+Questions are answered from the flags; nothing waits for a person. Messages and the
+questions with their answers go to standard error.
 
-Exit codes: 0 success, 1 the command failed (the reason is on standard error),
-2 the command line was not understood.
+Output of analyze --json, one object: image, fftSize (N), gridWidth, gridHeight, rms, pv,
+strehl, bestConic (waves at 550 nm; pv is max - min of the displayed wavefront),
+unwrapErrors, inverted, zernike (the 42 fitted coefficients in waves of the test
+wavelength, before any term is removed), messages (every message shown).
+Numbers are written with a full stop whatever the locale.
 
-The analysis of interferograms (analyze, simulate, batch) is not part of this build yet.
+Exit codes: 0 success; 1 the analysis stopped or a file could not be written (the reason
+is on standard error); 2 the command line was not understood; 3 an input file could not
+be read.
 )";
 
 void PrintMirror(std::ostream& out, const optics::MirrorConfig& m, double lambdaScale) {
@@ -66,87 +129,76 @@ void PrintMirror(std::ostream& out, const optics::MirrorConfig& m, double lambda
       << " (figures are reported in waves at 550 nm)\n";
 }
 
-int Demo(app::AnalysisSession& session, std::ostream& out) {
-  out << "Quellmark " << QUELLMARK_VERSION << ": headless session\n";
-  PrintMirror(out, session.mirror, session.lambdaScale);
-  out << CFormat("Demonstration surface (Zernike coefficients in waves at %.1lf nm):\n",
-                 session.mirror.wavelengthNm);
-  for (int j = 0; j < optics::kZernikeTermCount; ++j) {
-    const double c = session.zernikes.live[j];
-    if (c == 0.0) continue;
-    out << CFormat("  %2d %-22s %12s\n", j, std::string(optics::ZernikeTermName(j)).c_str(),
-                   FormatGeneral(c).c_str());
+int TuneFft(std::ostream& out, std::ostream& err) {
+  std::string error;
+  const bool ok = image::TuneFft(
+      image::DefaultTuneSizes(),
+      [&](int n) { out << "Planning " << n << " x " << n << " (FFTW_MEASURE)\n"
+                       << std::flush; },
+      &error);
+  if (!ok) {
+    err << "quellmark-cli: tune-fft failed: " << error << "\n";
+    return kFailed;
   }
-  const optics::CurrentMetrics& m = session.metrics;
-  out << CFormat(
-      "Figure of the demonstration surface (waves at 550 nm, enabled terms, null removed):\n"
-      "  RMS %6.4lf   Strehl %6.4lf   best-fit conic %7.4lf\n",
-      m.rms, m.strehl, m.bestConic);
-  out << "Settings: " << session.ResizeButtonText() << ", wave limit "
-      << FormatGeneral(session.height.waveLimit) << ", surface scale "
-      << FormatGeneral(session.height.surfaceScale) << "\n";
+  out << "FFTW wisdom written to " << image::FftwWisdomPath() << "\n";
   return kOk;
 }
 
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string settingsFile;
-  bool yes = false;
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
+  const ParseResult parsed = ParseCommandLine(args);
+  if (!parsed.ok()) {
+    err << "quellmark-cli: " << parsed.error << "\nTry quellmark-cli --help\n";
+    return kUsage;
+  }
+  const CommandLine& line = parsed.line;
+  switch (line.command) {
+    case Command::kHelp:
       out << kHelpText;
       return kOk;
-    }
-    if (a == "--version") {
+    case Command::kVersion:
       out << "quellmark-cli " << QUELLMARK_VERSION << "\n";
       return kOk;
-    }
-    if (a == "--yes") {
-      yes = true;
-    } else if (a == "--settings") {
-      if (i + 1 >= args.size()) {
-        err << "quellmark-cli: --settings needs a file name\n";
-        return kUsage;
-      }
-      settingsFile = args[++i];
-    } else if (a.size() > 1 && a[0] == '-') {
-      err << "quellmark-cli: unknown option " << a << "\nTry quellmark-cli --help\n";
-      return kUsage;
+    case Command::kDemo:
+      return RunDemo(out, err);
+    case Command::kTuneFft:
+      return TuneFft(out, err);
+    default:
+      break;
+  }
+
+  SettingsSnapshot settings;
+  std::string error;
+  if (!settings.Open(line.settings, &error)) {
+    err << "quellmark-cli: " << error << "\n";
+    return kFailed;
+  }
+  PrompterAnswers answers;
+  if (line.command == Command::kAnalyze) answers = AnswersFor(line.analyze);
+  AnsweringPrompter prompter(answers, &err);
+  app::AnalysisSession session(settings.store(), prompter);
+
+  if (line.command == Command::kAnalyze) {
+    AnalysisReport report;
+    const int code = AnalyzeInSession(line.analyze, session, prompter, err, report);
+    if (code != kOk && report.fftSize == 0) return code;
+    if (line.analyze.json) {
+      out << ReportJson(report) << "\n";
     } else {
-      rest.push_back(a);
+      WriteSummary(report, out);
     }
+    return code;
   }
-  if (rest.empty()) {
-    err << kHelpText;
-    return kUsage;
+  if (line.command == Command::kSimulate) {
+    return SimulateInSession(line.simulate, session, out, err);
   }
-  const std::string& command = rest[0];
-  if (command != "demo" && command != "mirror") {
-    err << "quellmark-cli: unknown command " << command << "\nTry quellmark-cli --help\n";
-    return kUsage;
-  }
-  if ((command == "demo" && rest.size() > 1) || rest.size() > 2) {
-    err << "quellmark-cli: too many arguments for " << command << "\n";
-    return kUsage;
-  }
-
-  std::unique_ptr<app::SettingsStore> store =
-      settingsFile.empty() ? app::SettingsStore::OpenDefault()
-                           : std::make_unique<app::SettingsStore>(settingsFile);
-  app::ConsolePrompter prompter(err, yes);
-  app::AnalysisSession session(*store, prompter);
-
-  if (command == "demo") return Demo(session, out);
 
   optics::MirrorConfig mirror = session.mirror;
-  if (rest.size() == 2) {
-    std::string error;
-    if (!mirror.ReadIniFile(rest[1], &error)) {
+  if (!line.mirrorFile.empty()) {
+    if (!mirror.ReadIniFile(line.mirrorFile, &error)) {
       err << error << "\n";
-      return kFailed;
+      return kUnreadable;
     }
   }
   PrintMirror(out, mirror, mirror.wavelengthNm / 550.0);
@@ -154,6 +206,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 int Main(int argc, char** argv) {
+  // Pictures and text need QtGui, never a display: the offscreen platform unless the
+  // caller chose one.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
   std::vector<std::string> args(argv + 1, argv + argc);
   return Run(args, std::cout, std::cerr);
 }

@@ -2,49 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 
+#include "app/settings_store.h"
+#include "cli/demo_command.h"
+#include "fft/wavefront_file.h"
 #include "optics/mirror_config.h"
+#include "optics/progress.h"
+#include "optics/zernike_file.h"
+#include "raster/image_file.h"
 
 namespace qm::cli {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Result {
   int code;
   std::string out, err;
 };
 
+Result RunCli(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = qm::cli::Run(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
 class CliTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
+    dir_ = fs::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
            testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
   }
   Result Call(std::vector<std::string> args) {
     args.insert(args.begin(), {"--settings", (dir_ / "QM.ini").string()});
-    std::ostringstream out, err;
-    const int code = qm::cli::Run(args, out, err);
-    return {code, out.str(), err.str()};
+    return RunCli(args);
   }
-  std::filesystem::path dir_;
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path dir_;
 };
-
-TEST_F(CliTest, DemoPrintsTheConfigurationAndTheDemonstrationSurface) {
-  const Result r = Call({"demo"});
-  EXPECT_EQ(r.code, kOk) << r.err;
-  EXPECT_NE(r.out.find("Mirror \"Default\""), std::string::npos);
-  EXPECT_NE(r.out.find("Artificial null      on, Z8 -0.801282 waves"), std::string::npos);
-  EXPECT_NE(r.out.find("Wavelength scale     1.18182"), std::string::npos);
-  EXPECT_NE(r.out.find(" 3 Defocus"), std::string::npos);
-  // Spherical of 1.1 K S against the null K S: a residual of 0.1 K S, about 0.042 RMS and conic
-  // -1.1.
-  EXPECT_NE(r.out.find("RMS 0.042"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("best-fit conic -1.1000"), std::string::npos) << r.out;
-  EXPECT_TRUE(r.err.empty()) << r.err;
-}
 
 TEST_F(CliTest, MirrorReadsAConfigurationFile) {
   optics::MirrorConfig c;
@@ -61,7 +69,7 @@ TEST_F(CliTest, MirrorReadsAConfigurationFile) {
   EXPECT_NE(r.out.find("Fringe spacing       0.5 waves per fringe"), std::string::npos);
 
   const Result bad = Call({"mirror", (dir_ / "missing.ini").string()});
-  EXPECT_EQ(bad.code, kFailed);
+  EXPECT_EQ(bad.code, kUnreadable);
   EXPECT_NE(bad.err.find("is not a valid mirror configuration file."), std::string::npos);
 }
 
@@ -76,6 +84,475 @@ TEST_F(CliTest, CommandLineErrorsExitWithTwo) {
   std::ostringstream out, err;
   EXPECT_EQ(qm::cli::Run({"--help"}, out, err), kOk);
   EXPECT_NE(out.str().find("Exit codes"), std::string::npos);
+}
+
+TEST(CliHelpTest, DocumentsEveryFlagAndEveryJsonField) {
+  const Result r = RunCli({"--help"});
+  ASSERT_EQ(r.code, kOk);
+  for (const char* word : {"analyze",
+                           "simulate",
+                           "demo",
+                           "tune-fft",
+                           "mirror [FILE]",
+                           "--outline",
+                           "--obstruction ",
+                           "--mirror",
+                           "--diameter",
+                           "--roc",
+                           "--conic",
+                           "--wavelength",
+                           "--obstruction-mm",
+                           "--double-pass",
+                           "--no-artificial-null",
+                           "--channel",
+                           "--resize",
+                           "--spike-mask",
+                           "--smooth-orientation",
+                           "--invert",
+                           "--sidelobe",
+                           "--circle",
+                           "--half-plane",
+                           "--wft",
+                           "--zrn",
+                           "--json",
+                           "--no-settings",
+                           "--settings",
+                           "--size",
+                           "--zernike",
+                           "--star",
+                           "--circles",
+                           "--null-spherical",
+                           "--version",
+                           "image, fftSize",
+                           "gridWidth",
+                           "gridHeight",
+                           "rms, pv",
+                           "strehl, bestConic",
+                           "unwrapErrors, inverted",
+                           "zernike",
+                           "messages",
+                           "1 the analysis stopped",
+                           "2 the command line",
+                           "3 an input file"}) {
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
+  }
+}
+
+// ---- Simulated interferograms through analyze ------------------------------------------
+
+// The default mirror of the built-in settings: 200 mm f/5 paraboloid at 650 nm, single pass;
+// its artificial null K S is -0.801282 waves.
+constexpr double kDefaultNullZ8 = -0.801282;
+
+// Tilt for about 18 straight fringes, a ring of focus and a few tenths of a wave of
+// astigmatism, coma and undercorrection.
+const std::vector<std::pair<int, double>> kSurface = {
+    {1, 8.0}, {2, -3.0}, {3, 1.0}, {4, 0.25}, {5, -0.1}, {6, 0.12}, {8, kDefaultNullZ8 + 0.15}};
+
+std::string SurfaceArg() {
+  std::string s;
+  for (const auto& [j, c] : kSurface)
+    s += (s.empty() ? "" : ",") + std::to_string(j) + "=" + std::to_string(c);
+  return s;
+}
+
+optics::ZernikeCoefficients SurfaceCoefficients() {
+  optics::ZernikeCoefficients c{};
+  for (const auto& [j, v] : kSurface)
+    c[j] = v;
+  // std::to_string keeps six decimals: use what the picture was drawn from.
+  c[8] = std::stod(std::to_string(c[8]));
+  return c;
+}
+
+QJsonObject ParseJson(const std::string& text) {
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << text;
+  EXPECT_TRUE(doc.isObject()) << text;
+  return doc.object();
+}
+
+class CliAnalyzeTest : public CliTest {
+ protected:
+  // The test's 640 x 640 picture of kSurface (circle (320, 320) radius 315), made on first
+  // use; "jpg" gives the same picture as a JPEG.
+  std::string Shared(const char* name) {
+    const std::string path = Path(name);
+    if (!fs::exists(path)) {
+      const Result r =
+          RunCli({"--no-settings", "simulate", path, "--size", "640", "--zernike", SurfaceArg()});
+      EXPECT_EQ(r.code, kOk) << r.err;
+    }
+    return path;
+  }
+  // analyze with the built-in settings and the picture's outline.
+  Result Analyze(const std::string& image, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--no-settings", "analyze", image, "--outline", "320,320,315"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunCli(args);
+  }
+};
+
+TEST_F(CliAnalyzeTest, SimulateWritesAPictureOfTheRequestedSize) {
+  struct Case {
+    std::vector<std::string> extra;
+    int size;
+  };
+  const Case cases[] = {{{}, 600},
+                        {{"--size", "800"}, 800},
+                        {{"--size", "333"}, 333},
+                        {{"--size", "700", "--star", "0.5", "--null-spherical"}, 700}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::vector<std::string> args = {"--no-settings", "simulate", Path("s.png")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Result r = RunCli(args);
+    ASSERT_EQ(r.code, kOk) << r.err;
+    raster::ArgbImage image;
+    ASSERT_TRUE(raster::DecodeImageFile(Path("s.png"), image));
+    EXPECT_EQ(image.width, c.size);
+    EXPECT_EQ(image.height, c.size);
+    // Grey surround in the corner, the mirror inside.
+    EXPECT_EQ(image.at(0, 0) & 0xFFFFFF, 0x646464u);
+    EXPECT_EQ(raster::RedOf(image.at(c.size / 2, c.size / 2)), 0);
+    const std::string outline = std::to_string(c.size / 2);
+    EXPECT_NE(r.out.find("radius " + std::to_string(c.size / 2 - 5)), std::string::npos) << r.out;
+  }
+  // A zero surface is one dark disc; a format without an encoder is a usage error and
+  // writes nothing.
+  ASSERT_EQ(RunCli({"--no-settings", "simulate", Path("flat.png")}).code, kOk);
+  raster::ArgbImage flat;
+  ASSERT_TRUE(raster::DecodeImageFile(Path("flat.png"), flat));
+  EXPECT_EQ(flat.at(300, 300), raster::MakeArgb(255, 0, 0, 0));
+  EXPECT_EQ(RunCli({"--no-settings", "simulate", Path("s.gif")}).code, kUsage);
+  EXPECT_FALSE(fs::exists(Path("s.gif")));
+  const Result unwritable = RunCli({"--no-settings", "simulate", Path("no/such/dir/s.png")});
+  EXPECT_EQ(unwritable.code, kFailed);
+  EXPECT_NE(unwritable.err.find("could not be written"), std::string::npos);
+}
+
+TEST_F(CliAnalyzeTest, JsonOfPngAndJpegHoldsEveryFieldAndTheSurfacesFigure) {
+  const optics::ZernikeCoefficients truth = SurfaceCoefficients();
+  for (const char* name : {"igram.png", "igram.jpg"}) {
+    SCOPED_TRACE(name);
+    const Result r = Analyze(Shared(name), {"--json"});
+    ASSERT_EQ(r.code, kOk) << r.err;
+    // One object on one line.
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
+    const QJsonObject o = ParseJson(r.out);
+    for (const char* key : {"image", "fftSize", "gridWidth", "gridHeight", "rms", "pv", "strehl",
+                            "bestConic", "unwrapErrors", "inverted", "zernike", "messages"}) {
+      EXPECT_TRUE(o.contains(key)) << key;
+    }
+    EXPECT_EQ(o["image"].toString().toStdString(), Shared(name));
+    EXPECT_EQ(o["fftSize"].toInt(), 640);
+    EXPECT_NEAR(o["gridWidth"].toInt(), 631, 1);  // the crop of a 315-pixel radius
+    EXPECT_NEAR(o["gridHeight"].toInt(), 631, 1);
+    const QJsonArray z = o["zernike"].toArray();
+    ASSERT_EQ(z.size(), 42);
+    // The fit before term removal recovers the drawn terms (tilt included).
+    for (int j : {1, 2, 3, 4, 5, 6, 8}) {
+      EXPECT_NEAR(z[j].toDouble(), truth[j], 0.02) << "term " << j;
+    }
+    EXPECT_TRUE(o["messages"].isArray());
+    EXPECT_FALSE(o["inverted"].toBool());
+    EXPECT_GE(o["unwrapErrors"].toInt(), 0);
+
+    // The figures against the same surface computed exactly: 0.15 wave of undercorrection
+    // and 0.25 / 0.1 of astigmatism remain after the null, tilt, focus and coma.
+    fft::LoadedWavefront geometry;
+    geometry.grid = fft::WavefrontGrid(o["gridWidth"].toInt(), o["gridHeight"].toInt());
+    geometry.outline = image::EllipseOutline(315, 315, 315, 315);
+    optics::MirrorConfig mirror;
+    const AnalysisReport exact = TrueFigures(truth, mirror, geometry);
+    ASSERT_GT(exact.rms, 0.05);
+    EXPECT_NEAR(o["rms"].toDouble(), exact.rms, 0.1 * exact.rms);
+    // The PV is max - min over every cell, so it is set by the outermost pixels, where the
+    // demodulated phase is least accurate: on this picture it comes out about a third
+    // above the exact PV (0.10 of it from the one-pixel edge ring alone).
+    EXPECT_GT(o["pv"].toDouble(), 0.9 * exact.pv);
+    EXPECT_LT(o["pv"].toDouble(), 1.6 * exact.pv);
+    EXPECT_NEAR(o["strehl"].toDouble(), exact.strehl, 0.05);
+    EXPECT_NEAR(o["bestConic"].toDouble(), exact.bestConic, 0.05);
+    EXPECT_GT(o["strehl"].toDouble(), 0);
+    EXPECT_LE(o["strehl"].toDouble(), 1);
+  }
+}
+
+TEST_F(CliAnalyzeTest, SummaryNamesTheFiguresAndAnswersTheChannelAdvice) {
+  const Result r = Analyze(Shared("igram.png"), {});
+  ASSERT_EQ(r.code, kOk) << r.err;
+  for (const char* word : {"RMS", "PV", "Strehl", "Best-fit conic", "FFT size       640 x 640",
+                           "Mirror         \"Default\"", " 3 Defocus"}) {
+    EXPECT_NE(r.out.find(word), std::string::npos) << word << "\n" << r.out;
+  }
+  // A green picture: the advice to use only the green channel is declined by default.
+  EXPECT_NE(r.err.find("only use the green channel"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[no]"), std::string::npos) << r.err;
+  // With a channel chosen there is no advice.
+  const Result green = Analyze(Shared("igram.png"), {"--channel", "green"});
+  ASSERT_EQ(green.code, kOk) << green.err;
+  EXPECT_EQ(green.err.find("green channel"), std::string::npos) << green.err;
+}
+
+TEST_F(CliAnalyzeTest, SidelobeRoadRecoversTheSameSurface) {
+  // 70 tilt fringes across: the sidelobe lies about 71 spectrum pixels right or left of the
+  // centre, beyond the 50-pixel selector that "Center Ellipse" makes around the click.
+  const double z8 = kDefaultNullZ8 + 0.15;
+  ASSERT_EQ(RunCli({"--no-settings", "simulate", Path("steep.png"), "--size", "640", "--zernike",
+                    "1=35,3=1,4=0.25,8=" + std::to_string(z8)})
+                .code,
+            kOk);
+  for (const char* mode : {"--half-plane", "--circle"}) {
+    SCOPED_TRACE(mode);
+    const Result r = RunCli({"--no-settings", "analyze", Path("steep.png"), "--outline",
+                             "320,320,315", "--sidelobe", "391,320", mode, "--json"});
+    ASSERT_EQ(r.code, kOk) << r.err;
+    const QJsonObject o = ParseJson(r.out);
+    const QJsonArray z = o["zernike"].toArray();
+    ASSERT_EQ(z.size(), 42);
+    EXPECT_EQ(o["fftSize"].toInt(), 640);
+    // Moving the sidelobe to the origin took the carrier tilt off; which sidelobe was
+    // taken decides the sign of the whole map.
+    EXPECT_NEAR(z[1].toDouble(), 0, 0.1);
+    EXPECT_NEAR(std::fabs(z[3].toDouble()), 1.0, 0.05);
+    EXPECT_NEAR(std::fabs(z[4].toDouble()), 0.25, 0.05);
+    EXPECT_NEAR(std::fabs(z[8].toDouble()), std::fabs(z8), 0.05);
+  }
+  const Result outside = Analyze(Shared("igram.png"), {"--sidelobe", "640,10"});
+  EXPECT_EQ(outside.code, kUsage);
+  EXPECT_NE(outside.err.find("outside the 640 x 640 spectrum"), std::string::npos);
+}
+
+TEST_F(CliAnalyzeTest, StopsAndUnreadableInputs) {
+  // The outline reaches past the picture: the vortex road stops with its message.
+  const Result stop = RunCli(
+      {"--no-settings", "analyze", Shared("igram.png"), "--outline", "320,320,321", "--json"});
+  EXPECT_EQ(stop.code, kFailed);
+  EXPECT_NE(stop.err.find("Not all of mirror is visible inside the image.\nAnalysis aborted"),
+            std::string::npos)
+      << stop.err;
+  EXPECT_TRUE(stop.out.empty()) << stop.out;
+
+  // An obstruction covering the whole mirror stops the spectrum.
+  const Result covered = Analyze(Shared("igram.png"), {"--obstruction", "320,320,400"});
+  EXPECT_EQ(covered.code, kFailed);
+  EXPECT_NE(covered.err.find("Analysis aborted"), std::string::npos) << covered.err;
+
+  std::ofstream(Path("garbage.png"), std::ios::binary) << "this is no picture at all";
+  {
+    std::ifstream in(Shared("igram.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(Path("cut.png"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  for (const std::string& path :
+       {Path("missing.png"), Path("garbage.png"), Path("cut.png"), dir_.string()}) {
+    SCOPED_TRACE(path);
+    const Result r = Analyze(path, {"--json"});
+    EXPECT_EQ(r.code, kUnreadable);
+    EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+  const Result badMirror = Analyze(Shared("igram.png"), {"--mirror", Path("garbage.png")});
+  EXPECT_EQ(badMirror.code, kUnreadable);
+  EXPECT_NE(badMirror.err.find("is not a valid mirror configuration file."), std::string::npos);
+}
+
+TEST_F(CliAnalyzeTest, WritesWavefrontAndZernikeFilesAndReportsFailedWrites) {
+  const Result r =
+      Analyze(Shared("igram.png"), {"--wft", Path("out.wft"), "--zrn", Path("out.zrn"), "--json"});
+  ASSERT_EQ(r.code, kOk) << r.err;
+  const QJsonObject o = ParseJson(r.out);
+
+  class Silent : public ProgressSink {
+  } silent;
+  fft::WavefrontFileContent wft;
+  ASSERT_EQ(fft::ReadWavefrontFile(Path("out.wft"), wft, silent, fft::WavefrontProgress::kPercent),
+            fft::WavefrontReadStatus::kOk);
+  EXPECT_EQ(wft.grid.width, o["gridWidth"].toInt());
+  EXPECT_EQ(wft.grid.height, o["gridHeight"].toInt());
+  EXPECT_TRUE(wft.hasLambda);
+  EXPECT_EQ(wft.lambda, 650);
+  optics::ZernikeCoefficients zrn{};
+  ASSERT_TRUE(optics::ReadZernikeFile(Path("out.zrn"), zrn));
+  EXPECT_NEAR(zrn[3], o["zernike"].toArray()[3].toDouble(), 0.01);
+  EXPECT_NEAR(zrn[8], o["zernike"].toArray()[8].toDouble(), 0.01);
+
+  // Unwritable targets: a non-zero exit with the reason; nothing is left at the target.
+  for (const char* option : {"--wft", "--zrn"}) {
+    SCOPED_TRACE(option);
+    const std::string target = Path("no/such/folder/out");
+    const Result bad = Analyze(Shared("igram.png"), {option, target, "--json"});
+    EXPECT_EQ(bad.code, kFailed);
+    EXPECT_NE(bad.err.find(target), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(target));
+    // The analysis itself is printed, its messages hold the failure.
+    const QJsonObject b = ParseJson(bad.out);
+    ASSERT_FALSE(b["messages"].toArray().isEmpty());
+    EXPECT_NE(b["messages"].toArray().last().toString().toStdString().find(target),
+              std::string::npos);
+  }
+}
+
+TEST_F(CliAnalyzeTest, InversionQuestionIsAnsweredByTheInvertFlag) {
+  // Overcorrection far beyond the null: the fitted spherical term has the sign opposite to
+  // the paraboloid's, so the session asks whether to invert.
+  ASSERT_EQ(RunCli({"--no-settings", "simulate", Path("over.png"), "--size", "640", "--zernike",
+                    "1=8,2=-3,3=1,8=0.6"})
+                .code,
+            kOk);
+  std::map<std::string, QJsonObject> results;
+  for (const char* answer : {"yes", "no"}) {
+    const Result r = RunCli({"--no-settings", "analyze", Path("over.png"), "--outline",
+                             "320,320,315", "--invert", answer, "--json"});
+    ASSERT_EQ(r.code, kOk) << r.err;
+    results[answer] = ParseJson(r.out);
+    EXPECT_NE(r.err.find("The wavefront appears to be inverted."), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(results["yes"]["inverted"].toBool());
+  EXPECT_FALSE(results["no"]["inverted"].toBool());
+  const double yes8 = results["yes"]["zernike"].toArray()[8].toDouble();
+  const double no8 = results["no"]["zernike"].toArray()[8].toDouble();
+  EXPECT_NEAR(yes8, -no8, 0.01);
+  EXPECT_LT(yes8, 0);  // inverted to the paraboloid's sign
+}
+
+TEST_F(CliAnalyzeTest, LargeImageIsResizedOnlyWithTheResizeFlag) {
+  ASSERT_EQ(RunCli({"--no-settings", "simulate", Path("big.png"), "--size", "1030", "--zernike",
+                    "1=10,2=-4,3=1,4=0.3"})
+                .code,
+            kOk);
+  const std::vector<std::string> base = {"--no-settings", "analyze",     Path("big.png"),
+                                         "--outline",     "515,515,510", "--json"};
+  const Result plain = RunCli(base);
+  ASSERT_EQ(plain.code, kOk) << plain.err;
+  EXPECT_NE(plain.err.find("Large images can take a long time to process."), std::string::npos);
+  EXPECT_EQ(ParseJson(plain.out)["fftSize"].toInt(), 1030);
+
+  std::vector<std::string> resized = base;
+  resized.insert(resized.end(), {"--resize", "500"});
+  const Result r = RunCli(resized);
+  ASSERT_EQ(r.code, kOk) << r.err;
+  const QJsonObject o = ParseJson(r.out);
+  EXPECT_LT(o["fftSize"].toInt(), 600);
+  EXPECT_GE(o["fftSize"].toInt(), 500);
+  EXPECT_NEAR(o["zernike"].toArray()[4].toDouble(), 0.3, 0.03);
+}
+
+// ---- Settings ---------------------------------------------------------------------------
+
+// A settings file whose mirror differs from the built-in one: double pass halves the waves
+// per fringe, so every fitted coefficient halves.
+void WriteSettingsWithMirror(const std::string& iniPath) {
+  app::SettingsStore store(iniPath);
+  optics::MirrorConfig m;
+  m.name = "Settings mirror";
+  m.doublePass = true;
+  m.Recompute();
+  store.SetText("mirror_parms", "data", m.ToSettingsText());
+}
+
+struct FileState {
+  std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+  friend bool operator==(const FileState&, const FileState&) = default;
+};
+
+FileState Snapshot(const fs::path& dir) {
+  FileState s;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    s.files[e.path().string()] = {
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+        e.last_write_time()};
+  }
+  return s;
+}
+
+class ScopedSettingsDir {
+ public:
+  explicit ScopedSettingsDir(const fs::path& dir) {
+    if (const char* old = std::getenv(app::SettingsStore::kDirVariable)) old_ = old;
+    setenv(app::SettingsStore::kDirVariable, dir.c_str(), 1);
+  }
+  ~ScopedSettingsDir() {
+    if (old_.empty()) {
+      unsetenv(app::SettingsStore::kDirVariable);
+    } else {
+      setenv(app::SettingsStore::kDirVariable, old_.c_str(), 1);
+    }
+  }
+
+ private:
+  std::string old_;
+};
+
+TEST_F(CliAnalyzeTest, ReadsTheUsersMirrorUnlessToldNotToAndNeverWritesSettings) {
+  const fs::path userDir = dir_ / "user";
+  fs::create_directories(userDir);
+  WriteSettingsWithMirror((userDir / "QM.ini").string());
+  ScopedSettingsDir scoped(userDir);
+  const FileState before = Snapshot(userDir);
+
+  const std::vector<std::string> analyze = {
+      "analyze", Shared("igram.png"), "--outline", "320,320,315", "--json", "--resize",
+      "700",     "--spike-mask",      "4"};
+  std::vector<std::string> builtIn = analyze;
+  builtIn.insert(builtIn.begin(), "--no-settings");
+  const Result user = RunCli(analyze);
+  const Result defaults = RunCli(builtIn);
+  ASSERT_EQ(user.code, kOk) << user.err;
+  ASSERT_EQ(defaults.code, kOk) << defaults.err;
+  const double userDefocus = ParseJson(user.out)["zernike"].toArray()[3].toDouble();
+  const double defaultDefocus = ParseJson(defaults.out)["zernike"].toArray()[3].toDouble();
+  EXPECT_NEAR(defaultDefocus, 1.0, 0.02);
+  EXPECT_NEAR(userDefocus, 0.5, 0.01);  // the user's double-pass mirror
+
+  // --settings FILE reads that file; the summary names its mirror.
+  const Result named = RunCli({"--settings", (userDir / "QM.ini").string(), "analyze",
+                               Shared("igram.png"), "--outline", "320,320,315"});
+  ASSERT_EQ(named.code, kOk) << named.err;
+  EXPECT_NE(named.out.find("\"Settings mirror\""), std::string::npos) << named.out;
+  EXPECT_NE(named.out.find("double pass"), std::string::npos);
+
+  // Neither run changed a byte or left a file in the settings folder.
+  EXPECT_TRUE(Snapshot(userDir) == before);
+
+  // An empty settings folder stays empty.
+  const fs::path emptyDir = dir_ / "empty";
+  fs::create_directories(emptyDir);
+  ScopedSettingsDir scopedEmpty(emptyDir);
+  ASSERT_EQ(
+      RunCli({"analyze", Shared("igram.png"), "--outline", "320,320,315", "--resize", "600"}).code,
+      kOk);
+  ASSERT_EQ(RunCli({"simulate", Path("again.png")}).code, kOk);
+  EXPECT_TRUE(fs::is_empty(emptyDir));
+}
+
+// ---- demo ---------------------------------------------------------------------------------
+
+TEST(CliDemoTest, PrintsTrueAgainstRecoveredFigures) {
+  const Result r = RunCli({"demo"});
+  ASSERT_EQ(r.code, kOk) << r.err;
+  for (const char* word : {"Demo 150 mm f/5", "true  recovered  difference", "RMS", "PV", "Strehl",
+                           "Best-fit conic", " 8 Spherical", " 4 X Astig"}) {
+    EXPECT_NE(r.out.find(word), std::string::npos) << word << "\n" << r.out;
+  }
+  // Every row: name, true, recovered, difference; the recovered RMS is close to the truth.
+  std::istringstream lines(r.out);
+  std::string line;
+  int rows = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("  RMS", 0) != 0) continue;
+    double t = 0, f = 0, d = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + 5, "%lf %lf %lf", &t, &f, &d), 3) << line;
+    EXPECT_GT(t, 0.03);
+    EXPECT_NEAR(f, t, 0.1 * t) << line;
+    EXPECT_NEAR(d, f - t, 2e-4);  // each printed to four decimals
+    ++rows;
+  }
+  EXPECT_EQ(rows, 1);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// "analyze": one interferogram through the session's Fourier road, exactly as the desktop
+// program runs it ("2.    FFT" then "3. Compute Surface", or the manual sidelobe road),
+// with every question answered from the flags.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/analysis_session.h"
+#include "cli/answering_prompter.h"
+#include "cli/cli_options.h"
+#include "optics/zernike_basis.h"
+
+namespace qm::cli {
+
+//! What an analysis produced; the figures are the session's own.
+struct AnalysisReport {
+  std::string image;
+  std::string road;  // "vortex" or "sidelobe"
+  int fftSize = 0;
+  int gridWidth = 0;
+  int gridHeight = 0;
+  double rms = 0;  // waves at 550 nm
+  double pv = 0;   // waves at 550 nm: max − min of the displayed grid's valid cells
+  double strehl = 0;
+  double bestConic = 0;
+  int unwrapErrors = 0;
+  bool inverted = false;
+  optics::ZernikeCoefficients zernike{};  // fitted, before any term removal, test waves
+  std::vector<std::string> messages;
+  optics::MirrorConfig mirror;
+};
+
+//! The answers the flags give to the session's questions.
+PrompterAnswers AnswersFor(const AnalyzeOptions& options);
+
+//! Applies the mirror options to the session's configuration (and its 550 nm scale). An
+//! unreadable configuration file gives kUnreadable with the message on `err`.
+int ApplyMirrorOptions(const MirrorOptions& options, app::AnalysisSession& session,
+                       std::ostream& err);
+
+//! Runs the analysis in `session` (built with `prompter`) and fills `report`. Returns an
+//! ExitCode; every failure has its message on `err`.
+int AnalyzeInSession(const AnalyzeOptions& options, app::AnalysisSession& session,
+                     AnsweringPrompter& prompter, std::ostream& err, AnalysisReport& report);
+
+//! PV of a displayed grid over its cells that hold data (not 0.0), in grid units; 0 when
+//! there are none.
+double GridPv(const fft::WavefrontGrid& grid);
+
+//! The report as one JSON object (one line).
+std::string ReportJson(const AnalysisReport& report);
+//! The report as a short text for people.
+void WriteSummary(const AnalysisReport& report, std::ostream& out);
+
+}  // namespace qm::cli
