@@ -107,8 +107,10 @@ void EmitWallProfile(const std::vector<WallPoint>& points, double backWallScale,
                      bool flipZ) {
   const double unit = backWallScale != 0 ? 100 / backWallScale : 0;
   glBegin(GL_LINE_STRIP);
-  for (const WallPoint& p : points)
+  for (const WallPoint& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.height) || !std::isfinite(p.z)) continue;
     glVertex3d(flipX ? -p.x : p.x, p.height * unit, flipZ ? -p.z : p.z);
+  }
   glEnd();
 }
 

@@ -523,6 +523,56 @@ TEST_F(SurfaceRenderTest, WorkerThreadRendersWhileThisThreadKeepsItsContext) {
   EXPECT_EQ(Frame(f), here);
 }
 
+TEST_F(SurfaceRenderTest, WallProfilesFollowTheFlipOfTheirAxis) {
+  // Rising profiles alone on the walls, each wall seen face on in an orthographic view: the
+  // back wall from the front, the side wall after a quarter turn about y.
+  const struct {
+    const char* name;
+    bool sideWall, flipLeftRight, flipTopBottom;
+    bool risesToTheRight;
+  } cases[] = {{"back wall", false, false, false, true},
+               {"back wall, left-right", false, true, false, false},
+               {"back wall, top-bottom", false, false, true, true},
+               {"side wall", true, false, false, true},
+               {"side wall, top-bottom", true, false, true, false},
+               {"side wall, left-right", true, true, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    for (int i = -20; i <= 20; ++i) {
+      const double s = i / 20.0;
+      if (c.sideWall)
+        f.scene.wallProfileY.push_back({kSurfaceWallPosition, 0.1 * s, 400 * s});
+      else
+        f.scene.wallProfileX.push_back({400 * s, 0.1 * s, kSurfaceWallPosition});
+    }
+    f.state.wallProfiles = true;
+    f.state.orthographic = true;
+    f.state.rotationX = 0;
+    f.state.rotationY = c.sideWall ? 90 : 0;
+    f.state.translateZ = -1200;
+    f.state.viewFlipLeftRight = c.flipLeftRight;
+    f.state.viewFlipTopBottom = c.flipTopBottom;
+    f.state.backgroundColour = kBackground;
+    const raster::ArgbImage frame = Frame(f);
+    // Mean row of the yellow profile pixels in the left and the right half.
+    double rowSum[2] = {0, 0};
+    int count[2] = {0, 0};
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const raster::Argb p = frame.at(x, y);
+        if (raster::RedOf(p) > 100 && raster::GreenOf(p) > 100 && raster::BlueOf(p) < 60) {
+          rowSum[x >= kWidth / 2] += y;
+          ++count[x >= kWidth / 2];
+        }
+      }
+    ASSERT_GT(count[0], 50);
+    ASSERT_GT(count[1], 50);
+    const double leftRow = rowSum[0] / count[0], rightRow = rowSum[1] / count[1];
+    EXPECT_EQ(rightRow < leftRow, c.risesToTheRight) << leftRow << " " << rightRow;
+  }
+}
+
 TEST(SurfaceWallLabelTexts, ZeroScaleAndNegativeScale) {
   const struct {
     double scale;
