@@ -81,10 +81,13 @@ std::array<double, 3> SurfaceQuadNormal(const std::array<double, 3>& a,
                                         const std::array<double, 3>& c);
 
 //! Compiles display list kSurfaceListId of the current context: the quads (one normal
-//! each, corner colours from SurfaceColour of the displayed height; a quad with a corner index
-//! outside the vertex list or a corner that is not a number is left out), the floor outline,
-//! the grid overlay with polygon offset (Zernike mesh, solid mode, overlay on) and, with
-//! wall profiles on, the wall grid and the two profiles.
+//! each, corner colours from SurfaceColour of the displayed height; a quad with a corner
+//! index outside the vertex list or a corner that is not a number is left out), the floor
+//! outline, the grid overlay with polygon offset (Zernike mesh, solid mode, overlay on)
+//! and, with wall profiles on, the wall grid and the two profiles. The walls stay where
+//! they are under the flips; the position along a wall follows the flip of that axis
+//! (x of the back-wall profile, z of the side-wall profile), so each profile keeps facing
+//! the part of the mirrored relief it was taken from.
 void CompileSurfaceList(const SurfaceScene& scene, const SurfaceRenderState& state);
 
 //! Light 0 and the front material from the eleven parameters p1 … p11:
