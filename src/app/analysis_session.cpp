@@ -53,15 +53,14 @@ AnalysisSession::~AnalysisSession() {
 
 void AnalysisSession::ReadSettings() {
   const SettingsStore& s = settings_;
-  ReadDouble(s, "Scale", "wave_limit", ".125", height.waveLimit);
-  ReadDouble(s, "BackWall", "scale", ".125", height.backWallScale);
+  const display::HeightValues stored = display::ReadHeightValues(surfaceSettings_);
+  height = {stored.waveLimit, stored.surfaceScale, stored.backWallScale};
   profilesOn3D = s.GetInt("Draw", "Profiles_on_3D", 1) != 0;
   lowerLimitShown = s.GetInt("Draw", "lower", 1) != 0;
   upperLimitShown = s.GetInt("Draw", "upper", 1) != 0;
   bath.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath.astigWaves);
   resizeValue = s.GetInt("Resize", "Resize", 640);
-  height.surfaceScale = s.GetInt("Scale", "Scale", 200);
   mirror.FromSettingsText(s.GetText("mirror_parms", "data", ""));
   lambdaScale = mirror.wavelengthNm / 550.0;
   ReadDouble(s, "Foucault", "Gama", ".7", foucaultGamma);
@@ -72,9 +71,7 @@ void AnalysisSession::ReadSettings() {
     colours.*k.field =
         static_cast<uint32_t>(s.GetInt("Colors", k.value, static_cast<int>(defaults.*k.field)));
   }
-  for (size_t i = 0; i < light.size(); ++i) {
-    light[i] = s.GetInt("Light", "p" + std::to_string(i + 1), kDefaultLight[i]);
-  }
+  light = display::ReadLightParams(surfaceSettings_);
 }
 
 // ---- Title ---------------------------------------------------------------------------
@@ -143,6 +140,7 @@ void AnalysisSession::RefreshCurrent() {
 
 void AnalysisSession::RebuildDisplay() {
   ComputeMetrics();
+  UpdateSurfaceMesh();
   Redraw();
 }
 
@@ -467,9 +465,11 @@ void AnalysisSession::ChooseColour(ColourSlot slot) {
 }
 
 void AnalysisSession::ApplyHeight(const HeightSettings& h) {
+  display::RescaleColourLimits(surfaceRanges_.colourFloor, surfaceRanges_.colourTop,
+                               height.surfaceScale, h.surfaceScale);
   height = h;
   meshStale = true;
-  Redraw();
+  SurfaceMeshChanged();
 }
 
 void AnalysisSession::SaveHeightAsDefault(const HeightSettings& h) {
@@ -482,7 +482,7 @@ void AnalysisSession::SetProfilesOn3D(bool on) {
   profilesOn3D = on;
   settings_.SetInt("Draw", "profiles_on_3D", on ? 1 : 0);
   meshStale = true;
-  Redraw();
+  SurfaceMeshChanged();
 }
 
 void AnalysisSession::SetLight(const LightParameters& p) {

@@ -25,6 +25,10 @@
 #include "app/settings_store.h"
 #include "app/status_bar.h"
 #include "display/colour_scale.h"
+#include "display/surface_dialogs.h"
+#include "display/surface_mesh.h"
+#include "display/surface_renderer.h"
+#include "display/surface_view_state.h"
 #include "fft/fft_analysis_state.h"
 #include "fft/grid_fit.h"
 #include "fft/sidelobe.h"
@@ -130,16 +134,78 @@ class AnalysisSession {
 
   // ---- Options read from the settings -----------------------------------------------
   HeightSettings height;
-  bool profilesOn3D = true;
+  bool& profilesOn3D = surfaceView.wallProfiles;  // "Draw"/"Profiles_on_3D"
   bool lowerLimitShown = true;
   bool upperLimitShown = true;
   int resizeValue = 640;  // pixels: the mirror diameter after "Center and Resize"
   double foucaultGamma = 0.7;
   Colours colours;
-  LightParameters light = kDefaultLight;
+  LightParameters& light = surfaceView.lightParams;  // "Light"/"p1".."p11"
 
   // ---- Colour scale of the surface panel -------------------------------------------
   display::ColourScale colourScale;
+
+  // ---- 3-D view ---------------------------------------------------------------------
+  //! Rotation, pan, zoom, spin, projection, flips, overlay, wall profiles, background and
+  //! lights of the 3-D displays. The wall profiles and the lights come from the settings.
+  display::SurfaceViewState surfaceView;
+  //! The mesh of the last rebuild: the Zernike model's polar mesh or the displayed
+  //! wavefront's grid mesh, and its ranges (colour limits, light spans, camera distance).
+  const display::SurfaceScene& surfaceScene() const { return surfaceScene_; }
+  const display::SurfaceRanges& surfaceRanges() const { return surfaceRanges_; }
+  bool surfaceIsZernikeMesh() const { return surfaceZernikeMesh_; }
+  //! Counts the changes of what the view compiles into its display list (every mesh
+  //! rebuild, the flips): a view compiles again when the number it compiled differs.
+  int surfaceRevision() const { return surfaceRevision_; }
+  //! True when the view draws the 3-D surface of the current result.
+  bool Surface3DShown() const;
+  //! Rebuilds the mesh when meshStale and a 3-D surface is shown; the view calls it before
+  //! drawing a 3-D frame, so a plain redraw costs no rebuild. True when it rebuilt.
+  bool UpdateSurfaceMesh();
+  //! Builds the mesh of the current source now: the Zernike mesh from the live model, or
+  //! the grid mesh of the displayed wavefront with the progress dialog ("Computing 3D
+  //! surface polygons."). With the wavefront source and an empty list the previous mesh
+  //! stays. Clears meshStale.
+  void RebuildSurfaceMesh();
+  //! What the renderer reads: the scene settings, the colour scale with the limits of the
+  //! last rebuild, the light spans and the back-wall scale.
+  display::SurfaceRenderState CurrentSurfaceRenderState() const;
+  //! The headline of the 3-D frame: Strehl, 1/rms and best conic of the current metrics.
+  std::string SurfaceHeadline() const;
+  //! The 3-D frame of the current result captured with no window (width × height pixels,
+  //! the mesh brought up to date first). Nothing, with the reason in `*error`, when no
+  //! offscreen context can be made.
+  std::optional<raster::ArgbImage> CaptureSurfaceFrame(int width, int height,
+                                                       std::string* error = nullptr);
+  //! The mouse in the 3-D displays, view pixels. A press stops the spin; moving while a
+  //! button is down rotates, pans (Ctrl) or zooms (right button), shows the angles in the
+  //! third status pane after a rotation and redraws (not in the report display).
+  void SurfaceButtonDown(display::SurfaceMouseButton button, int x, int y);
+  void SurfaceMouseMove(int x, int y, bool ctrl);
+  //! Ends the drag. True when the model spins on: the view then runs its 33 ms timer and
+  //! calls SurfaceSpinStep on every tick.
+  bool SurfaceButtonUp(display::SurfaceMouseButton button);
+  //! One tick of the spin timer: turns the model by the last rates and redraws. False
+  //! (nothing changed) once the spin was stopped: the view stops its timer.
+  bool SurfaceSpinStep();
+  void ToggleProjection();     // "Perspective/Orthographics Projection"
+  void ToggleLockXRotation();  // "Lock X Rotation"
+  void ToggleFlipLeftRight();  // "Flip view left to right"
+  void ToggleFlipTopBottom();  // "flip view top to bottom"
+  void ToggleGridOverlay();    // "Shaded Grid Overlay"
+  void ToggleWallProfiles();   // "Draw Profiles On 3D "
+  //! "3D Background Color": the colour chooser starts at the current colour.
+  void ChooseBackgroundColour();
+  //! "Scale": the "Height" dialog. After "OK" the values apply (ApplyHeight); a field that
+  //! is not a positive number is reported and changes nothing.
+  void EditHeight();
+  //! "3D Light Properties": opens the "Graph Properties" dialog without blocking, or
+  //! brings the open one to the front.
+  void ShowLightingDialog();
+  //! The lighting dialog was closed: the session forgets it.
+  void CloseLightingDialog();
+  //! The open lighting dialog's model, or null.
+  display::LightingDialogModel* lightingDialog() { return lightingDialog_.get(); }
 
   // ---- Metrics ----------------------------------------------------------------------
   //! RMS, Strehl and best conic of the current result, recomputed on every refresh.
@@ -504,6 +570,12 @@ class AnalysisSession {
   class UiProgress : public ProgressSink {
    public:
     explicit UiProgress(ProgressDialog& d) : dialog_(d) {}
+  //! An option changed the mesh or its colours: rebuild when a 3-D surface is shown,
+  //! then redraw.
+  void SurfaceMeshChanged();
+  //! The grid mesh of the displayed wavefront is what the 3-D view shows.
+  bool WavefrontMeshWanted() const;
+
     void Range(int low, int high) override { dialog_.SetRange(low, high); }
     void Position(int value) override { dialog_.SetPosition(value); }
     void Text(const std::string& text) override { dialog_.SetText(text); }
@@ -529,3 +601,11 @@ class AnalysisSession {
 };
 
 }  // namespace qm::app
+
+  // 3-D view: the settings port of its models, the last mesh and its ranges.
+  display::SurfaceSettingsOver<SettingsStore> surfaceSettings_{settings_};
+  display::SurfaceScene surfaceScene_;
+  display::SurfaceRanges surfaceRanges_;
+  bool surfaceZernikeMesh_ = true;
+  int surfaceRevision_ = 0;
+  std::unique_ptr<display::LightingDialogModel> lightingDialog_;

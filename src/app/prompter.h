@@ -22,6 +22,12 @@ namespace qm::fft {
 class ZernikeSmoothingDialogModel;
 }  // namespace qm::fft
 
+namespace qm::display {
+class HeightDialogModel;
+class LightingDialogModel;
+class SurfaceSettings;
+}  // namespace qm::display
+
 namespace qm::app {
 
 //! A file chooser's request: its title, filter ("Zernike  Files (*.zrn)") and proposal.
@@ -65,6 +71,16 @@ class Prompter {
   virtual bool RunNullVariation(optics::NullVariationModel&) { return false; }
   //! "FFT Zernike Smoothing ": the order to smooth with.
   virtual bool RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel&) { return false; }
+  //! "Height": true for "OK". Its "Save as Default" button writes the fields through
+  //! `model.SaveAsDefault(settings)` and shows the message that call returns, if any.
+  virtual bool RunHeightDialog(display::HeightDialogModel& /*model*/,
+                               display::SurfaceSettings& /*settings*/) {
+    return false;
+  }
+  //! "Graph Properties", modeless: shows the dialog bound to `model` (or brings the open one
+  //! to the front) and returns at once. The model lives until the session's
+  //! CloseLightingDialog; the dialog calls that when it closes.
+  virtual void RunLightingDialog(display::LightingDialogModel& /*model*/) {}
   //! "Warning Different Mirror Data": true for "Replace", false for "Keep".
   virtual bool AskReplaceMirrorData(const optics::MirrorDataWarning&) { return false; }
 };

@@ -71,6 +71,15 @@ bool ScriptedPrompter::RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& m) 
   return zernikeSmoothing ? zernikeSmoothing(m) : false;
 }
 
+bool ScriptedPrompter::RunHeightDialog(display::HeightDialogModel& m, display::SurfaceSettings& s) {
+  return heightDialog ? heightDialog(m, s) : false;
+}
+
+void ScriptedPrompter::RunLightingDialog(display::LightingDialogModel& m) {
+  ++lightingDialogShown;
+  if (lightingDialog) lightingDialog(m);
+}
+
 bool ScriptedPrompter::AskReplaceMirrorData(const optics::MirrorDataWarning& w) {
   questions.push_back(w.text);
   return Take(replaceMirrorData, false);

@@ -30,6 +30,11 @@ class ScriptedPrompter : public Prompter {
   std::function<bool(optics::BathAstigCalculatorModel&)> bathCalculator;
   std::function<bool(optics::NullVariationModel&)> nullVariation;
   std::function<bool(fft::ZernikeSmoothingDialogModel&)> zernikeSmoothing;
+  std::function<bool(display::HeightDialogModel&, display::SurfaceSettings&)> heightDialog;
+  // The modeless lighting dialog: called each time it is shown; `lightingDialogShown`
+  // counts those calls.
+  std::function<void(display::LightingDialogModel&)> lightingDialog;
+  int lightingDialogShown = 0;
   std::deque<bool> replaceMirrorData;
   // Called with every Yes/No question before it is answered (for example to press
   // "Cancel" on the progress dialog while a job waits for the answer).
@@ -48,6 +53,8 @@ class ScriptedPrompter : public Prompter {
   bool RunBathCalculator(optics::BathAstigCalculatorModel& m) override;
   bool RunNullVariation(optics::NullVariationModel& m) override;
   bool RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& m) override;
+  bool RunHeightDialog(display::HeightDialogModel& m, display::SurfaceSettings& s) override;
+  void RunLightingDialog(display::LightingDialogModel& m) override;
   bool AskReplaceMirrorData(const optics::MirrorDataWarning& w) override;
 };
 

@@ -240,9 +240,12 @@ TEST_F(SessionTest, DisplayCommands) {
   EXPECT_EQ(s.panels.colourScaleGroupTitle, "Vertical Scale");
   EXPECT_TRUE(s.panels.allEnabled);
   EXPECT_TRUE(s.panels.scaleOffsetGroupShown);
+  const int revision = s.surfaceRevision();
   s.ShowReport();
   EXPECT_EQ(s.displayMode, DisplayMode::Report);
-  EXPECT_TRUE(s.meshStale);
+  // The report's 3-D frame is rebuilt, which clears the flag.
+  EXPECT_EQ(s.surfaceRevision(), revision + 1);
+  EXPECT_FALSE(s.meshStale);
   s.ShowSurface3D();
   EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
   EXPECT_FALSE(s.panels.allSurfacesEnabled);
@@ -619,9 +622,11 @@ TEST_F(SessionTest, ScaleSpinsAreDebouncedIntoOneRebuild) {
   EXPECT_EQ(timers.redraws, 0);  // nothing rebuilt yet
   ASSERT_EQ(timers.timers.size(), 3u);
   EXPECT_EQ(timers.timers[0], (std::pair<int, int>{3, 1000}));
+  const int revision = s.surfaceRevision();
   s.RunDeferred(DeferredAction::kColourScale);
   EXPECT_EQ(timers.redraws, 1);
-  EXPECT_TRUE(s.meshStale);
+  EXPECT_EQ(s.surfaceRevision(), revision + 1);  // one rebuild of the 3-D mesh
+  EXPECT_FALSE(s.meshStale);
   s.SetView(nullptr);
 }
 
