@@ -102,6 +102,23 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   if (o.spikeMask) session.fft.spikeMaskRadius = *o.spikeMask;
   if (o.smoothOrientation) session.smoothOrientationSlider = *o.smoothOrientation;
 
+  // The transform is N x N with N the longer side of the picture, and the road holds a
+  // few N x N complex arrays: refuse what would take gigabytes rather than let the
+  // allocation decide. The large-image resize (answered by --resize) brings N down to
+  // about the resize value first.
+  const bool resizes = o.resize && fft::IsLargeImageForFft(session.outlines.mirror.outline);
+  const raster::ArgbImage& picture = session.igram.WorkingImage();
+  const int n = std::max(picture.width, picture.height);
+  if (!resizes && n > kMaxFftSide) {
+    err << CFormat(
+        "quellmark-cli: the %d x %d picture needs a %d x %d transform, larger than %d x %d "
+        "(%s GB of memory); crop it%s\n",
+        picture.width, picture.height, n, n, kMaxFftSide, kMaxFftSide,
+        FormatGeneral(kFftBytesPerElement * n * static_cast<double>(n) / 1e9, 3).c_str(),
+        fft::IsLargeImageForFft(session.outlines.mirror.outline) ? " or give --resize PX" : "");
+    return kFailed;
+  }
+
   size_t before = prompter.messageCount();
   if (!session.ComputeSpectrum()) {
     return Stopped(prompter, before, err, "the spectrum could not be computed");

@@ -14,6 +14,11 @@
 
 namespace qm::cli {
 
+//! The largest transform side analyze accepts: the road needs about kFftBytesPerElement
+//! bytes per element of the N x N transform (measured peak: about 150 at N = 1000).
+inline constexpr int kMaxFftSide = 4096;
+inline constexpr double kFftBytesPerElement = 250;
+
 //! What an analysis produced; the figures are the session's own.
 struct AnalysisReport {
   std::string image;

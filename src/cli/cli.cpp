@@ -49,7 +49,10 @@ Options of analyze:
                                settings is used and the channel advice is declined.
   --resize PX                  Answer "Yes" to the large-image question (mirror radius
                                over 500 pixels) and resize the mirror to PX pixels across,
-                               for this run only. Without it the picture is not resized.
+                               for this run only (16 to 4096). Without it the picture
+                               is not resized. A transform larger than 4096 x 4096 (the
+                               longer side of the picture, unless it is resized) is
+                               refused.
   --spike-mask R               Radius of the central spike mask, spectrum pixels
                                (default 10).
   --smooth-orientation P       "Smooth Orientation" slider, 1 to 100 (default 3).

@@ -189,7 +189,7 @@ bool ParseAnalyze(Parser& p, AnalyzeOptions& o) {
       }
     } else if (a == "--resize") {
       int v = 0;
-      if (!p.First(a) || !p.Int(a, 16, 10000, v)) return false;
+      if (!p.First(a) || !p.Int(a, 16, 4096, v)) return false;
       o.resize = v;
     } else if (a == "--spike-mask") {
       int v = 0;

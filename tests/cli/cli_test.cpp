@@ -354,6 +354,14 @@ TEST_F(CliAnalyzeTest, StopsAndUnreadableInputs) {
     EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
+  // A picture whose transform would need gigabytes is refused before any is allocated.
+  ASSERT_TRUE(
+      raster::SaveImageFile(Path("wide.png"), raster::ArgbImage(4100, 4, 0xFF808080), "image/png"));
+  const Result wide =
+      RunCli({"--no-settings", "analyze", Path("wide.png"), "--outline", "2,2,1", "--json"});
+  EXPECT_EQ(wide.code, kFailed);
+  EXPECT_NE(wide.err.find("larger than 4096 x 4096"), std::string::npos) << wide.err;
+
   const Result badMirror = Analyze(Shared("igram.png"), {"--mirror", Path("garbage.png")});
   EXPECT_EQ(badMirror.code, kUnreadable);
   EXPECT_NE(badMirror.err.find("is not a valid mirror configuration file."), std::string::npos);
