@@ -511,16 +511,18 @@ TEST_F(SurfaceRenderTest, BrokenQuadsAreLeftOut) {
 }
 
 TEST_F(SurfaceRenderTest, WorkerThreadRendersWhileThisThreadKeepsItsContext) {
-  const Fixture f = SolidSphericalAstig();
-  const raster::ArgbImage here = Frame(f);
+  // As a report job does: walls, labels and headline painted on the worker thread.
+  const Fixture f = MakeZernikeFixture(PolygonMode::kSolid, MakeSurface(0.3, 0.2), true, false);
+  const std::string headline = "Strehl =0.912";
+  const raster::ArgbImage here = Frame(f, headline);
   std::optional<raster::ArgbImage> there;
   std::string error;
   std::thread worker(
-      [&] { there = RenderSurfaceOffscreen(f.scene, f.state, kWidth, kHeight, "", &error); });
+      [&] { there = RenderSurfaceOffscreen(f.scene, f.state, kWidth, kHeight, headline, &error); });
   worker.join();
   ASSERT_TRUE(there.has_value()) << error;
   EXPECT_EQ(*there, here);
-  EXPECT_EQ(Frame(f), here);
+  EXPECT_EQ(Frame(f, headline), here);
 }
 
 TEST_F(SurfaceRenderTest, WallProfilesFollowTheFlipOfTheirAxis) {
