@@ -467,6 +467,9 @@ class AnalysisSession {
   std::vector<std::pair<std::string, raster::ArgbImage>> debugImages;
   //! "Possible unwrap errors" of the last vortex surface.
   int unwrapErrors = 0;
+  //! Its count and the two pictures of the "Unwrap Errors" dialog (the error values are
+  //! not kept).
+  fft::UnwrapErrorReport unwrapErrorReport;
   //! The 42 coefficients fitted by the last Fourier surface, before terms were removed.
   optics::ZernikeCoefficients lastFftFit{};
   //! The last vortex surface was inverted (by the user's Yes or the invert-always latch).
@@ -567,15 +570,15 @@ class AnalysisSession {
   //! Draws the simulated interferogram, with `pattern` when given, into the working image.
   bool DrawSimulatedIgram(const std::optional<fringes::CalibrationPattern>& pattern);
 
-  class UiProgress : public ProgressSink {
-   public:
-    explicit UiProgress(ProgressDialog& d) : dialog_(d) {}
   //! An option changed the mesh or its colours: rebuild when a 3-D surface is shown,
   //! then redraw.
   void SurfaceMeshChanged();
   //! The grid mesh of the displayed wavefront is what the 3-D view shows.
   bool WavefrontMeshWanted() const;
 
+  class UiProgress : public ProgressSink {
+   public:
+    explicit UiProgress(ProgressDialog& d) : dialog_(d) {}
     void Range(int low, int high) override { dialog_.SetRange(low, high); }
     void Position(int value) override { dialog_.SetPosition(value); }
     void Text(const std::string& text) override { dialog_.SetText(text); }
@@ -598,9 +601,6 @@ class AnalysisSession {
   std::thread worker_;
   bool jobRunning_ = false;
   bool handlingJobMessage_ = false;
-};
-
-}  // namespace qm::app
 
   // 3-D view: the settings port of its models, the last mesh and its ranges.
   display::SurfaceSettingsOver<SettingsStore> surfaceSettings_{settings_};
@@ -609,3 +609,6 @@ class AnalysisSession {
   bool surfaceZernikeMesh_ = true;
   int surfaceRevision_ = 0;
   std::unique_ptr<display::LightingDialogModel> lightingDialog_;
+};
+
+}  // namespace qm::app

@@ -3,6 +3,7 @@
 // interferogram. The numerical work is in fft/ and fringes/; this file asks the questions,
 // shows the messages and puts the results into the session's lists.
 #include <cmath>
+#include <utility>
 
 #include "app/analysis_session.h"
 #include "fft/fft_spectrum.h"
@@ -101,6 +102,9 @@ bool AnalysisSession::ComputeVortexSurface() {
     return false;
   }
   unwrapErrors = result.unwrapErrors.count;
+  unwrapErrorReport = std::move(result.unwrapErrors);
+  unwrapErrorReport.errorMap.clear();
+  unwrapErrorReport.errorMap.shrink_to_fit();
   lastFftInverted = result.inverted;
   if (!AddFftSurface(result.surface)) return false;
   displayMode = DisplayMode::Contour;

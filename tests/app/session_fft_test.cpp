@@ -108,6 +108,9 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   EXPECT_EQ(s.currentItemName, e.name);
   // The clicked outline reaches a pixel past the mirror on one side: a jump or two there.
   EXPECT_LE(s.unwrapErrors, 5);
+  EXPECT_EQ(s.unwrapErrorReport.count, s.unwrapErrors);
+  EXPECT_EQ(s.unwrapErrorReport.errorImage.width, 600);
+  EXPECT_EQ(s.unwrapErrorReport.boundaryImage.height, 600);
   EXPECT_FALSE(s.lastFftInverted);
   // The grid spans the outline's box, both ends included.
   EXPECT_NEAR(e.grid.width, 2 * 270 + 1, 2);
