@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -575,17 +576,21 @@ TEST_F(SurfaceRenderTest, WallProfilesFollowTheFlipOfTheirAxis) {
   }
 }
 
-TEST(SurfaceWallLabelTexts, ZeroScaleAndNegativeScale) {
+TEST(SurfaceWallLabelTexts, ScalesInTheCLocaleWhateverTheUsersLocale) {
   const struct {
     double scale;
     std::array<std::string, 3> texts;
   } cases[] = {{0.125, {"  0 Waves", "   0.125", " - 0.125"}},
                {0.5, {"  0 Waves", "   0.500", " - 0.500"}},
                {12.25, {"  0 Waves", "  12.250", " -12.250"}}};
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale);
     EXPECT_EQ(SurfaceWallLabelTexts(c.scale), c.texts);
   }
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  if (!german) GTEST_SKIP() << "de_DE.UTF-8 locale not installed; checked in the C locale only";
 }
 
 TEST(SurfaceQuadNormal, PointsUpAndHasUnitLength) {
