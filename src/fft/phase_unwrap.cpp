@@ -42,44 +42,58 @@ inline void StorePair(double* p, Pair v) {
 std::vector<double> QualityMap(std::span<const double> phase, int n,
                                const std::vector<image::PixelSpan>* columns) {
   if (n <= 0 || phase.size() != static_cast<size_t>(n) * n) return {};
-  // The derivatives are kept on a grid with two cells of padding on every side. A padding
-  // cell counts as a pixel without both derivatives, and so do the last column (dx = 0) and
-  // the last row (dy = 0); that is exactly the window clipped at 0 and at n - 1, so every
-  // window is a plain 5 x 5 block of the padded grid.
+  // The derivatives are kept on rows with two cells of padding on either side, and two
+  // padding rows above and below the map. A padding cell counts as a pixel without both
+  // derivatives, and so do the last column (dx = 0) and the last row (dy = 0); that is
+  // exactly the window clipped at 0 and at n - 1, so every window is a plain 5 x 5 block of
+  // padded rows. Only the five rows of the current window are kept, in a ring.
   const int p = n + 4;
-  const size_t cells = static_cast<size_t>(p) * p;
-  std::vector<double> dxm(cells, 0.0), dym(cells, 0.0), valid(cells, 0.0);
-  for (int y = 0; y < n; ++y) {
+  std::vector<double> ring(static_cast<size_t>(15) * p);
+  // Padded row pr (map row pr - 2): k = 0 dx, 1 dy, 2 the weight (1 where both count).
+  auto ringRow = [&](int pr, int k) {
+    return ring.data() + (static_cast<size_t>(pr % 5) * 3 + static_cast<size_t>(k)) * p;
+  };
+  auto fillRow = [&](int pr) {
+    double* ax = ringRow(pr, 0);
+    double* ay = ringRow(pr, 1);
+    double* v = ringRow(pr, 2);
+    std::fill(ax, ax + p, 0.0);
+    std::fill(ay, ay + p, 0.0);
+    std::fill(v, v + p, 0.0);
+    const int y = pr - 2;
+    if (y < 0 || y >= n) return;
     const double* row = phase.data() + static_cast<size_t>(y) * n;
     const double* below = y < n - 1 ? row + n : nullptr;
-    const size_t base = static_cast<size_t>(y + 2) * p + 2;
     for (int x = 0; x < n; ++x) {
       const double dx = x < n - 1 ? WrapFringes(row[x + 1] - row[x]) : 0.0;
       const double dy = below ? WrapFringes(below[x] - row[x]) : 0.0;
       if (dx != 0.0 && dy != 0.0) {
-        dxm[base + x] = dx;
-        dym[base + x] = dy;
-        valid[base + x] = 1.0;
+        ax[x + 2] = dx;
+        ay[x + 2] = dy;
+        v[x + 2] = 1.0;
       }
     }
-  }
+  };
 
   std::vector<double> quality(static_cast<size_t>(n) * n, 0.0);
   std::vector<double> colCount(p), colSumX(p), colSumY(p);
   std::vector<double> meanX(n), meanY(n), count(n), devX(n), devY(n);
+  int filled = 0;  // padded rows below this one are in the ring (or no longer needed)
   for (int y = 0; y < n; ++y) {
     const int xb = columns ? std::max(0, (*columns)[y].begin) : 0;
     const int xe = columns ? std::min(n, (*columns)[y].end) : n;
     if (xb >= xe) continue;
+    for (int pr = std::max(filled, y); pr < y + 5; ++pr)
+      fillRow(pr);
+    filled = y + 5;
     // Window rows are padded rows y … y + 4. Column sums first, then five columns of them.
     std::fill(colCount.begin(), colCount.end(), 0.0);
     std::fill(colSumX.begin(), colSumX.end(), 0.0);
     std::fill(colSumY.begin(), colSumY.end(), 0.0);
     for (int r = 0; r < 5; ++r) {
-      const size_t base = static_cast<size_t>(y + r) * p;
-      const double* v = valid.data() + base;
-      const double* ax = dxm.data() + base;
-      const double* ay = dym.data() + base;
+      const double* ax = ringRow(y + r, 0);
+      const double* ay = ringRow(y + r, 1);
+      const double* v = ringRow(y + r, 2);
       for (int xp = 0; xp < p; ++xp) {
         colCount[xp] += v[xp];
         colSumX[xp] += ax[xp];
@@ -97,31 +111,45 @@ std::vector<double> QualityMap(std::span<const double> phase, int n,
       meanX[x] = m > 0 ? sx / m : 0.0;
       meanY[x] = m > 0 ? sy / m : 0.0;
     }
-    // Squared deviations from each window's own means, in the window's row order. A pixel
-    // that does not count adds an exact 0 (its weight is 0).
-    std::fill(devX.begin(), devX.end(), 0.0);
-    std::fill(devY.begin(), devY.end(), 0.0);
+    const double* wx[5];
+    const double* wy[5];
+    const double* wv[5];
     for (int r = 0; r < 5; ++r) {
-      for (int c = 0; c < 5; ++c) {
-        const size_t base = static_cast<size_t>(y + r) * p + c;
-        const double* v = valid.data() + base;
-        const double* ax = dxm.data() + base;
-        const double* ay = dym.data() + base;
-        int x = xb;
-        for (; x + 2 <= xe; x += 2) {
-          const Pair ex = LoadPair(ax + x) - LoadPair(meanX.data() + x);
-          const Pair ey = LoadPair(ay + x) - LoadPair(meanY.data() + x);
-          const Pair vv = LoadPair(v + x);
-          StorePair(devX.data() + x, LoadPair(devX.data() + x) + vv * (ex * ex));
-          StorePair(devY.data() + x, LoadPair(devY.data() + x) + vv * (ey * ey));
-        }
-        for (; x < xe; ++x) {
-          const double ex = ax[x] - meanX[x];
-          const double ey = ay[x] - meanY[x];
-          devX[x] += v[x] * (ex * ex);
-          devY[x] += v[x] * (ey * ey);
+      wx[r] = ringRow(y + r, 0);
+      wy[r] = ringRow(y + r, 1);
+      wv[r] = ringRow(y + r, 2);
+    }
+    // Squared deviations from each window's own means, in the window's row order, summed
+    // in registers two pixels at a time. A pixel that does not count adds an exact 0 (its
+    // weight is 0).
+    int x = xb;
+    for (; x + 2 <= xe; x += 2) {
+      const Pair mx = LoadPair(meanX.data() + x), my = LoadPair(meanY.data() + x);
+      Pair sx = {0.0, 0.0}, sy = {0.0, 0.0};
+      for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 5; ++c) {
+          const Pair ex = LoadPair(wx[r] + x + c) - mx;
+          const Pair ey = LoadPair(wy[r] + x + c) - my;
+          const Pair vv = LoadPair(wv[r] + x + c);
+          sx = sx + vv * (ex * ex);
+          sy = sy + vv * (ey * ey);
         }
       }
+      StorePair(devX.data() + x, sx);
+      StorePair(devY.data() + x, sy);
+    }
+    for (; x < xe; ++x) {
+      double sx = 0.0, sy = 0.0;
+      for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 5; ++c) {
+          const double ex = wx[r][x + c] - meanX[x];
+          const double ey = wy[r][x + c] - meanY[x];
+          sx += wv[r][x + c] * (ex * ex);
+          sy += wv[r][x + c] * (ey * ey);
+        }
+      }
+      devX[x] = sx;
+      devY[x] = sy;
     }
     double* out = quality.data() + static_cast<size_t>(y) * n;
     for (int x = xb; x < xe; ++x)
