@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
 #include <QGuiApplication>
+#include <QString>
+#include <QtGlobal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -212,6 +214,12 @@ int Main(int argc, char** argv) {
   // Pictures and text need QtGui, never a display: the offscreen platform unless the
   // caller chose one.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Qt's note that it made a runtime folder of its own is not news to a user of a
+  // command-line program; every other Qt message still goes to standard error.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    std::cerr << message.toLocal8Bit().constData() << "\n";
+  });
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);

@@ -4,8 +4,12 @@
 
 #include <sstream>
 
+#include "cli/analyze_command.h"
+#include "cli/answering_prompter.h"
 #include "cli/cli.h"
 #include "cli/json_writer.h"
+#include "fft/fft_spectrum.h"
+#include "fft/vortex.h"
 
 namespace qm::cli {
 namespace {
@@ -210,6 +214,48 @@ TEST(JsonWriterTest, EscapesStringsAndKeepsNumbersInCNotation) {
   j.String("x");
   j.EndObject();
   EXPECT_EQ(j.str(), R"({"n":0.5,"big":1.5e+300,"nan":null,"list":[-3,true,{},null],"s":"x"})");
+}
+
+TEST(AnsweringPrompterTest, RecognisesEachQuestionByItsTextAndRecordsEverything) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> flags;
+    bool resize, red, green, invert;
+  };
+  const Case cases[] = {
+      {"no flags", {}, false, false, false, true},
+      {"--resize", {"--resize", "640"}, true, false, false, true},
+      {"--channel red", {"--channel", "red"}, false, true, false, true},
+      {"--channel green", {"--channel", "green"}, false, false, true, true},
+      {"--channel all", {"--channel", "all"}, false, false, false, true},
+      {"--invert no", {"--invert", "no"}, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParseResult r = ParseCommandLine(Analyze(c.flags));
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::ostringstream echo;
+    AnsweringPrompter p(AnswersFor(r.line.analyze), &echo);
+    EXPECT_EQ(p.AskYesNo(fft::kLargeImageQuestion), c.resize);
+    EXPECT_EQ(p.AskYesNo(fft::kRedChannelQuestion), c.red);
+    EXPECT_EQ(p.AskYesNo(fft::kGreenChannelQuestion), c.green);
+    EXPECT_EQ(p.AskYesNo(fft::kInvertQuestion), c.invert);
+    // Anything else gets the safe answer; nothing waits.
+    EXPECT_FALSE(p.AskYesNo("Do you want to replace it?"));
+    EXPECT_FALSE(p.AskRetryCancel("Retry?"));
+    EXPECT_EQ(p.questions().size(), 6u);
+    EXPECT_FALSE(p.AskSaveFile({}));
+    p.AnswerNextSave("out.zrn");
+    EXPECT_EQ(p.AskSaveFile({}), "out.zrn");
+    EXPECT_FALSE(p.AskSaveFile({}));  // once only
+    p.Message(fft::kMirrorNotVisibleMessage);
+    EXPECT_EQ(p.messages(), std::vector<std::string>{fft::kMirrorNotVisibleMessage});
+    EXPECT_NE(echo.str().find(fft::kMirrorNotVisibleMessage), std::string::npos);
+    EXPECT_NE(echo.str().find(c.invert ? "inverted.\nDo you want to invert it? [yes]"
+                                       : "inverted.\nDo you want to invert it? [no]"),
+              std::string::npos)
+        << echo.str();
+  }
 }
 
 }  // namespace
