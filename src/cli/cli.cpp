@@ -179,6 +179,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << "quellmark-cli: " << error << "\n";
     return kFailed;
   }
+  if (!settings.ignored().empty()) err << "quellmark-cli: " << settings.ignored() << "\n";
   PrompterAnswers answers;
   if (line.command == Command::kAnalyze) answers = AnswersFor(line.analyze);
   AnsweringPrompter prompter(answers, &err);

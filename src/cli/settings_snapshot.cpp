@@ -24,10 +24,16 @@ bool SettingsSnapshot::Open(const SettingsChoice& choice, std::string* error) {
   if (!choice.builtIn) {
     std::string file = choice.file;
     if (file.empty()) file = app::SettingsStore::OpenDefault()->path();
-    // A missing or unreadable file reads as empty, as it does for the desktop program.
+    // A missing or unreadable file reads as empty, as it does for the desktop program. A
+    // settings file is a few kilobytes; anything far larger is not one and is not read.
     if (std::filesystem::is_regular_file(file, ec)) {
-      std::filesystem::copy_file(file, copy, ec);
-      if (!ec) source_ = file;
+      const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+      if (!ec && bytes > kMaxSettingsBytes) {
+        ignored_ = file + " is too large for a settings file; the built-in defaults are used.";
+      } else {
+        std::filesystem::copy_file(file, copy, ec);
+        if (!ec) source_ = file;
+      }
     }
   }
   store_ = std::make_unique<app::SettingsStore>(copy.string());

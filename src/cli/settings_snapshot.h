@@ -5,6 +5,7 @@
 // store that could write to it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@
 #include "cli/cli_options.h"
 
 namespace qm::cli {
+
+//! Settings files above this size are not read, bytes.
+inline constexpr std::uintmax_t kMaxSettingsBytes = 4u << 20;
 
 class SettingsSnapshot {
  public:
@@ -24,6 +28,8 @@ class SettingsSnapshot {
   app::SettingsStore& store() { return *store_; }
   //! The file whose values were taken; empty for the built-in defaults or no file.
   const std::string& source() const { return source_; }
+  //! Why the settings file was not read (empty when it was, or when there was none).
+  const std::string& ignored() const { return ignored_; }
   //! The temporary folder (for scratch files of the run).
   const std::filesystem::path& folder() const { return folder_; }
 
@@ -31,6 +37,7 @@ class SettingsSnapshot {
   std::filesystem::path folder_;
   std::unique_ptr<app::SettingsStore> store_;
   std::string source_;
+  std::string ignored_;
 };
 
 }  // namespace qm::cli

@@ -527,6 +527,16 @@ TEST_F(CliAnalyzeTest, ReadsTheUsersMirrorUnlessToldNotToAndNeverWritesSettings)
   // Neither run changed a byte or left a file in the settings folder.
   EXPECT_TRUE(Snapshot(userDir) == before);
 
+  // A file far too large for settings is not read: the built-in mirror is used.
+  const fs::path hugeDir = dir_ / "huge";
+  fs::create_directories(hugeDir);
+  fs::copy_file(userDir / "QM.ini", hugeDir / "QM.ini");
+  fs::resize_file(hugeDir / "QM.ini", 5u << 20);
+  const Result huge = RunCli({"--settings", (hugeDir / "QM.ini").string(), "mirror"});
+  EXPECT_EQ(huge.code, kOk);
+  EXPECT_NE(huge.err.find("too large for a settings file"), std::string::npos) << huge.err;
+  EXPECT_NE(huge.out.find("Mirror \"Default\""), std::string::npos) << huge.out;
+
   // An empty settings folder stays empty.
   const fs::path emptyDir = dir_ / "empty";
   fs::create_directories(emptyDir);
