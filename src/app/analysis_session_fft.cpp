@@ -155,9 +155,7 @@ bool AnalysisSession::ComputeSidelobeSurface() {
     return false;
   }
   if (!AddFftSurface(result)) return false;
-  displayMode = DisplayMode::Wavefront3D;
-  showInterferogram = false;
-  RefreshCurrent();
+  ShowSurface3D();  // the wavefront source: its 3-D surface
   progressDialog.Hide();
   return true;
 }
