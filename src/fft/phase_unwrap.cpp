@@ -86,15 +86,17 @@ std::vector<double> QualityMap(std::span<const double> phase, int n,
     for (int pr = std::max(filled, y); pr < y + 5; ++pr)
       fillRow(pr);
     filled = y + 5;
-    // Window rows are padded rows y … y + 4. Column sums first, then five columns of them.
-    std::fill(colCount.begin(), colCount.end(), 0.0);
-    std::fill(colSumX.begin(), colSumX.end(), 0.0);
-    std::fill(colSumY.begin(), colSumY.end(), 0.0);
+    // Window rows are padded rows y … y + 4. Column sums first (of the padded columns the
+    // windows of [xb, xe) cover), then five columns of them.
+    const int cb = xb, ce = xe + 4;
+    std::fill(colCount.begin() + cb, colCount.begin() + ce, 0.0);
+    std::fill(colSumX.begin() + cb, colSumX.begin() + ce, 0.0);
+    std::fill(colSumY.begin() + cb, colSumY.begin() + ce, 0.0);
     for (int r = 0; r < 5; ++r) {
       const double* ax = ringRow(y + r, 0);
       const double* ay = ringRow(y + r, 1);
       const double* v = ringRow(y + r, 2);
-      for (int xp = 0; xp < p; ++xp) {
+      for (int xp = cb; xp < ce; ++xp) {
         colCount[xp] += v[xp];
         colSumX[xp] += ax[xp];
         colSumY[xp] += ay[xp];
@@ -226,15 +228,19 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
   };
   const int w = n + 2;
   const size_t cells = static_cast<size_t>(w) * w;
-  std::vector<Cell> cell(cells, Cell{0.0, 0.0, 0.0});
+  // Only the cells of usable pixels are ever read, so only they are written: the others
+  // (the border, excluded pixels) are left as allocated.
+  const std::unique_ptr<Cell[]> cellStore(new Cell[cells]);
+  Cell* const cell = cellStore.get();
   std::vector<uint8_t> flags(cells, kExcludedFlag);
   for (int y = 0; y < n; ++y) {
     const size_t src = static_cast<size_t>(y) * n;
     const size_t dst = static_cast<size_t>(y + 1) * w + 1;
     for (int x = 0; x < n; ++x) {
       const double ph = phase[src + x];
+      if (ph == 0.0) continue;
       cell[dst + x] = Cell{ph, quality[src + x], 0.0};
-      flags[dst + x] = ph == 0.0 ? kExcludedFlag : 0;
+      flags[dst + x] = 0;
     }
   }
   auto toPixel = [w, n](size_t c) {
@@ -296,7 +302,7 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
       // The fill jumps about the map in quality order, so the next pixel's cells are
       // rarely in cache: ask for them now, while this pixel's neighbours are handled.
       if (!heap.Empty()) {
-        const Cell* next = cell.data() + heap.Top().index;
+        const Cell* next = cell + heap.Top().index;
         __builtin_prefetch(next);
         __builtin_prefetch(next - 1);
         __builtin_prefetch(next + 1);
@@ -318,10 +324,10 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
   }
 
   for (int y = 0; y < n; ++y) {
-    const Cell* row = cell.data() + static_cast<size_t>(y + 1) * w + 1;
+    const size_t first = static_cast<size_t>(y + 1) * w + 1;
     double* out = result.data() + static_cast<size_t>(y) * n;
     for (int x = 0; x < n; ++x)
-      out[x] = row[x].value;
+      out[x] = (flags[first + x] & kReachedFlag) ? cell[first + x].value : 0.0;
   }
   return result;
 }
