@@ -1,5 +1,6 @@
 #include "cli/demo_command.h"
 
+#include <chrono>
 #include <cmath>
 #include <ostream>
 
@@ -111,9 +112,12 @@ int RunDemo(std::ostream& out, std::ostream& err) {
   app::AnalysisSession session(settings.store(), prompter);
   session.mirror.name = demo.mirror.name;
   AnalysisReport found;
+  const auto start = std::chrono::steady_clock::now();
   if (const int code = AnalyzeInSession(analyze, session, prompter, err, found); code != kOk) {
     return code;
   }
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   optics::ZernikeCoefficients input{};
   for (const auto& [j, c] : demo.simulate.zernike)
     input[j] = c;
@@ -128,10 +132,11 @@ int RunDemo(std::ostream& out, std::ostream& err) {
   out << CFormat("        artificial null Z8 %.4lf waves\n", m.ArtificialNullZ8());
   out << CFormat(
       "Picture %d x %d, mirror circle (%.0lf, %.0lf) radius %.0lf; FFT %d x %d, "
-      "grid %d x %d, %d possible unwrap errors%s\n\n",
+      "grid %d x %d, %d possible unwrap errors%s\n",
       sim.picture.width, sim.picture.height, demo.outline.cx, demo.outline.cy, demo.outline.rx,
       found.fftSize, found.fftSize, found.gridWidth, found.gridHeight, found.unwrapErrors,
       found.inverted ? ", inverted" : "");
+  out << CFormat("Reading, transforms, demodulation, unwrap and fit: %.0lf ms\n\n", ms);
   out << "Figure (waves at 550 nm)          true  recovered  difference\n";
   const auto row = [&](const char* name, double t, double f) {
     out << CFormat("  %-28s %9.4lf  %9.4lf  %+10.4lf\n", name, t, f, f - t);
