@@ -398,6 +398,11 @@ std::optional<raster::ArgbImage> RenderSurfaceOffscreen(const SurfaceScene& scen
                                                         const SurfaceRenderState& state, int width,
                                                         int height, const std::string& headline,
                                                         std::string* error) {
+  if (width >= 1 && width < 4) {
+    // The capture keeps whole groups of four columns: nothing would be left.
+    if (error) *error = "The offscreen picture must be at least 4 pixels wide.";
+    return std::nullopt;
+  }
   const CurrentGlContextGuard keepCurrent;
   std::unique_ptr<OffscreenGlContext> context = OffscreenGlContext::Create(width, height, error);
   if (!context) return std::nullopt;

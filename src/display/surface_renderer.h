@@ -144,8 +144,9 @@ raster::ArgbImage RenderSurfaceFrame(const SurfaceRenderState& state, int width,
 
 //! One captured frame with no window: an OffscreenGlContext of width × height, the context
 //! set up, `scene` compiled, RenderSurfaceFrame. Whatever context was current on the
-//! calling thread before is current again afterwards. Returns nothing and a sentence in `*error`
-//! (when given) when no offscreen context can be made.
+//! calling thread before is current again afterwards. Returns nothing and a sentence in
+//! `*error` (when given) when no offscreen context can be made or the picture would be
+//! narrower than 4 pixels (the capture keeps whole groups of four columns).
 std::optional<raster::ArgbImage> RenderSurfaceOffscreen(const SurfaceScene& scene,
                                                         const SurfaceRenderState& state, int width,
                                                         int height, const std::string& headline,

@@ -210,6 +210,11 @@ TEST_F(SurfaceRenderTest, BadSizesAreRefusedWithAMessage) {
     EXPECT_FALSE(RenderSurfaceOffscreen({}, {}, c.width, c.height, "", &error).has_value());
     EXPECT_NE(error, "");
   }
+  // A frame narrower than one group of four columns would capture nothing.
+  std::string error;
+  EXPECT_FALSE(RenderSurfaceOffscreen({}, {}, 3, 10, "", &error).has_value());
+  EXPECT_NE(error, "");
+  EXPECT_EQ(RenderSurfaceOffscreen({}, {}, 4, 10, "", &error)->width, 4);
 }
 
 TEST_F(SurfaceRenderTest, ContextsShareTheDisplayAndOutliveEachOther) {
