@@ -389,20 +389,43 @@ TEST_F(SessionFftTest, SimulatedIgramWithoutImageOrOutline) {
   EXPECT_NE(s.igram.History().back().label.find(fringes::kSimulatedHistoryText), std::string::npos);
 }
 
+// "Simulated Igram" from the live coefficients, analysed back: in double pass the picture
+// has twice the fringes and the road halves them again (fringe spacing 0.5).
 TEST_F(SessionFftTest, SimulatedIgramAnalysesToItsCoefficients) {
-  AnalysisSession& s = Session();
-  s.zernikes.surfaceTermEnabled.fill(true);
-  s.zernikes.live = {};
-  s.zernikes.live[1] = 5;
-  s.zernikes.live[2] = 4;
-  s.zernikes.live[8] = -0.25;  // the sign a parabola (conic -1) expects
-  s.ShowSimulatedIgram();
-  s.SetChannel(image::Channel::kGreen);
-  prompter.yesNo = {true, true};
-  ASSERT_TRUE(s.ComputeSpectrum());
-  ASSERT_TRUE(s.ComputeVortexSurface());
-  EXPECT_NEAR(s.lastFftFit[8], -0.25, 0.01);
-  EXPECT_LE(prompter.questions.size(), 1u);
+  struct Case {
+    const char* name;
+    bool doublePass;
+    double tiltX, tiltY;  // waves: 14 fringes across either way
+  };
+  const Case cases[] = {{"single pass", false, 6, 3.6}, {"double pass", true, 3, 1.8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter = ScriptedPrompter();
+    AnalysisSession& s = Restart();
+    s.mirror.doublePass = c.doublePass;
+    s.mirror.Recompute();
+    ASSERT_EQ(s.mirror.fringeSpacing, c.doublePass ? 0.5 : 1.0);
+    s.zernikes.surfaceTermEnabled.fill(true);
+    s.zernikes.live = {};
+    s.zernikes.live[1] = c.tiltX;
+    s.zernikes.live[2] = c.tiltY;
+    s.zernikes.live[3] = 0.2;
+    s.zernikes.live[5] = 0.1;
+    s.zernikes.live[8] = -0.25;  // the sign a parabola (conic -1) expects
+    s.ShowSimulatedIgram();
+    s.SetChannel(image::Channel::kGreen);
+    s.fft.spikeMaskRadius = 3;
+    prompter.yesNo = {true};
+    ASSERT_TRUE(s.ComputeSpectrum());
+    ASSERT_TRUE(s.ComputeVortexSurface());
+    EXPECT_LE(prompter.questions.size(), 1u);
+    EXPECT_EQ(s.unwrapErrors, 0);
+    EXPECT_NEAR(s.lastFftFit[1], c.tiltX, 0.02);
+    EXPECT_NEAR(s.lastFftFit[2], c.tiltY, 0.02);
+    EXPECT_NEAR(s.lastFftFit[3], 0.2, 0.005);
+    EXPECT_NEAR(s.lastFftFit[5], 0.1, 0.005);
+    EXPECT_NEAR(s.lastFftFit[8], -0.25, 0.005);
+  }
 }
 
 // Green level along the circle of radius 0.5 of the mirror, at `count` angles.
