@@ -125,6 +125,7 @@ class SurfaceRenderTest : public ::testing::Test {
   static void SetUpTestSuite() {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (!QGuiApplication::instance()) {
       static int argc = 1;
       static char name[] = "qm_display_tests";
