@@ -39,7 +39,8 @@ Commands:
                     paraboloid with a few tenths of a wave of error), analyse it as
                     analyze does and print the true and recovered figures side by side.
   tune-fft          Plan the usual transform sizes with FFTW_MEASURE and store the
-                    wisdom, so that later analyses use measured plans.
+                    wisdom (~/.cache/quellmark/fftw-wisdom, or $QUELLMARK_FFTW_WISDOM),
+                    so that later analyses use measured plans without planning time.
   mirror [FILE]     Print the mirror configuration: the one of the settings, or the one
                     in the mirror configuration file FILE (".ini").
 
@@ -47,8 +48,9 @@ Options of analyze:
   --outline CX,CY,RX[,RY]      Mirror outline in image pixels (centre, radii; RY = RX
                                when left out). Required.
   --obstruction CX,CY,RX[,RY]  Outline of the central obstruction in the picture.
-  --channel red|green|blue|all Colour channel to analyse. Without it the channel of the
-                               settings is used and the channel advice is declined.
+  --channel red|green|blue|all Colour channel to analyse. Without it (and with all) the
+                               luminance of all channels is used and the advice to use
+                               only the red or green channel is declined.
   --resize PX                  Answer "Yes" to the large-image question (mirror radius
                                over 500 pixels) and resize the mirror to PX pixels across,
                                for this run only (16 to 4096). Without it the picture

@@ -517,6 +517,28 @@ TEST_F(CliAnalyzeTest, ReadsTheUsersMirrorUnlessToldNotToAndNeverWritesSettings)
   EXPECT_NEAR(defaultDefocus, 1.0, 0.02);
   EXPECT_NEAR(userDefocus, 0.5, 0.01);  // the user's double-pass mirror
 
+  // Mirror options replace the settings' mirror for the run: the fringe spacing of a
+  // double-pass test halves every coefficient.
+  optics::MirrorConfig doublePass;
+  doublePass.doublePass = true;
+  doublePass.Recompute();
+  ASSERT_TRUE(doublePass.SaveIniFile(Path("double.ini")));
+  struct Case {
+    std::vector<std::string> flags;
+    double defocus;
+  };
+  const Case cases[] = {{{"--mirror", Path("double.ini")}, 0.5},
+                        {{"--double-pass"}, 0.5},
+                        {{"--wavelength", "532"}, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags[0]);
+    std::vector<std::string> args = builtIn;
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const Result r = RunCli(args);
+    ASSERT_EQ(r.code, kOk) << r.err;
+    EXPECT_NEAR(ParseJson(r.out)["zernike"].toArray()[3].toDouble(), c.defocus, 0.02);
+  }
+
   // --settings FILE reads that file; the summary names its mirror.
   const Result named = RunCli({"--settings", (userDir / "QM.ini").string(), "analyze",
                                Shared("igram.png"), "--outline", "320,320,315"});
