@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/surface_dialogs.h"
@@ -74,6 +77,27 @@ TEST_F(SessionSurfaceTest, MeshIsRebuiltOnceAfterAChangeAndNotOnARedraw) {
   s.ShowSurface3D();
   EXPECT_EQ(s.surfaceRevision(), built + 3);
   EXPECT_FALSE(s.meshStale);
+}
+
+TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
+  AnalysisSession& s = Session();
+  s.ShowSurface3D();
+  const int built = s.surfaceRevision();
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(s.StartJob({"wait", [&](ProgressSink&, const std::function<void(Notification)>&) {
+                            while (!release)
+                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                          }}));
+  s.TogglePolygonMode();  // marks the mesh
+  EXPECT_FALSE(s.UpdateSurfaceMesh());
+  s.ToggleGridOverlay();  // refused
+  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+  EXPECT_FALSE(s.surfaceView.gridOverlay);
+  EXPECT_EQ(s.surfaceRevision(), built);
+  release = true;
+  s.WaitForJob();
+  EXPECT_TRUE(s.UpdateSurfaceMesh());
+  EXPECT_EQ(s.surfaceRevision(), built + 1);
 }
 
 TEST_F(SessionSurfaceTest, ObstructionLeavesTheInnerRingsEmpty) {
