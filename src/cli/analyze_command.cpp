@@ -107,6 +107,10 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   // allocation decide. The large-image resize (answered by --resize) brings N down to
   // about the resize value first.
   const bool resizes = o.resize && fft::IsLargeImageForFft(session.outlines.mirror.outline);
+  if (o.resize && !resizes) {
+    err << "quellmark-cli: --resize has no effect: the mirror radius is not above "
+        << FormatGeneral(fft::kLargeImageRadius) << " pixels, so no resize is offered\n";
+  }
   const raster::ArgbImage& picture = session.igram.WorkingImage();
   const int n = std::max(picture.width, picture.height);
   if (!resizes && n > kMaxFftSide) {

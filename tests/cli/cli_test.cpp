@@ -446,6 +446,13 @@ TEST_F(CliAnalyzeTest, LargeImageIsResizedOnlyWithTheResizeFlag) {
   EXPECT_LT(o["fftSize"].toInt(), 600);
   EXPECT_GE(o["fftSize"].toInt(), 500);
   EXPECT_NEAR(o["zernike"].toArray()[4].toDouble(), 0.3, 0.03);
+
+  // A mirror of radius 500 or less is never resized: the flag says so and changes nothing.
+  const Result small = Analyze(Shared("igram.png"), {"--resize", "500", "--json"});
+  ASSERT_EQ(small.code, kOk) << small.err;
+  EXPECT_NE(small.err.find("--resize has no effect"), std::string::npos) << small.err;
+  EXPECT_EQ(small.err.find("Large images"), std::string::npos);
+  EXPECT_EQ(ParseJson(small.out)["fftSize"].toInt(), 640);
 }
 
 // ---- Settings ---------------------------------------------------------------------------
