@@ -45,7 +45,8 @@ std::optional<std::string> ScriptedPrompter::AskSaveFile(const FileRequest& r) {
   return Take(saveFiles, std::optional<std::string>{});
 }
 
-std::optional<uint32_t> ScriptedPrompter::AskColour(uint32_t) {
+std::optional<uint32_t> ScriptedPrompter::AskColour(uint32_t initial) {
+  colourInitials.push_back(initial);
   return Take(colours, std::optional<uint32_t>{});
 }
 

@@ -24,6 +24,7 @@ class ScriptedPrompter : public Prompter {
   std::deque<std::vector<std::string>> openFileLists;
   std::deque<std::optional<std::string>> saveFiles;
   std::deque<std::optional<uint32_t>> colours;
+  std::vector<uint32_t> colourInitials;  // the colour each chooser started at
   std::deque<std::optional<int>> choices;
   // Dialogs: the function edits the model as a user would and returns true for "OK".
   std::function<bool(optics::MirrorInfoDialogModel&)> mirrorInfo;

@@ -300,6 +300,7 @@ TEST_F(SessionSurfaceTest, BackgroundColourComesFromTheColourChooser) {
   prompter.colours.push_back(std::nullopt);
   s.ChooseBackgroundColour();
   EXPECT_EQ(s.surfaceView.backgroundColour, (display::Rgb8{0x10, 0x20, 0x30}));
+  EXPECT_EQ(prompter.colourInitials, (std::vector<uint32_t>{0xFF000000u, 0xFF102030u}));
 }
 
 TEST_F(SessionSurfaceTest, LightingPresetThroughTheSessionWritesTheElevenSettings) {
