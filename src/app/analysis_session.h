@@ -456,6 +456,15 @@ class AnalysisSession {
   bool ReadFftOutlines(const std::string& path);
 
   // ---- Fourier road ----------------------------------------------------------------
+  //! Largest transform side "2.    FFT" accepts: the road holds several N x N arrays,
+  //! about 250 bytes per element in all (4 GB at this size).
+  static constexpr int kMaxFftSize = 4096;
+  //! The picture's width and height, then kMaxFftSize twice.
+  static constexpr const char* kFftTooLargeFormat =
+      "The picture is %d x %d pixels: too large for the FFT analysis (at most %d x %d).\nCrop "
+      "it to the mirror or resize it first.";
+  static constexpr const char* kFftOutOfMemoryMessage =
+      "There is not enough memory for the FFT analysis.\nAnalysis aborted";
   //! Spectrum, prepared image, sidelobe selector, spike radius, filter and invert latch.
   fft::FftAnalysisState fft;
   //! "Smooth Orientation" slider position, 1 … 100.

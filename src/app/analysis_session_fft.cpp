@@ -2,7 +2,9 @@
 // the manual sidelobe road and its controls, the inverse-FFT check and the simulated
 // interferogram. The numerical work is in fft/ and fringes/; this file asks the questions,
 // shows the messages and puts the results into the session's lists.
+#include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "app/analysis_session.h"
@@ -11,6 +13,7 @@
 #include "fft/tilt_report.h"
 #include "fft/vortex.h"
 #include "fringes/simulated_igram.h"
+#include "optics/text_format.h"
 
 namespace qm::app {
 
@@ -31,6 +34,12 @@ bool AnalysisSession::ComputeSpectrum() {
       prompter_.AskYesNo(fft::kLargeImageQuestion)) {
     CenterAndResize();
   }
+  const raster::ArgbImage& picture = igram.WorkingImage();
+  if (std::max(picture.width, picture.height) > kMaxFftSize) {
+    prompter_.Message(
+        CFormat(kFftTooLargeFormat, picture.width, picture.height, kMaxFftSize, kMaxFftSize));
+    return false;
+  }
   statusSuffix.clear();
   UpdateTitle();
   if (igram.CurrentChannel() == image::Channel::kAll) {
@@ -38,9 +47,13 @@ bool AnalysisSession::ComputeSpectrum() {
         fft::AdviseChannel(igram.WorkingImage(), image::Channel::kAll,
                            [this](const std::string& q) { return prompter_.AskYesNo(q); }));
   }
-  const std::string message =
-      fft::ComputeSpectrum(fft, igram.WorkingImage(), igram.CurrentChannel(),
-                           outlines.mirror.outline, outlines.obstruction.outline);
+  std::string message;
+  try {
+    message = fft::ComputeSpectrum(fft, igram.WorkingImage(), igram.CurrentChannel(),
+                                   outlines.mirror.outline, outlines.obstruction.outline);
+  } catch (const std::bad_alloc&) {
+    message = kFftOutOfMemoryMessage;
+  }
   if (!message.empty()) {
     prompter_.Message(message);
     return false;
@@ -90,7 +103,12 @@ bool AnalysisSession::ComputeVortexSurface() {
   if (vortexDebugBoxes) request.debugBoxes = checkedVortexDebugBoxes;
   request.askInvert = [this](const std::string& q) { return prompter_.AskYesNo(q); };
 
-  fft::VortexSurfaceResult result = fft::ComputeVortexSurface(fft, request, progress());
+  fft::VortexSurfaceResult result;
+  try {
+    result = fft::ComputeVortexSurface(fft, request, progress());
+  } catch (const std::bad_alloc&) {
+    result.surface.message = kFftOutOfMemoryMessage;
+  }
   if (result.nothingToDo) return false;
   debugImages.clear();
   for (fft::VortexDebugOutput& d : result.debug) {
@@ -148,7 +166,12 @@ bool AnalysisSession::ComputeSidelobeSurface() {
   request.mirror = mirror;
   request.nullTermEnabled = zernikes.nullTermEnabled;
   request.documentPath = igram.Label();
-  fft::FftSurfaceResult result = fft::ComputeSidelobeSurface(fft, request, progress());
+  fft::FftSurfaceResult result;
+  try {
+    result = fft::ComputeSidelobeSurface(fft, request, progress());
+  } catch (const std::bad_alloc&) {
+    result.message = kFftOutOfMemoryMessage;
+  }
   if (!result.ok()) {
     progressDialog.Hide();
     prompter_.Message(result.message);

@@ -15,6 +15,7 @@
 #include "fft/tilt_report.h"
 #include "fft/vortex.h"
 #include "fringes/simulated_igram.h"
+#include "optics/text_format.h"
 #include "session_fixture.h"
 
 namespace qm::app {
@@ -228,6 +229,24 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   EXPECT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(s.wavefronts.Size(), 1u);
   EXPECT_EQ(s.tiltReport.size(), lines + 1);
+}
+
+// A picture whose transform would not fit in memory is refused before anything is
+// allocated; the spectrum of the previous picture stays.
+TEST_F(SessionFftTest, OversizedPictureIsRefused) {
+  AnalysisSession& s = Prepared();
+  ASSERT_TRUE(s.ComputeSpectrum());
+  raster::ArgbImage strip(AnalysisSession::kMaxFftSize + 1, 40);
+  strip.pixels.assign(strip.pixels.size(), raster::MakeArgb(255, 90, 90, 90));
+  s.OnInterferogramOpened(strip, "/data/strip.png");
+  s.outlines.mirror.outline = image::EllipseOutline(20, 20, 15, 15);
+  EXPECT_FALSE(s.ComputeSpectrum());
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0],
+            CFormat(AnalysisSession::kFftTooLargeFormat, AnalysisSession::kMaxFftSize + 1, 40,
+                    AnalysisSession::kMaxFftSize, AnalysisSession::kMaxFftSize));
+  EXPECT_EQ(s.fft.fftSize, 600);
+  EXPECT_TRUE(s.fft.HasSpectrum());
 }
 
 TEST_F(SessionFftTest, NothingToDoWithoutImageOrSpectrum) {
