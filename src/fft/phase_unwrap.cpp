@@ -219,12 +219,13 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
 
   // Work grid of (n + 2) x (n + 2) cells with a border that is flagged excluded: the four
   // neighbours of a pixel are then at fixed offsets with no bounds test. The flags are one
-  // dense byte array (the test every neighbour gets stays in cache); the phase, quality and
-  // result that a visit reads and writes of one pixel share one 32-byte cell.
-  struct alignas(32) Cell {
+  // dense byte array (the test every neighbour gets stays in cache). A pixel's phase sits
+  // beside its quality, which is read once, when the pixel joins the frontier (the heap
+  // keeps it from then on); its result then takes the quality's place. So a visit reads
+  // and writes one 16-byte cell per pixel, and the work grid is half the size.
+  struct alignas(16) Cell {
     double phase;
-    double quality;
-    double value;
+    double qualityOrValue;  // quality until the pixel is reached, then its result
   };
   const int w = n + 2;
   const size_t cells = static_cast<size_t>(w) * w;
@@ -239,7 +240,7 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
     for (int x = 0; x < n; ++x) {
       const double ph = phase[src + x];
       if (ph == 0.0) continue;
-      cell[dst + x] = Cell{ph, quality[src + x], 0.0};
+      cell[dst + x] = Cell{ph, quality[src + x]};
       flags[dst + x] = 0;
     }
   }
@@ -262,8 +263,8 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
       for (int y = 1; y <= n; ++y) {
         const size_t row = static_cast<size_t>(y) * w;
         for (size_t c = row + 1; c <= row + n; ++c) {
-          if (flags[c] == 0 && cell[c].quality > best) {
-            best = cell[c].quality;
+          if (flags[c] == 0 && cell[c].qualityOrValue > best) {
+            best = cell[c].qualityOrValue;
             bestCell = static_cast<int64_t>(c);
           }
         }
@@ -276,12 +277,13 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
       for (int y = 1; y <= n; ++y) {
         const size_t row = static_cast<size_t>(y) * w;
         for (size_t c = row + 1; c <= row + n; ++c) {
-          if (flags[c] == 0 && cell[c].quality > -std::numeric_limits<double>::infinity())
+          if (flags[c] == 0 && cell[c].qualityOrValue > -std::numeric_limits<double>::infinity())
             candidates.push_back(static_cast<int32_t>(c));
         }
       }
-      std::stable_sort(candidates.begin(), candidates.end(),
-                       [&](int32_t a, int32_t b) { return cell[a].quality > cell[b].quality; });
+      std::stable_sort(candidates.begin(), candidates.end(), [&](int32_t a, int32_t b) {
+        return cell[a].qualityOrValue > cell[b].qualityOrValue;
+      });
     }
     while (nextCandidate < candidates.size() && flags[candidates[nextCandidate]] != 0)
       ++nextCandidate;
@@ -294,9 +296,10 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
     const int64_t seed = nextSeed();
     if (seed < 0) break;
     ++seedsTaken;
-    cell[seed].value = cell[seed].phase;
+    const double seedQuality = cell[seed].qualityOrValue;
+    cell[seed].qualityOrValue = cell[seed].phase;
     flags[seed] |= kReachedFlag;
-    heap.Push(cell[seed].quality, static_cast<int32_t>(seed));
+    heap.Push(seedQuality, static_cast<int32_t>(seed));
     while (!heap.Empty()) {
       const size_t i = static_cast<size_t>(heap.Pop().index);
       // The fill jumps about the map in quality order, so the next pixel's cells are
@@ -310,15 +313,16 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
         __builtin_prefetch(next + w);
       }
       if (visitOrder) visitOrder->push_back(toPixel(i));
-      const double g = cell[i].value;
+      const double g = cell[i].qualityOrValue;
       const double ph = cell[i].phase;
       for (ptrdiff_t off : offsets) {
         const size_t j = static_cast<size_t>(static_cast<ptrdiff_t>(i) + off);
         if (flags[j] != 0) continue;
         Cell& nb = cell[j];
-        nb.value = g + WrapFringes(nb.phase - ph);
+        const double q = nb.qualityOrValue;
+        nb.qualityOrValue = g + WrapFringes(nb.phase - ph);
         flags[j] = kReachedFlag;
-        heap.Push(nb.quality, static_cast<int32_t>(j));
+        heap.Push(q, static_cast<int32_t>(j));
       }
     }
   }
@@ -327,7 +331,7 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
     const size_t first = static_cast<size_t>(y + 1) * w + 1;
     double* out = result.data() + static_cast<size_t>(y) * n;
     for (int x = 0; x < n; ++x)
-      out[x] = (flags[first + x] & kReachedFlag) ? cell[first + x].value : 0.0;
+      out[x] = (flags[first + x] & kReachedFlag) ? cell[first + x].qualityOrValue : 0.0;
   }
   return result;
 }

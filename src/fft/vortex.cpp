@@ -168,7 +168,8 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   // 6, 7. The two spiral-phase transforms: exp(iθ) = (kx + i ky) / ρ and its square (1 at
   // the zero frequency, where θ = atan2(0, 0) = 0). The 1 / N² of the backward transforms is
   // applied here.
-  FftwComplexBuffer v(n, n), w(n, n);
+  // U is not needed after this, so W takes its buffer.
+  FftwComplexBuffer v(n, n);
   for (int y = 0; y < n; ++y) {
     const std::size_t base = static_cast<std::size_t>(y) * n;
     for (int x = 0; x < n; ++x) {
@@ -177,9 +178,10 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
       if (rho2 > 0) e = Complex(kx[x], ky[y]) / std::sqrt(rho2);
       const Complex ue = u[base + x] * e * inv;
       v[base + x] = ue;
-      w[base + x] = ue * e;
+      u[base + x] = ue * e;
     }
   }
+  FftwComplexBuffer w = std::move(u);
   backward.Execute(v, v);
   if (stage == vs::kD1) return Values(Magnitude(v));
   backward.Execute(w, w);
@@ -213,7 +215,6 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   for (double& o : orient)
     o /= 2 * M_PI;
   w = FftwComplexBuffer();
-  u = FftwComplexBuffer();
 
   // 12. Unwrap the orientation into a continuous direction.
   std::vector<int32_t> order;
