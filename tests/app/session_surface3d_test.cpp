@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <atomic>
 #include <chrono>
@@ -226,6 +227,27 @@ TEST_F(SessionSurfaceTest, RotationShowsTheAnglesInTheThirdPaneAndTheReportIsNot
   EXPECT_EQ(view.redraws, redraws + 1);  // the press only
 }
 
+TEST_F(SessionSurfaceTest, AnglesAndHeightDefaultsKeepTheFullStopUnderAGermanLocale) {
+  const std::string saved = setlocale(LC_ALL, nullptr);
+  if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+  AnalysisSession& s = Session();
+  s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
+  s.SurfaceMouseMove(40, 20, false);
+  const std::string pane = s.statusBar.panes[2];
+  prompter.heightDialog = [](display::HeightDialogModel& m, display::SurfaceSettings& settings) {
+    m.waveLimitText = "0.25";
+    m.SaveAsDefault(settings);
+    return true;
+  };
+  s.EditHeight();
+  const double waveLimit = s.height.waveLimit;
+  const std::string stored = store->GetText("Scale", "wave_limit", "");
+  setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(pane, "25.500000 -14.000000");
+  EXPECT_EQ(stored, "0.250000");
+  EXPECT_DOUBLE_EQ(waveLimit, 0.25);
+}
+
 TEST_F(SessionSurfaceTest, LockXRotationHoldsNinetyThroughTheSession) {
   AnalysisSession& s = Session();
   s.ShowSurface3D();
@@ -417,6 +439,10 @@ TEST_F(SessionSurfaceTest, CapturedFrameShowsTheReliefOverTheBackground) {
   for (raster::Argb p : frame->pixels)
     surface += (p & 0xFFFFFF) != 0;
   EXPECT_GT(surface, 160 * 120 / 20);
+  // A size no framebuffer can have is refused with a reason.
+  error.clear();
+  EXPECT_FALSE(s.CaptureSurfaceFrame(0, 120, &error));
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace
