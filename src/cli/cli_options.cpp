@@ -118,20 +118,30 @@ class Parser {
     return true;
   }
 
-  // The mirror options; false when the argument is none of them (or on an error).
+  // The mirror options; false on an error. `handled` says whether `a` was one of them.
   bool MirrorOption(const std::string& a, MirrorOptions& m, bool& handled) {
+    struct MirrorValue {
+      const char* option;
+      std::optional<double> MirrorOptions::*field;
+      double low, high;
+      bool lowOpen;  // the low end itself is refused
+    };
+    static constexpr MirrorValue kValues[] = {
+        {"--diameter", &MirrorOptions::diameter, 0, 1e5, true},
+        {"--roc", &MirrorOptions::roc, 0, 1e7, true},
+        {"--conic", &MirrorOptions::conic, -1e3, 1e3, false},
+        {"--wavelength", &MirrorOptions::wavelength, 100, 1e5, false},
+        {"--obstruction-mm", &MirrorOptions::obstruction, 0, 1e5, false},
+    };
     handled = true;
-    double v = 0;
+    for (const MirrorValue& v : kValues) {
+      if (a != v.option) continue;
+      double x = 0;
+      if (!First(a) || !Double(a, v.low, v.high, v.lowOpen, x)) return false;
+      m.*v.field = x;
+      return true;
+    }
     if (a == "--mirror") return First(a) && Value(a, m.iniFile);
-    if (a == "--diameter") return First(a) && Double(a, 0, 1e5, true, v) && (m.diameter = v, true);
-    if (a == "--roc") return First(a) && Double(a, 0, 1e7, true, v) && (m.roc = v, true);
-    if (a == "--conic") return First(a) && Double(a, -1e3, 1e3, false, v) && (m.conic = v, true);
-    if (a == "--wavelength") {
-      return First(a) && Double(a, 100, 1e5, false, v) && (m.wavelength = v, true);
-    }
-    if (a == "--obstruction-mm") {
-      return First(a) && Double(a, 0, 1e5, false, v) && (m.obstruction = v, true);
-    }
     if (a == "--double-pass") return First(a) && (m.doublePass = true);
     if (a == "--no-artificial-null") return First(a) && (m.noArtificialNull = true);
     handled = false;
