@@ -502,6 +502,19 @@ class AnalysisSession {
   bool ComputeVortexSurface();
   //! A click on the spectrum (spectrum pixel coordinates): a point of the sidelobe selector.
   void PlaceSidelobeSelector(double x, double y);
+  //! The outline tools of the manual sidelobe panel while the spectrum is shown: they act
+  //! on the sidelobe selector and its own clicked points, never on the mirror outline.
+  void EraseSidelobeSelector();   // "Erase Ellipse"
+  void SidelobeCenterAndEdge();   // "Center and edge"
+  void SidelobeEdgeAndEdge();     // "Edge and Edge"
+  void GrowSidelobeSelector();    // "+"
+  void ShrinkSidelobeSelector();  // "_"
+  void MoveSidelobeSelector(image::ArrowKey key);
+  //! Right click on the spectrum: removes the selector point near (x, y).
+  void RemoveSidelobeSelectorPoint(double x, double y);
+  //! The mouse over the spectrum (spectrum pixels): finds the selector point under the
+  //! cursor, which the arrow keys then move.
+  void SidelobeMouseMove(double x, double y);
   void CenterSidelobe();                                     // "Center Ellipse"
   void SwitchSidelobes();                                    // "Switch Sidelobes"
   void SetSidelobeFilterMode(fft::SidelobeFilterMode mode);  // "Circle" / "Half Plane"

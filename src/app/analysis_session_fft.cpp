@@ -16,6 +16,23 @@
 #include "optics/text_format.h"
 
 namespace qm::app {
+namespace {
+
+// The outline editor's tools work on the sidelobe selector for the scope of one command.
+class SidelobeTarget {
+ public:
+  SidelobeTarget(image::OutlineEditor& editor, fft::FftAnalysisState& state) : editor_(editor) {
+    editor_.SetSidelobeTarget(state.sidelobeSelector, state.selectorPoints);
+  }
+  ~SidelobeTarget() { editor_.ClearSidelobeTarget(); }
+  SidelobeTarget(const SidelobeTarget&) = delete;
+  SidelobeTarget& operator=(const SidelobeTarget&) = delete;
+
+ private:
+  image::OutlineEditor& editor_;
+};
+
+}  // namespace
 
 void AnalysisSession::ResetFftForNewImage() {
   // The prepared image and the spectrum describe the previous picture: a surface computed
@@ -141,6 +158,55 @@ void AnalysisSession::PlaceSidelobeSelector(double x, double y) {
   fft.selectorPoints.push_back({static_cast<int>(x), static_cast<int>(y)});
   if (fft.selectorPoints.size() >= 5) fft.sidelobeSelector.FitToPoints(fft.selectorPoints);
   Redraw();
+}
+
+void AnalysisSession::EraseSidelobeSelector() {
+  if (RefuseIfBusy()) return;
+  SidelobeTarget target(outlines, fft);
+  outlines.EraseEllipse();
+  Redraw();
+}
+
+void AnalysisSession::SidelobeCenterAndEdge() {
+  if (RefuseIfBusy()) return;
+  SidelobeTarget target(outlines, fft);
+  if (outlines.CenterAndEdge()) Redraw();
+}
+
+void AnalysisSession::SidelobeEdgeAndEdge() {
+  if (RefuseIfBusy()) return;
+  SidelobeTarget target(outlines, fft);
+  if (outlines.EdgeAndEdge()) Redraw();
+}
+
+void AnalysisSession::GrowSidelobeSelector() {
+  if (RefuseIfBusy()) return;
+  SidelobeTarget target(outlines, fft);
+  if (outlines.Grow()) Redraw();
+}
+
+void AnalysisSession::ShrinkSidelobeSelector() {
+  if (RefuseIfBusy()) return;
+  SidelobeTarget target(outlines, fft);
+  if (outlines.Shrink()) Redraw();
+}
+
+void AnalysisSession::MoveSidelobeSelector(image::ArrowKey key) {
+  if (RefuseIfBusy()) return;
+  SidelobeTarget target(outlines, fft);
+  if (outlines.MoveKey(key)) Redraw();
+}
+
+void AnalysisSession::RemoveSidelobeSelectorPoint(double x, double y) {
+  if (RefuseIfBusy()) return;
+  SidelobeTarget target(outlines, fft);
+  if (outlines.RightButtonDown(x, y, 1.0)) Redraw();
+}
+
+void AnalysisSession::SidelobeMouseMove(double x, double y) {
+  if (!fft.HasSpectrum()) return;
+  SidelobeTarget target(outlines, fft);
+  if (outlines.MouseMove(x, y, 1.0, fft.fftSize, fft.fftSize).redraw) Redraw();
 }
 
 void AnalysisSession::CenterSidelobe() {

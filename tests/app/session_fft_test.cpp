@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -368,6 +369,85 @@ TEST_F(SessionFftTest, FivePointsFitTheSelector) {
   s.PlaceSidelobeSelector(-3, 10);
   s.PlaceSidelobeSelector(10, 600);
   EXPECT_EQ(s.fft.selectorPoints.size(), 5u);
+}
+
+// The outline tools of the sidelobe panel edit the selector and leave the mirror alone.
+TEST_F(SessionFftTest, OutlineToolsEditTheSelector) {
+  struct Case {
+    const char* name;
+    std::function<void(AnalysisSession&)> act;
+    std::function<void(const fft::FftAnalysisState&)> check;
+  };
+  const Case cases[] = {
+      {"center and edge", [](AnalysisSession& s) { s.SidelobeCenterAndEdge(); },
+       [](const fft::FftAnalysisState& f) {
+         EXPECT_EQ(f.sidelobeSelector.centreX, 400.5);
+         EXPECT_EQ(f.sidelobeSelector.centreY, 200.5);
+         EXPECT_EQ(f.sidelobeSelector.radiusX, 40);
+         EXPECT_TRUE(f.selectorPoints.empty());
+       }},
+      {"edge and edge", [](AnalysisSession& s) { s.SidelobeEdgeAndEdge(); },
+       [](const fft::FftAnalysisState& f) {
+         EXPECT_NEAR(f.sidelobeSelector.centreX, 420.5, 0.51);
+         EXPECT_NEAR(f.sidelobeSelector.radiusX, 20, 0.51);
+       }},
+      {"grow",
+       [](AnalysisSession& s) {
+         s.SidelobeCenterAndEdge();
+         s.GrowSidelobeSelector();
+       },
+       [](const fft::FftAnalysisState& f) { EXPECT_GT(f.sidelobeSelector.radiusX, 40); }},
+      {"shrink",
+       [](AnalysisSession& s) {
+         s.SidelobeCenterAndEdge();
+         s.ShrinkSidelobeSelector();
+       },
+       [](const fft::FftAnalysisState& f) { EXPECT_LT(f.sidelobeSelector.radiusX, 40); }},
+      {"arrow key",
+       [](AnalysisSession& s) {
+         s.SidelobeCenterAndEdge();
+         s.SidelobeMouseMove(10, 10);  // no selector point there: the selector moves
+         s.MoveSidelobeSelector(image::ArrowKey::Right);
+       },
+       [](const fft::FftAnalysisState& f) { EXPECT_EQ(f.sidelobeSelector.centreX, 401.5); }},
+      {"arrow key on a point",
+       [](AnalysisSession& s) {
+         s.SidelobeMouseMove(440, 200);
+         s.MoveSidelobeSelector(image::ArrowKey::Down);
+       },
+       [](const fft::FftAnalysisState& f) {
+         ASSERT_EQ(f.selectorPoints.size(), 2u);
+         EXPECT_EQ(f.selectorPoints[1].y, 201);
+       }},
+      {"right click", [](AnalysisSession& s) { s.RemoveSidelobeSelectorPoint(401, 201); },
+       [](const fft::FftAnalysisState& f) {
+         ASSERT_EQ(f.selectorPoints.size(), 1u);
+         EXPECT_EQ(f.selectorPoints[0].x, 440);
+       }},
+      {"erase",
+       [](AnalysisSession& s) {
+         s.SidelobeCenterAndEdge();
+         s.EraseSidelobeSelector();
+       },
+       [](const fft::FftAnalysisState& f) {
+         EXPECT_EQ(f.sidelobeSelector.radiusX, 0);
+         EXPECT_TRUE(f.sidelobeSelector.polyline.empty());
+       }},
+  };
+  AnalysisSession& s = Prepared();
+  ASSERT_TRUE(s.ComputeSpectrum());
+  const image::EditedOutline mirror = s.outlines.mirror;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.fft.sidelobeSelector = image::EllipseOutline();
+    s.fft.selectorPoints.clear();
+    s.PlaceSidelobeSelector(400, 200);
+    s.PlaceSidelobeSelector(440, 200);
+    c.act(s);
+    c.check(s.fft);
+    EXPECT_EQ(s.outlines.mirror, mirror);
+    EXPECT_FALSE(s.outlines.sidelobeMode());
+  }
 }
 
 TEST_F(SessionFftTest, SpikeMaskSpin) {
