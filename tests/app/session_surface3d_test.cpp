@@ -120,7 +120,9 @@ TEST_F(SessionSurfaceTest, WavefrontSourceBuildsTheGridMeshWithItsProgressText) 
   ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
   s.WaitForJob();
   ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+  const int before = s.surfaceRevision();
   s.RefreshCurrent();
+  EXPECT_EQ(s.surfaceRevision(), before + 1);  // one grid mesh per refresh
   EXPECT_FALSE(s.meshStale);
   EXPECT_FALSE(s.surfaceIsZernikeMesh());
   EXPECT_EQ(s.progressDialog.text(), display::kGridSurfaceProgressText);
