@@ -192,6 +192,7 @@ IgramSpec Noisy() {
   s.amplitude = 100;  // visibility 0.8
   s.noiseSigma = 4;
   s.unevenness = 0.2;
+  s.blur = true;
   return s;
 }
 

@@ -4,8 +4,9 @@
 // image pixels. Pixel (c, row) is taken at its centre, pupil point x = (c + 0.5 − cx) / r,
 // y = −(row + 0.5 − cy) / r, the convention of the Zernike fit. Inside the mirror the grey
 // level is bias + amplitude × cos(2π (W + noise-free illumination)), W the sum of the
-// Zernike terms in waves (tilts included, so they make the carrier), rounded to 0 … 255 and
-// written to all three channels; outside it is the bias.
+// Zernike terms in waves (tilts included, so they make the carrier); outside it is the bias.
+// Optionally blurred, then noise is added, and the levels are rounded to 0 … 255 and written
+// to all three channels.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "image/ellipse_outline.h"
 #include "optics/zernike_basis.h"
@@ -33,6 +35,8 @@ struct IgramSpec {
   //! Illumination falling off linearly across the mirror: amplitude and bias are scaled by
   //! 1 − unevenness × (x + 1) / 2 (x the pupil coordinate).
   double unevenness = 0;
+  //! A slight blur before the noise: the 3 × 3 binomial kernel (1 2 1)² / 16.
+  bool blur = false;
   uint32_t seed = 1;
 };
 
@@ -66,19 +70,40 @@ inline double WavefrontAt(const IgramSpec& s, double c, double row) {
 }
 
 inline raster::ArgbImage RenderIgram(const IgramSpec& s) {
-  raster::ArgbImage img(s.width, s.height);
+  const int w = s.width, h = s.height;
+  std::vector<double> grey(static_cast<std::size_t>(w) * h, s.bias);
+  const image::EllipseOutline mirror(s.cx, s.cy, s.r, s.r);
+  for (int row = 0; row < h; ++row) {
+    for (int c = 0; c < w; ++c) {
+      if (!mirror.IsInside(c, row, 0)) continue;
+      const double x = (c + 0.5 - s.cx) / s.r;
+      const double light = 1 - s.unevenness * (x + 1) * 0.5;
+      grey[static_cast<std::size_t>(row) * w + c] =
+          light * (s.bias + s.amplitude * std::cos(2 * std::numbers::pi * WavefrontAt(s, c, row)));
+    }
+  }
+  if (s.blur) {
+    std::vector<double> out(grey.size());
+    auto at = [&](int c, int row) {
+      return grey[static_cast<std::size_t>(std::clamp(row, 0, h - 1)) * w +
+                  std::clamp(c, 0, w - 1)];
+    };
+    for (int row = 0; row < h; ++row)
+      for (int c = 0; c < w; ++c) {
+        double sum = 0;
+        for (int j = -1; j <= 1; ++j)
+          for (int i = -1; i <= 1; ++i)
+            sum += (2 - std::abs(i)) * (2 - std::abs(j)) * at(c + i, row + j);
+        out[static_cast<std::size_t>(row) * w + c] = sum / 16;
+      }
+    grey.swap(out);
+  }
+  raster::ArgbImage img(w, h);
   std::mt19937 rng(s.seed);
   std::normal_distribution<double> noise(0.0, s.noiseSigma > 0 ? s.noiseSigma : 1.0);
-  const image::EllipseOutline mirror(s.cx, s.cy, s.r, s.r);
-  for (int row = 0; row < s.height; ++row) {
-    for (int c = 0; c < s.width; ++c) {
-      double g = s.bias;
-      if (mirror.IsInside(c, row, 0)) {
-        const double x = (c + 0.5 - s.cx) / s.r;
-        const double light = 1 - s.unevenness * (x + 1) * 0.5;
-        g = light *
-            (s.bias + s.amplitude * std::cos(2 * std::numbers::pi * WavefrontAt(s, c, row)));
-      }
+  for (int row = 0; row < h; ++row) {
+    for (int c = 0; c < w; ++c) {
+      double g = grey[static_cast<std::size_t>(row) * w + c];
       if (s.noiseSigma > 0) g += noise(rng);
       const int v = std::clamp(static_cast<int>(std::lround(g)), 0, 255);
       img.at(c, row) = raster::MakeArgb(255, v, v, v);
