@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,68 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+TEST(FftwPlan2d, ForwardThenBackwardScalesByTheElementCount) {
+  struct Case {
+    int rows, cols;
+    bool inPlace;
+  };
+  for (const Case c : {Case{8, 8, true}, Case{6, 10, false}, Case{1, 7, true}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+    FftwComplexBuffer a(c.rows, c.cols), b(c.rows, c.cols);
+    for (std::size_t i = 0; i < a.size(); ++i)
+      a[i] = {std::sin(1.0 + i), std::cos(3.0 * i)};
+    const std::vector<std::complex<double>> original(a.data(), a.data() + a.size());
+    FftwComplexBuffer& out = c.inPlace ? a : b;
+    const FftwPlan2d forward(a, out, FftDirection::kForward);
+    const FftwPlan2d backward(out, a, FftDirection::kBackward);
+    EXPECT_EQ(forward.inPlace(), c.inPlace);
+    forward.Execute();
+    backward.Execute();
+    const double count = static_cast<double>(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+      EXPECT_LT(std::abs(a[i] / count - original[i]), 1e-12);
+  }
+  // The zero frequency of a constant holds the sum.
+  FftwComplexBuffer k(4, 4);
+  for (std::size_t i = 0; i < k.size(); ++i)
+    k[i] = {1, 0};
+  FftwPlan2d(k, FftDirection::kForward).Execute();
+  EXPECT_EQ(k.at(0, 0), std::complex<double>(16, 0));
+  EXPECT_LT(std::abs(k.at(1, 2)), 1e-12);
+}
+
+TEST(FftwPlan2d, RefusesMismatchedBuffers) {
+  FftwComplexBuffer a(4, 4), b(4, 4), c(4, 5), empty;
+  EXPECT_THROW(FftwPlan2d(a, c, FftDirection::kForward), std::invalid_argument);
+  EXPECT_THROW(FftwPlan2d(empty, FftDirection::kForward), std::invalid_argument);
+  const FftwPlan2d inPlace(a, FftDirection::kForward);
+  const FftwPlan2d outOfPlace(a, b, FftDirection::kForward);
+  EXPECT_THROW(inPlace.Execute(a, b), std::invalid_argument);
+  EXPECT_THROW(outOfPlace.Execute(a, a), std::invalid_argument);
+  EXPECT_THROW(inPlace.Execute(c, c), std::invalid_argument);
+  EXPECT_NO_THROW(inPlace.Execute(b, b));
+  EXPECT_THROW(FftwPlan2d().Execute(a, a), std::invalid_argument);
+  EXPECT_NO_THROW(FftwPlan2d().Execute());
+}
+
+TEST(FftwBuffers, MovesLeaveTheSourceEmpty) {
+  FftwComplexBuffer a(3, 5);
+  EXPECT_EQ(a.size(), 15u);
+  EXPECT_EQ(a.at(2, 4), std::complex<double>(0, 0));
+  a.at(2, 4) = {7, 0};
+  FftwComplexBuffer b = std::move(a);
+  EXPECT_TRUE(a.empty());
+  EXPECT_EQ(b.rows(), 3);
+  EXPECT_EQ(b[14], std::complex<double>(7, 0));
+  FftwPlan2d p(b, FftDirection::kBackward);
+  FftwPlan2d q = std::move(p);
+  EXPECT_FALSE(p.valid());
+  EXPECT_TRUE(q.valid());
+  EXPECT_EQ(q.cols(), 5);
+  EXPECT_TRUE(FftwComplexBuffer(0, 9).empty());
+  EXPECT_TRUE(FftwComplexBuffer(-1, 9).empty());
+}
 
 TEST(FftwWisdomPath, FollowsTheVariablesInOrder) {
   struct Case {
