@@ -31,6 +31,9 @@ struct Photo {
   unsigned seed = 1;
 };
 
+//! "3. Compute Surface" (the vortex road) or the manual sidelobe road with its filter.
+enum class Road { kVortex, kHalfPlane, kCircle };
+
 struct AccuracyCase {
   const char* name;
   int size;             // N of the picture; the mirror is centred in it
@@ -42,6 +45,7 @@ struct AccuracyCase {
   double termTolerance;  // |fit - truth| for terms 4 to 24 (0: not checked)
   double rmsTolerance;   // |RMS - true RMS| of the displayed wavefront
   double pvTolerance;    // |PV / true PV - 1| (0: not checked)
+  Road road = Road::kVortex;
 };
 
 void PrintTo(const AccuracyCase& c, std::ostream* os) {
@@ -123,7 +127,7 @@ struct Measured {
 
 class FftAccuracyTest : public SessionTest, public ::testing::WithParamInterface<AccuracyCase> {};
 
-TEST_P(FftAccuracyTest, VortexRoadRecoversTheWavefront) {
+TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
   const AccuracyCase& c = GetParam();
   const optics::ZernikeCoefficients truth = Figure(c);
 
@@ -146,15 +150,35 @@ TEST_P(FftAccuracyTest, VortexRoadRecoversTheWavefront) {
   s.fft.spikeMaskRadius = c.spikeMaskRadius;
   prompter.yesNo = {true};  // should the road come out inverted
   ASSERT_TRUE(s.ComputeSpectrum());
-  ASSERT_TRUE(s.ComputeVortexSurface());
+  if (c.road == Road::kVortex) {
+    ASSERT_TRUE(s.ComputeVortexSurface());
+    ASSERT_EQ(s.displayMode, DisplayMode::Contour);
+  } else {
+    // A click on the carrier's sidelobe, then "Center Ellipse". Tilt t waves of term 1 over
+    // radius r is t / r cycles per pixel, N t / r frequency steps; rows run downward.
+    const int n = s.fft.fftSize;
+    s.PlaceSidelobeSelector(n / 2.0 + c.tiltX / c.radius * n, n / 2.0 - c.tiltY / c.radius * n);
+    s.CenterSidelobe();
+    s.SetSidelobeFilterMode(c.road == Road::kCircle ? fft::SidelobeFilterMode::kCircle
+                                                    : fft::SidelobeFilterMode::kHalfPlane);
+    ASSERT_TRUE(s.ComputeSidelobeSurface());
+    ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+  }
   ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
-  ASSERT_EQ(s.displayMode, DisplayMode::Contour);
   const fft::LoadedWavefront& e = *s.wavefronts.Current();
   EXPECT_EQ(s.unwrapErrors, 0);
 
+  // The vortex road's inversion check gives the parabola's sign; the sidelobe road's sign is
+  // the chosen lobe's.
+  double dot = 0;
+  for (int j = 3; j <= 24; ++j)
+    dot += s.lastFftFit[j] * truth[j];
+  const int sign = dot < 0 ? -1 : 1;
+  if (c.road == Road::kVortex) EXPECT_EQ(sign, 1);
+
   Measured m;
   for (int j = 4; j <= 24; ++j) {
-    const double d = std::fabs(s.lastFftFit[j] - truth[j]);
+    const double d = std::fabs(s.lastFftFit[j] - sign * truth[j]);
     if (d > m.worstTerm) {
       m.worstTerm = d;
       m.worstTermIndex = j;
@@ -175,7 +199,7 @@ TEST_P(FftAccuracyTest, VortexRoadRecoversTheWavefront) {
       double w = 0;
       for (int k = 0; k < optics::kZernikeTermCount; ++k)
         if (truth[k] != 0) w += truth[k] * optics::ZernikeTerm(k, u, v);
-      truthGrid.at(i, j) = w == 0.0 ? 1e-12 : w;
+      truthGrid.at(i, j) = w == 0.0 ? 1e-12 : sign * w;
     }
   optics::ZernikeCoefficients truthFit{};
   ProgressSink quiet;
@@ -263,7 +287,15 @@ INSTANTIATE_TEST_SUITE_P(
         AccuracyCase{"clean_280px_default_spike", 640, 280, 6.5, 3.5, {}, 10, 0.0085, 0.0022, 0.2},
         AccuracyCase{"photo_250px_10_fringes", 600, 250, 4.0, 3.0, kPhoto, 3, 0, 0.0055, 0},
         AccuracyCase{"photo_280px_15_fringes", 640, 280, 6.5, 3.5, kPhoto, 3, 0, 0.0055, 0},
-        AccuracyCase{"photo_320px_25_fringes", 660, 320, -10.0, 7.0, kPhoto, 3, 0, 0.0055, 0}),
+        AccuracyCase{"photo_320px_25_fringes", 660, 320, -10.0, 7.0, kPhoto, 3, 0, 0.0055, 0},
+        AccuracyCase{
+            "half_plane_320px_25_fringes", 660, 320, -10.0, 7.0, {}, 10, 0, 1, 0, Road::kHalfPlane},
+        AccuracyCase{
+            "circle_320px_25_fringes", 660, 320, -10.0, 7.0, {}, 10, 0, 1, 0, Road::kCircle},
+        AccuracyCase{
+            "half_plane_280px_15_fringes", 640, 280, 6.5, 3.5, {}, 10, 0, 1, 0, Road::kHalfPlane},
+        AccuracyCase{"half_plane_photo_320px", 660, 320, -10.0, 7.0, kPhoto, 10, 0, 1, 0,
+                     Road::kHalfPlane}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
