@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Times scikit-image's unwrap_phase and our UnwrapPhase on the same wrapped map.
 
 The map (a 640 x 640 array, a disc of radius 300 px, about 17 fringes of tilt with
@@ -7,7 +7,8 @@ bench_unwrap's BM_UnwrapPhaseFile; scikit-image unwraps the same array as a mask
 Both are single-threaded. Prints the best and median times of each, their ratio, and how
 far the two unwrapped maps are from differing by a constant.
 
-Needs python3-numpy and python3-skimage (scripts/setup-deps --bench).
+Needs Debian's python3-numpy and python3-skimage (scripts/setup-deps --bench), hence
+/usr/bin/python3 rather than whatever python3 comes first on the path.
 
 usage: bench/compare_unwrap.py [BUILD_DIR]   (default: build)
 """
