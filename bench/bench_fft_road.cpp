@@ -2,8 +2,9 @@
 // total, beside one N × N complex FFT of the same size (estimate and measured plans).
 //
 // BM_Road reports `x_fft`: the whole road (spectrum, vortex demodulation, the two unwraps,
-// the error count, the fit) in units of one estimate-planned forward FFT timed in the same
-// process.
+// the error count, the fit) in units of one forward FFT of the same size timed in the same
+// process, and `from_wisdom`: whether the plans came from the user's FFTW wisdom (set
+// QUELLMARK_FFTW_WISDOM to a missing file to time pure estimate plans).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -207,6 +208,11 @@ void BM_Road(benchmark::State& state) {
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
   }
   const double fft = FftSeconds(n);
+  {
+    image::FftwComplexBuffer probe(n, n);
+    state.counters["from_wisdom"] =
+        image::FftwPlan2d(probe, image::FftDirection::kForward).fromWisdom();
+  }
   state.counters["fft_ms"] = fft * 1e3;
   state.counters["x_fft"] = total / static_cast<double>(state.iterations()) / fft;
 }
