@@ -132,7 +132,8 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   ASSERT_EQ(s.tiltReport.size(), reportLines + 1);
   EXPECT_EQ(s.tiltReport.back(), fft::TiltReportLine(e.name, s.lastFftFit));
   EXPECT_EQ(s.tiltReport.back().rfind("/mirror.pngv ", 0), 0u) << s.tiltReport.back();
-  EXPECT_EQ(s.metrics.gridRms > 0, true);
+  EXPECT_GT(s.metrics.gridRms, 0);
+  EXPECT_FALSE(s.progressDialog.visible());
 
   // The prepared image was consumed: the button does nothing until the next "2.    FFT".
   EXPECT_FALSE(s.fft.HasPreparedImage());
@@ -230,6 +231,17 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   EXPECT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(s.wavefronts.Size(), 1u);
   EXPECT_EQ(s.tiltReport.size(), lines + 1);
+
+  // An obstruction drawn over the whole mirror after "2.    FFT" leaves the demodulation
+  // no pixel.
+  ASSERT_TRUE(s.ComputeSpectrum());
+  s.outlines.obstruction.outline = image::EllipseOutline(300, 300, 310, 310);
+  EXPECT_FALSE(s.ComputeVortexSurface());
+  ASSERT_EQ(prompter.messages.size(), 3u);
+  EXPECT_EQ(prompter.messages[2], fft::kEmptyVortexMaskMessage);
+  EXPECT_EQ(s.wavefronts.Size(), 1u);
+  EXPECT_EQ(s.tiltReport.size(), lines + 1);
+  EXPECT_FALSE(s.progressDialog.visible());
 }
 
 // A picture whose transform would not fit in memory is refused before anything is
