@@ -199,7 +199,9 @@ QualityHeap::Entry QualityHeap::Pop() {
     const size_t left = 2 * i + 1;
     if (left >= size) break;
     const size_t right = left + 1;
-    const size_t child = h[right].quality > h[left].quality ? right : left;
+    // Arithmetic, not a conditional: compilers turn a conditional into a branch here, and
+    // which child is larger is a coin toss the predictor loses half the time.
+    const size_t child = left + static_cast<size_t>(h[right].quality > h[left].quality);
     if (!(last.quality < h[child].quality)) break;
     h[i] = h[child];
     i = child;
