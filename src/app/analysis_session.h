@@ -395,6 +395,8 @@ class AnalysisSession {
   void RemoveRegion();
   void SaveRegions();  // "Save File"
   void LoadRegions();  // "Load"
+  //! "Apply to Wavefront": whether the next computed wavefront leaves the regions out.
+  void SetApplyRegionsToWavefront(bool on) { outlines.regions.applyToWavefront = on; }
 
   // ---- Colour scale -----------------------------------------------------------------
   //! The scale spinner (1374) and "Auto" (1187); a burst of spins costs one rebuild.

@@ -112,7 +112,8 @@ bool AnalysisSession::ComputeVortexSurface() {
   fft::VortexSurfaceRequest request;
   request.outline = outlines.mirror.outline;
   request.obstruction = outlines.obstruction.outline;
-  request.ignoreRegions = &outlines.regions;
+  // "Apply to Wavefront" off keeps the excluded areas in the map.
+  request.ignoreRegions = outlines.regions.applyToWavefront ? &outlines.regions : nullptr;
   request.mirror = mirror;
   request.nullTermEnabled = zernikes.nullTermEnabled;
   request.documentPath = igram.Label();

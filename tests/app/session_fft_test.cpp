@@ -142,6 +142,27 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   EXPECT_TRUE(prompter.messages.empty());
 }
 
+TEST_F(SessionFftTest, ExcludedAreasLeaveTheMapOnlyWhenApplied) {
+  // A disc of radius 40 on the mirror, away from the centre; the map's cells there are 0
+  // (no data) with "Apply to Wavefront" on, and measured with it off.
+  const auto validCells = [](const fft::WavefrontGrid& g) {
+    return std::count_if(g.values.begin(), g.values.end(), [](double v) { return v != 0.0; });
+  };
+  long long counts[2] = {0, 0};
+  for (int applied = 0; applied < 2; ++applied) {
+    AnalysisSession& s = Prepared();
+    s.mirror.conic = 0;
+    s.outlines.regions.Append(image::ExcludedRegion::MakeCircle({420, 300}, 40));
+    s.SetApplyRegionsToWavefront(applied == 1);
+    ASSERT_TRUE(s.ComputeSpectrum());
+    ASSERT_TRUE(s.ComputeVortexSurface());
+    ASSERT_EQ(s.wavefronts.Size(), applied + 1u);
+    counts[applied] = validCells(s.wavefronts.Current()->grid);
+  }
+  // The disc holds about pi 40^2 = 5027 pixels.
+  EXPECT_NEAR(static_cast<double>(counts[0] - counts[1]), 5027, 200);
+}
+
 TEST_F(SessionFftTest, DebugBoxesShowTheirStages) {
   AnalysisSession& s = Prepared();
   s.mirror.conic = 0;
