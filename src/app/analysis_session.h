@@ -25,6 +25,7 @@
 #include "app/settings_store.h"
 #include "app/status_bar.h"
 #include "display/colour_scale.h"
+#include "display/contour_page.h"
 #include "display/surface_dialogs.h"
 #include "display/surface_mesh.h"
 #include "display/surface_renderer.h"
@@ -541,6 +542,50 @@ class AnalysisSession {
   //! (after the terms changed).
   void RegenerateSimulatedIgram();
 
+  // ---- Contour and report pages ----------------------------------------------------
+  //! "Contour lines only": the Zernike map draws its contour lines without the fill.
+  bool contourLinesOnly = false;
+  //! "contour lines" unchecked: the Zernike map has no contour lines.
+  bool hideContourLines = false;
+  //! "Inch Ruler" and "Metric Ruler": at most one is on.
+  bool rulerInch = false;
+  bool rulerMetric = false;
+  //! "All  3D/Contours": several maps tiled instead of one (the thumbnails flag).
+  bool& showAllMaps = allSurfacesShown;
+  //! The end points of the cross-section line of the contour display (wavefront source).
+  display::ContourSection sectionPoints;
+  //! The page drawn by the last paint of the contour or report display: what "Save view as
+  //! Image" writes and the PDF report places.
+  raster::ArgbImage lastViewImage;
+
+  void ToggleContourLinesOnly();  // "Contour lines only"
+  void ToggleContourLines();      // "contour lines"
+  void ToggleInchRuler();         // "Inch Ruler": clears the metric ruler
+  void ToggleMetricRuler();       // "Metric Ruler": clears the inch ruler
+  //! "All  3D/Contours". Turning it on needs two loaded Zernike sets or wavefronts.
+  void ToggleAllMaps();
+  //! The page of the current display (Contour or Report; any other mode draws the contour
+  //! page) at width × height, built from what the last refresh prepared, and kept in
+  //! lastViewImage. In Auto the contour interval goes to the "Scale in Waves" box. A size
+  //! without area or above the page limit gives the empty image.
+  raster::ArgbImage RenderCurrentPage(int width, int height);
+  //! Side D of the mirror's square on the contour page of the client area: the map side the
+  //! clicks and the hover readout convert view pixels with.
+  double ContourPageMapSide() const;
+  //! A left click at view point (x, y) in the contour display: with the wavefront source it
+  //! adds a cross-section point (kFirst, kSecond; the view draws the white cross) and the
+  //! second point redraws. Anything else is kIgnored.
+  display::ContourSection::Click ContourLeftClick(int x, int y);
+  //! The mouse over the contour display: with the wavefront source shows "Point %d,%d  Error
+  //! in Waves: %6.3lf" in status pane 1 while over the map. True when the view shows the
+  //! cross cursor (contour display, wavefront source).
+  bool ContourMouseMove(int x, int y);
+  //! The summary box text of the report (mirror, test, Strehl, rms, and the obstruction
+  //! block for the Zernike source of a mirror with an obstruction).
+  std::string ReportSummaryText() const;
+  //! The term table of the report: header and 25 rows.
+  std::string ReportTermTableText() const;
+
   // ---- Notifications and jobs -------------------------------------------------------
   //! Post a notification (any thread).
   void Post(Notification n) { queue_.Post(std::move(n)); }
@@ -593,6 +638,13 @@ class AnalysisSession {
   bool AddFftSurface(fft::FftSurfaceResult& result);
   //! Draws the simulated interferogram, with `pattern` when given, into the working image.
   bool DrawSimulatedIgram(const std::optional<fringes::CalibrationPattern>& pattern);
+
+  // Contour and report pages.
+  raster::ArgbImage RenderSingleMapPage(int width, int height, int cell, bool withSection);
+  raster::ArgbImage RenderReportPage(int width, int height);
+  raster::ArgbImage RenderAllMapsPage(int width, int height);
+  raster::ArgbImage CurrentMapBitmap();
+  bool WavefrontSourceShown() const;
 
   //! An option changed the mesh or its colours: rebuild when a 3-D surface is shown,
   //! then redraw.

@@ -1,0 +1,402 @@
+// The contour and report pages of the session: the map of the current result (the Zernike
+// model or the displayed wavefront), its colour scale, headline, rulers, the cross-section,
+// the hover readout, the tiling of several maps, and the one-page report layout.
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "app/analysis_session.h"
+#include "display/contour_map.h"
+#include "display/contour_page.h"
+#include "fft/grid_fit.h"
+#include "fft/wavefront_controls.h"
+#include "fft/wavefront_display.h"
+#include "image/outline_record.h"
+#include "optics/metrics_text.h"
+#include "optics/null_rules.h"
+#include "optics/text_format.h"
+#include "raster/painter_canvas.h"
+
+namespace qm::app {
+namespace {
+
+constexpr raster::Argb kBlack = 0xFF000000;
+// The 3-D view of the report is captured at the page size, but never larger than this.
+constexpr int kMaxReportCapture = 4096;
+// The largest page RenderContourPage draws.
+constexpr int kMaxPageSide = 16384;
+
+raster::CanvasFont TextFont() {
+  raster::CanvasFont font;
+  font.family = display::ContourFontFamily();
+  font.pixelSize = display::kHeadlinePixels;
+  return font;
+}
+
+// Tab stops of the report text: 100, then +50, then +20 pixels, the last step repeating.
+double NextTabStop(double x) {
+  if (x < 100) return 100;
+  if (x < 150) return 150;
+  double stop = 170;
+  while (stop <= x)
+    stop += 20;
+  return stop;
+}
+
+// Lays out (and with `draw`, draws) text of several lines with tabs at (x, y). Returns the
+// extent of the laid-out text. Without a font database the lines get their nominal height
+// and no width.
+raster::TextExtent TabbedText(raster::Canvas& canvas, double x, double y, std::string_view text,
+                              bool draw) {
+  const raster::CanvasFont font = TextFont();
+  const double measured = canvas.MeasureText("Ag", font).height;
+  const double lineHeight = measured > 0 ? measured : std::ceil(display::kHeadlinePixels * 1.2);
+  raster::TextExtent extent;
+  std::size_t start = 0;
+  int line = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view row =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    double cursor = 0;
+    std::size_t from = 0;
+    while (true) {
+      const std::size_t tab = row.find('\t', from);
+      const std::string_view piece =
+          row.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from);
+      if (!piece.empty()) {
+        if (draw) canvas.DrawText({x + cursor, y + lineHeight * line}, piece, font, kBlack);
+        cursor += canvas.MeasureText(piece, font).width;
+      }
+      if (tab == std::string_view::npos) break;
+      cursor = NextTabStop(cursor);
+      from = tab + 1;
+    }
+    extent.width = std::max(extent.width, cursor);
+    ++line;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  extent.height = lineHeight * line;
+  return extent;
+}
+
+optics::ZernikeSurface LiveSurface(const optics::ZernikeCoefficients& c,
+                                   const optics::ZernikeTermFlags& enabled,
+                                   const optics::MirrorConfig& mirror,
+                                   const optics::BathAstigSetting& bath) {
+  return optics::ZernikeSurface(c, enabled, optics::NullRules::From(mirror, bath));
+}
+
+}  // namespace
+
+// ---- Toggles -----------------------------------------------------------------------------
+
+void AnalysisSession::ToggleContourLinesOnly() {
+  contourLinesOnly = !contourLinesOnly;
+  Redraw();
+}
+
+void AnalysisSession::ToggleContourLines() {
+  hideContourLines = !hideContourLines;
+  Redraw();
+}
+
+void AnalysisSession::ToggleInchRuler() {
+  rulerInch = !rulerInch;
+  if (rulerInch) rulerMetric = false;
+  Redraw();
+}
+
+void AnalysisSession::ToggleMetricRuler() {
+  rulerMetric = !rulerMetric;
+  if (rulerMetric) rulerInch = false;
+  Redraw();
+}
+
+void AnalysisSession::ToggleAllMaps() {
+  if (RefuseIfBusy()) return;
+  const bool enough = zernikes.sets.Size() >= 2 || wavefronts.Size() >= 2;
+  showAllMaps = !showAllMaps && enough;
+  Redraw();
+}
+
+// ---- Pages -------------------------------------------------------------------------------
+
+bool AnalysisSession::WavefrontSourceShown() const {
+  return source == ResultSource::WavefrontList && HasWavefronts() && !displayedWavefront.empty();
+}
+
+double AnalysisSession::ContourPageMapSide() const {
+  return display::ContourMapSide(display::ContourCellSide(clientWidth, clientHeight));
+}
+
+raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
+  const double colourRange = colourScale.colourRange();
+  const bool waves = colourScale.unitsWaves();
+  if (WavefrontSourceShown()) {
+    const fft::LoadedWavefront& entry = *wavefronts.Current();
+    const optics::OutlineRecord outline = image::ToRecord(entry.outline);
+    const int centre = CurrentTermRemoval().edgeIgnoreCenter;
+    display::FftContourInput in;
+    in.values = displayedWavefront.values;
+    in.width = displayedWavefront.width;
+    in.height = displayedWavefront.height;
+    in.outline = outline;
+    in.obstruction = optics::DisplayedGridObstruction(image::ToRecord(entry.obstruction), outline,
+                                                      centre, displayedWavefront.width,
+                                                      mirror.obstruction, mirror.diameter);
+    in.edgeIgnoreOutside = EdgeIgnoreOutside;
+    in.centreCircleRadius = display::FftCentreCircleRadius(
+        EdgeIgnoreCenter, displayedWavefront.width, mirror.obstruction, mirror.diameter);
+    in.colourRange = colourRange;
+    in.lambdaScale = lambdaScale;
+    in.mirror = surfaceView.viewFlipLeftRight;
+    const display::FftContourResult picture = display::FftContourImage(in);
+    return display::BuildFftMapBitmap(
+        picture.image, display::FftMapCaption(entry.name, metrics.strehl, metrics.bestConic),
+        picture.scale, lambdaScale, waves);
+  }
+  display::ContourMasks masks;
+  masks.obstructionRatio = mirror.diameter > 0 ? mirror.obstruction / mirror.diameter : 0;
+  if (const optics::ZernikeSet* set = zernikes.sets.Current())
+    masks.entryObstruction = display::PupilObstruction(set->outline, set->obstruction);
+  const display::ContourGrid grid = display::ZernikeContourGrid(
+      LiveSurface(zernikes.live, zernikes.surfaceTermEnabled, mirror, bath), display::kMapSide,
+      display::kMapSide / 2, display::kMapSide / 2, masks, surfaceView.viewFlipLeftRight,
+      surfaceView.viewFlipTopBottom);
+  display::ContourDrawOptions options;
+  options.linesOnly = contourLinesOnly;
+  options.hideLines = hideContourLines;
+  display::ZernikeMapBitmap map =
+      display::BuildZernikeMapBitmap(grid, display::ZernikeContourScale(colourRange, grid),
+                                     colourRange, masks, options, lambdaScale, waves);
+  if (colourScale.IsAuto() && map.interval > 0) colourScale.ShowContourInterval(map.interval);
+  return std::move(map.image);
+}
+
+raster::ArgbImage AnalysisSession::RenderSingleMapPage(int width, int height, int cell,
+                                                       bool withSection) {
+  display::ContourPageInput in;
+  in.width = width;
+  in.height = height;
+  in.cell = cell;
+  in.headline = display::ContourHeadline(colourScale.unitsWaves(), metrics.rms, metrics.strehl,
+                                         metrics.bestConic);
+  in.ruler = rulerMetric ? display::ContourRuler::kMetric
+             : rulerInch ? display::ContourRuler::kInch
+                         : display::ContourRuler::kNone;
+  in.diameterMm = mirror.diameter;
+  in.rulerColour = colours.ruler;
+  if (withSection && WavefrontSourceShown() && sectionPoints.complete()) {
+    const int b = cell >= 0 ? cell : display::ContourCellSide(width, height);
+    display::ContourSectionPlot plot;
+    plot.first = sectionPoints.points()[0];
+    plot.second = sectionPoints.points()[1];
+    plot.samples = display::SectionSamples(
+        {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height},
+        plot.first, plot.second, display::ContourMapSide(b), surfaceView.viewFlipLeftRight);
+    in.section = std::move(plot);
+  }
+  return display::RenderContourPage(CurrentMapBitmap(), in);
+}
+
+raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
+  if (WavefrontSourceShown()) {
+    std::vector<display::FftTile> tiles;
+    const fft::TermRemoval removal = CurrentTermRemoval();
+    const fft::LowPassSetting lowPass = CurrentLowPass();
+    const int current = wavefronts.CurrentIndex();
+    for (std::size_t i = 0; i < wavefronts.Size(); ++i) {
+      const fft::LoadedWavefront& entry = wavefronts.At(i);
+      optics::ZernikeCoefficients fit = GridFitCoefficients;
+      fft::WavefrontGrid shown;
+      if (static_cast<int>(i) == current) {
+        shown = displayedWavefront;
+      } else {
+        ProgressSink quiet;
+        fit = {};
+        if (fft::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, fit, quiet) !=
+            fft::FitStatus::kOk) {
+          tiles.push_back({{}, display::FftMapCaption(entry.name, NAN, NAN)});
+          continue;
+        }
+        fit[36] = fit[37] = fit[38] = 0.0;
+        try {
+          shown = fft::ComputeDisplayedWavefront(entry, fit, removal, lowPass);
+        } catch (const std::exception&) {
+          shown = fft::SubtractZernikesFromGrid(entry.grid, entry.outline, entry.obstruction, fit,
+                                                0, optics::kZernikeTermCount, removal);
+        }
+      }
+      const optics::OutlineRecord outline = image::ToRecord(entry.outline);
+      display::FftContourInput in;
+      in.values = shown.values;
+      in.width = shown.width;
+      in.height = shown.height;
+      in.outline = outline;
+      in.obstruction =
+          optics::DisplayedGridObstruction(image::ToRecord(entry.obstruction), outline,
+                                           entry.obstruction.radiusX != 0 ? EdgeIgnoreCenter : 0,
+                                           shown.width, mirror.obstruction, mirror.diameter);
+      in.edgeIgnoreOutside = EdgeIgnoreOutside;
+      in.centreCircleRadius = display::FftCentreCircleRadius(EdgeIgnoreCenter, shown.width,
+                                                             mirror.obstruction, mirror.diameter);
+      in.colourRange = colourScale.colourRange();
+      in.lambdaScale = lambdaScale;
+      in.mirror = surfaceView.viewFlipLeftRight;
+      display::FftContourResult picture = display::FftContourImage(in);
+      optics::CurrentMetrics m = metrics;
+      if (static_cast<int>(i) != current) {
+        optics::MetricsInputs mi;
+        mi.source = optics::MetricsSource::kWavefront;
+        mi.live = fit;
+        mi.surfaceTermEnabled = zernikes.surfaceTermEnabled;
+        mi.mirror = mirror;
+        mi.bath = bath;
+        mi.lambdaScale = lambdaScale;
+        mi.rhoMax = fft::EdgeScale(entry.outline.radiusX, EdgeIgnoreOutside);
+        m.gridRms = picture.gridRms;
+        optics::ComputeMetrics(mi, m);
+      }
+      tiles.push_back(
+          {std::move(picture.image), display::FftMapCaption(entry.name, m.strehl, m.bestConic)});
+    }
+    return display::RenderFftTiles(width, height, tiles);
+  }
+
+  std::vector<display::ZernikeTile> tiles;
+  const bool obstructed = mirror.obstruction > 0;
+  for (const optics::ZernikeSet& set : zernikes.sets.Sets()) {
+    display::ZernikeTile tile;
+    tile.surface = LiveSurface(set.coefficients, zernikes.surfaceTermEnabled, mirror, bath);
+    tile.masks.obstructionRatio = mirror.diameter > 0 ? mirror.obstruction / mirror.diameter : 0;
+    tile.masks.entryObstruction = display::PupilObstruction(set.outline, set.obstruction);
+    optics::MetricsInputs mi;
+    mi.source = optics::MetricsSource::kZernikeSet;
+    mi.live = set.coefficients;
+    mi.surfaceTermEnabled = zernikes.surfaceTermEnabled;
+    mi.mirror = mirror;
+    mi.bath = bath;
+    mi.lambdaScale = lambdaScale;
+    mi.setOutline = set.outline;
+    mi.setObstruction = set.obstruction;
+    optics::CurrentMetrics m;
+    optics::ComputeMetrics(mi, m);
+    tile.caption = display::ZernikeTileCaption(set.name, m, obstructed);
+    tiles.push_back(std::move(tile));
+  }
+  display::ContourDrawOptions options;
+  options.linesOnly = contourLinesOnly;
+  options.hideLines = hideContourLines;
+  return display::RenderZernikeTiles(width, height, tiles, options, colourScale.colourRange(),
+                                     surfaceView.viewFlipLeftRight, surfaceView.viewFlipTopBottom);
+}
+
+raster::ArgbImage AnalysisSession::RenderReportPage(int width, int height) {
+  const int b = std::max(0, std::min(width / 4, height));
+  raster::ArgbImage page = RenderSingleMapPage(width, height, b, false);
+  if (page.empty()) return page;
+
+  // The 3-D view first: capturing uses the GL context, not the page's painter.
+  const int tw = std::min(width, kMaxReportCapture), th = std::min(height, kMaxReportCapture);
+  std::optional<raster::ArgbImage> frame = CaptureSurfaceFrame(tw, th);
+
+  raster::PainterCanvas canvas(page);
+  const raster::Pen frameLine(kBlack, 1);
+  const double boxLeft = b + 110, boxTop = 20;
+  const std::string summary = ReportSummaryText();
+  raster::TextExtent box = TabbedText(canvas, boxLeft, boxTop, summary, false);
+  box.width = std::min(box.width > 0 ? box.width : 400.0, 400.0);
+  box.height = std::min(box.height, double(b));
+  canvas.DrawRect({boxLeft, boxTop, box.width, box.height}, frameLine);
+  TabbedText(canvas, boxLeft, boxTop, summary, true);
+  const double boxRight = boxLeft + box.width, boxBottom = boxTop + box.height;
+
+  const raster::TextExtent table =
+      TabbedText(canvas, boxRight + 10, 10, ReportTermTableText(), true);
+  const double tableBottom = 10 + table.height;
+
+  // The profile graph's place: framed, empty until the profile plot exists.
+  canvas.DrawRect({boxLeft + 10, tableBottom + 10, double(b + 250), double(b + 90)}, frameLine);
+
+  // The 3-D view: the central part of the frame into the square below the map.
+  const double side = boxLeft, top = tableBottom - 50;
+  if (frame && !frame->empty()) {
+    const double sx = std::max(0, (frame->width - frame->height) / 2);
+    const double sw = frame->width - 2 * sx, sh = frame->height - 50;
+    if (sw > 0 && sh > 0) canvas.DrawImage(*frame, {sx, 50, sw, sh}, {0, top, side, side}, true);
+  } else {
+    canvas.DrawRect({0, top, side, side}, frameLine);
+  }
+
+  // The nulled Foucault image's place: framed, empty until the simulation exists.
+  const double s = (tableBottom - 50) - (boxBottom + 5);
+  if (s > 0) canvas.DrawRect({boxLeft, boxBottom + 5, s, s}, frameLine);
+  return page;
+}
+
+raster::ArgbImage AnalysisSession::RenderCurrentPage(int width, int height) {
+  raster::ArgbImage page;
+  if (width > 0 && height > 0 && width <= kMaxPageSide && height <= kMaxPageSide) {
+    if (displayMode == DisplayMode::Report) {
+      page = RenderReportPage(width, height);
+    } else if (showAllMaps &&
+               (WavefrontSourceShown() ? wavefronts.Size() >= 2 : zernikes.sets.Size() >= 2)) {
+      page = RenderAllMapsPage(width, height);
+    } else {
+      page = RenderSingleMapPage(width, height, -1, true);
+    }
+  }
+  lastViewImage = page;
+  return page;
+}
+
+// ---- Mouse ------------------------------------------------------------------------------
+
+display::ContourSection::Click AnalysisSession::ContourLeftClick(int x, int y) {
+  using Click = display::ContourSection::Click;
+  if (displayMode != DisplayMode::Contour || !WavefrontSourceShown() || showAllMaps)
+    return Click::kIgnored;
+  const Click click = sectionPoints.Press(x, y, ContourPageMapSide());
+  if (click == Click::kSecond) Redraw();
+  return click;
+}
+
+bool AnalysisSession::ContourMouseMove(int x, int y) {
+  if (displayMode != DisplayMode::Contour || !WavefrontSourceShown()) return false;
+  const std::optional<std::string> text = display::ContourHoverText(
+      x, y, ContourPageMapSide(),
+      {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height},
+      surfaceView.viewFlipLeftRight);
+  if (text) statusBar.SetPaneText(1, *text);
+  return true;
+}
+
+// ---- Report texts -------------------------------------------------------------------------
+
+std::string AnalysisSession::ReportSummaryText() const {
+  const std::string null =
+      mirror.artificialNull ? CFormat("%6.3lf", mirror.ArtificialNullZ8()) : std::string("Off");
+  std::string text = CFormat(
+      "Mirror %s  Igram Wavelength: %6.1lfnm\nDiameter =  %6.2lf mm\nROC = %6.2lf mm\nBest "
+      "Conic=%6.3lf Desired Conic: %6.2lf\n Strehl =%.3lf  Artifical Null: %s\nrms wavefront= "
+      "1/%3.1lf  %6.3lf\n",
+      mirror.name.c_str(), mirror.wavelengthNm, mirror.diameter, mirror.roc, metrics.bestConic,
+      mirror.conic, metrics.strehl, null.c_str(), 1.0 / metrics.rms, metrics.rms);
+  if (!WavefrontSourceShown() && mirror.obstruction > 0) {
+    text += CFormat(
+        "\nExcluding Obstruction %s (Waves)\nObstruction %6.2lf mm\n   PV\t1/%4.1lf %6.3lf\n   "
+        "RMS\t1/%4.1lf %6.3lf\n   Strehl\t%6.3lf",
+        "Wavefront", mirror.obstruction, 1.0 / metrics.annularPv, metrics.annularPv,
+        1.0 / metrics.annularRms, metrics.annularRms, metrics.annularStrehl);
+  }
+  return text;
+}
+
+std::string AnalysisSession::ReportTermTableText() const {
+  return optics::TermTableText(optics::TermTableRows(zernikes.live, zernikes.surfaceTermEnabled,
+                                                     mirror.ArtificialNullZ8(), lambdaScale));
+}
+
+}  // namespace qm::app
