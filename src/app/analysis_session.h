@@ -47,6 +47,7 @@
 #include "optics/zernike_state.h"
 #include "optics/zernike_terms_dialog_model.h"
 #include "raster/argb_image.h"
+#include "raster/canvas.h"
 
 namespace qm::app {
 
@@ -557,6 +558,17 @@ class AnalysisSession {
   //! The page drawn by the last paint of the contour or report display: what "Save view as
   //! Image" writes and the PDF report places.
   raster::ArgbImage lastViewImage;
+  //! Where the last report page put its parts, page pixels. The profile graph and the
+  //! nulled Foucault image have framed places that stay empty until those pictures exist.
+  struct ReportLayout {
+    raster::CanvasRect summary;    // the framed summary box
+    raster::CanvasRect termTable;  // the laid-out term table
+    raster::CanvasRect profile;    // framed place of the profile graph
+    raster::CanvasRect surface3d;  // the square of the captured 3-D view
+    raster::CanvasRect foucault;   // framed place of the nulled Foucault image
+    bool surfaceCaptured = false;  // false: the 3-D square is framed and empty
+  };
+  ReportLayout reportLayout;
 
   void ToggleContourLinesOnly();  // "Contour lines only"
   void ToggleContourLines();      // "contour lines"

@@ -316,23 +316,34 @@ raster::ArgbImage AnalysisSession::RenderReportPage(int width, int height) {
   const raster::TextExtent table =
       TabbedText(canvas, boxRight + 10, 10, ReportTermTableText(), true);
   const double tableBottom = 10 + table.height;
+  ReportLayout layout;
+  layout.summary = {boxLeft, boxTop, box.width, box.height};
+  layout.termTable = {boxRight + 10, 10, table.width, table.height};
+  layout.profile = {boxLeft + 10, tableBottom + 10, double(b + 250), double(b + 90)};
 
   // The profile graph's place: framed, empty until the profile plot exists.
-  canvas.DrawRect({boxLeft + 10, tableBottom + 10, double(b + 250), double(b + 90)}, frameLine);
+  canvas.DrawRect(layout.profile, frameLine);
 
   // The 3-D view: the central part of the frame into the square below the map.
   const double side = boxLeft, top = tableBottom - 50;
+  layout.surface3d = {0, top, side, side};
   if (frame && !frame->empty()) {
     const double sx = std::max(0, (frame->width - frame->height) / 2);
     const double sw = frame->width - 2 * sx, sh = frame->height - 50;
-    if (sw > 0 && sh > 0) canvas.DrawImage(*frame, {sx, 50, sw, sh}, {0, top, side, side}, true);
-  } else {
-    canvas.DrawRect({0, top, side, side}, frameLine);
+    if (sw > 0 && sh > 0) {
+      canvas.DrawImage(*frame, {sx, 50, sw, sh}, layout.surface3d, true);
+      layout.surfaceCaptured = true;
+    }
   }
+  if (!layout.surfaceCaptured) canvas.DrawRect(layout.surface3d, frameLine);
 
   // The nulled Foucault image's place: framed, empty until the simulation exists.
   const double s = (tableBottom - 50) - (boxBottom + 5);
-  if (s > 0) canvas.DrawRect({boxLeft, boxBottom + 5, s, s}, frameLine);
+  if (s > 0) {
+    layout.foucault = {boxLeft, boxBottom + 5, s, s};
+    canvas.DrawRect(layout.foucault, frameLine);
+  }
+  reportLayout = layout;
   return page;
 }
 
