@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "cli/json_writer.h"
+#include "cli/picture_output.h"
 #include "fft/fft_spectrum.h"
 #include "optics/text_format.h"
 
@@ -79,6 +80,7 @@ bool Written(AnsweringPrompter& prompter, size_t before, const std::string& path
 int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
                      AnsweringPrompter& prompter, std::ostream& err, AnalysisReport& report) {
   if (const int code = ApplyMirrorOptions(o.mirror, session, err); code != kOk) return code;
+  if (!CheckPictureFormats(o.pictures, err)) return kUsage;
 
   std::error_code ec;
   if (!std::filesystem::is_regular_file(o.image, ec)) {
@@ -191,6 +193,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
       code = kFailed;
     }
   }
+  if (WritePictures(o.pictures, session, err) != kOk) code = kFailed;
   report.messages = prompter.messages();
   return code;
 }

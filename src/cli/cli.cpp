@@ -33,7 +33,7 @@ Commands:
                     road: "2.    FFT", then "3. Compute Surface" (vortex demodulation),
                     or with --sidelobe the manual sidelobe road. Prints the figures.
   simulate OUT.png [--size PX] [--zernike J=V,J=V,...] [--star A | --circles A]
-           [--null-spherical] [mirror options]
+           [--null-spherical] [--surface3d FILE.png [--view-size WxH]] [mirror options]
                     Write the interferogram a known surface would produce.
   demo              Simulate an interferogram of a known surface (a 150 mm f/5
                     paraboloid with a few tenths of a wave of error), analyse it as
@@ -68,6 +68,23 @@ Options of analyze:
   --wft OUT.wft                Write the wavefront file.
   --zrn OUT.zrn                Write the Zernike file of the result.
   --json                       Print one JSON object in place of the summary.
+
+Pictures of the result (analyze; --surface3d and --view-size also for simulate), drawn
+as the desktop program draws them in a view of the view size and written whole or not at
+all (a failed picture exits with 1; the format follows the extension: .png, .bmp, .jpg):
+  --contour FILE.png           The "CONTOUR" page: the filled map with its contour lines,
+                               colour bar and the headline with RMS, Strehl and best conic.
+  --report-page FILE.png       The "Report" page: the map, the summary box, the Zernike
+                               term table and the 3-D view; the places of the profile
+                               graph and the nulled Foucault image stay framed and empty.
+  --surface3d FILE.png         The 3-D view with its headline (simulate: of the Zernike
+                               model of the given terms). Needs no display (EGL, Mesa).
+  --view-size WxH              Size of the view the pictures are drawn in, 16 to 8192
+                               pixels a side (default 800x600).
+  --map-source zernike|wavefront
+                               The result the pictures show: the Zernike set fitted to
+                               the wavefront ("Zernike Based", default) or the measured
+                               wavefront grid ("FFT WaveFront").
 
 Mirror options (analyze and simulate; the values not given come from the settings):
   --mirror FILE.ini            Use the mirror configuration file FILE.ini.

@@ -157,6 +157,64 @@ class Parser {
     return true;
   }
 
+  // The picture flags; `all` also takes --contour, --report-page and --map-source.
+  bool PictureOption(const std::string& a, PictureOptions& o, bool all, bool& handled) {
+    handled = true;
+    if (all && a == "--contour") return First(a) && Value(a, o.contour);
+    if (all && a == "--report-page") return First(a) && Value(a, o.report);
+    if (a == "--surface3d") return First(a) && Value(a, o.surface3d);
+    if (a == "--view-size") {
+      std::string v;
+      if (!First(a) || !Value(a, v)) return false;
+      const size_t x = v.find_first_of("xX");
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(std::string_view(v).substr(0, x), w) ||
+          !ParseInt(std::string_view(v).substr(x + 1), h)) {
+        return Fail("--view-size: \"" + v + "\" is not WxH");
+      }
+      if (w < kMinViewSide || h < kMinViewSide || w > kMaxViewSide || h > kMaxViewSide) {
+        return Fail("--view-size: " + v + " is out of range (" + std::to_string(kMinViewSide) +
+                    " to " + std::to_string(kMaxViewSide) + " pixels a side)");
+      }
+      o.viewWidth = w;
+      o.viewHeight = h;
+      o.viewSizeGiven = true;
+      return true;
+    }
+    if (all && a == "--map-source") {
+      std::string v;
+      if (!First(a) || !Value(a, v)) return false;
+      if (v == "zernike") {
+        o.source = MapSource::kZernike;
+      } else if (v == "wavefront") {
+        o.source = MapSource::kWavefront;
+      } else {
+        return Fail("--map-source must be zernike or wavefront");
+      }
+      o.sourceGiven = true;
+      return true;
+    }
+    handled = false;
+    return true;
+  }
+
+  // The size and source say how to draw pictures: without a picture they are a mistake.
+  // Two outputs of one run must not be the same file.
+  bool CheckPictures(const PictureOptions& o, const std::vector<std::string>& otherOutputs) {
+    if ((o.viewSizeGiven || o.sourceGiven) && !o.Any()) {
+      return Fail(std::string(o.viewSizeGiven ? "--view-size" : "--map-source") +
+                  " needs a picture to draw (--contour, --report-page or --surface3d)");
+    }
+    std::set<std::string> names;
+    for (const std::string& f : otherOutputs)
+      if (!f.empty()) names.insert(f);
+    for (const std::string* f : {&o.contour, &o.report, &o.surface3d}) {
+      if (f->empty()) continue;
+      if (!names.insert(*f).second) return Fail(*f + " is named for two outputs");
+    }
+    return true;
+  }
+
   std::string error;
 
  private:
@@ -175,6 +233,8 @@ bool ParseAnalyze(Parser& p, AnalyzeOptions& o) {
     const std::string a = p.Next();
     bool handled = false;
     if (!p.MirrorOption(a, o.mirror, handled)) return false;
+    if (handled) continue;
+    if (!p.PictureOption(a, o.pictures, true, handled)) return false;
     if (handled) continue;
     if (a == "--outline") {
       if (!p.First(a) || !p.Ellipse(a, o.outline)) return false;
@@ -248,6 +308,7 @@ bool ParseAnalyze(Parser& p, AnalyzeOptions& o) {
   if (!o.wftFile.empty() && o.wftFile == o.zrnFile) {
     return p.Fail("--wft and --zrn name the same file");
   }
+  if (!p.CheckPictures(o.pictures, {o.wftFile, o.zrnFile})) return false;
   return p.CheckMirror(o.mirror);
 }
 
@@ -256,6 +317,8 @@ bool ParseSimulate(Parser& p, SimulateOptions& o) {
     const std::string a = p.Next();
     bool handled = false;
     if (!p.MirrorOption(a, o.mirror, handled)) return false;
+    if (handled) continue;
+    if (!p.PictureOption(a, o.pictures, false, handled)) return false;
     if (handled) continue;
     if (a == "--size") {
       if (!p.First(a) || !p.Int(a, kMinSimulatedSize, kMaxSimulatedSize, o.size)) return false;
@@ -299,6 +362,7 @@ bool ParseSimulate(Parser& p, SimulateOptions& o) {
     }
   }
   if (o.output.empty()) return p.Fail("simulate needs an output file (OUT.png)");
+  if (!p.CheckPictures(o.pictures, {o.output})) return false;
   return p.CheckMirror(o.mirror);
 }
 

@@ -45,6 +45,30 @@ struct EllipseArg {
   double cx = 0, cy = 0, rx = 0, ry = 0;
 };
 
+//! Which result the pictures of analyze show.
+enum class MapSource {
+  kZernike,    // the Zernike set fitted to the wavefront ("Zernike Based")
+  kWavefront,  // the measured wavefront grid ("FFT WaveFront")
+};
+
+//! Smallest and largest side of a picture the pictures flags write, pixels.
+inline constexpr int kMinViewSide = 16;
+inline constexpr int kMaxViewSide = 8192;
+
+//! The pictures of the result: the contour page, the report page and the 3-D frame, each
+//! drawn at the view size, as the desktop program draws them in a view of that size.
+struct PictureOptions {
+  std::string contour;    // --contour FILE
+  std::string report;     // --report-page FILE
+  std::string surface3d;  // --surface3d FILE
+  int viewWidth = 800;    // --view-size WxH
+  int viewHeight = 600;
+  bool viewSizeGiven = false;
+  MapSource source = MapSource::kZernike;  // --map-source
+  bool sourceGiven = false;
+  bool Any() const { return !contour.empty() || !report.empty() || !surface3d.empty(); }
+};
+
 struct AnalyzeOptions {
   std::string image;
   EllipseArg outline;
@@ -59,6 +83,7 @@ struct AnalyzeOptions {
   std::optional<fft::SidelobeFilterMode> filterMode;  // --circle / --half-plane
   std::string wftFile;                                // --wft OUT.wft
   std::string zrnFile;                                // --zrn OUT.zrn
+  PictureOptions pictures;
   bool json = false;
 };
 
@@ -70,6 +95,7 @@ struct SimulateOptions {
   std::optional<double> circles;                // --circles A
   bool nullSpherical = false;
   MirrorOptions mirror;
+  PictureOptions pictures;  // only surface3d and the view size apply
 };
 
 enum class Command { kHelp, kVersion, kDemo, kMirror, kAnalyze, kSimulate, kTuneFft };

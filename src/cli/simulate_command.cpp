@@ -4,6 +4,7 @@
 
 #include "cli/analyze_command.h"
 #include "cli/cli.h"
+#include "cli/picture_output.h"
 #include "optics/text_format.h"
 #include "raster/image_file.h"
 
@@ -40,6 +41,7 @@ int SimulateInSession(const SimulateOptions& o, app::AnalysisSession& session, s
     err << "quellmark-cli: no picture format for " << o.output << " (use .png, .bmp or .jpg)\n";
     return kUsage;
   }
+  if (!CheckPictureFormats(o.pictures, err)) return kUsage;
   const fringes::SimulatedIgram sim = SimulatePicture(o, session.mirror);
   if (sim.picture.empty()) {
     err << "quellmark-cli: a " << o.size << " x " << o.size << " picture cannot be made\n";
@@ -56,6 +58,16 @@ int SimulateInSession(const SimulateOptions& o, app::AnalysisSession& session, s
                  FormatGeneral(l.centreY).c_str(), FormatGeneral(l.radius).c_str());
   out << CFormat("Analyse it with: --outline %s,%s,%s\n", FormatGeneral(l.centreX).c_str(),
                  FormatGeneral(l.centreY).c_str(), FormatGeneral(l.radius).c_str());
+  if (o.pictures.surface3d.empty()) return kOk;
+  // The model as the program shows a set read from a file: its own surface flags.
+  optics::ZernikeSet set;
+  set.name = o.output;
+  for (const auto& [j, c] : o.zernike)
+    set.coefficients[j] = c;
+  session.AddZernikeSet(std::move(set));
+  if (WriteSurfacePicture(o.pictures, session, err) != kOk) return kFailed;
+  out << CFormat("Wrote %s: the 3-D view, %d x %d\n", o.pictures.surface3d.c_str(),
+                 o.pictures.viewWidth, o.pictures.viewHeight);
   return kOk;
 }
 
