@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run gui test bench format clean
 
 all: build
 
@@ -18,6 +18,9 @@ build: configure
 
 run: build
 	@$(BUILD)/src/cli/quellmark-cli demo
+
+gui: build
+	@$(BUILD)/src/ui/quellmark
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
