@@ -657,6 +657,12 @@ class AnalysisSession {
   raster::ArgbImage RenderAllMapsPage(int width, int height);
   raster::ArgbImage CurrentMapBitmap();
   bool WavefrontSourceShown() const;
+  //! What the tiles of the wavefront list depend on, as text.
+  std::string FftTilesKey() const;
+  // The tiles of the last "All  3D/Contours" page of the wavefront list and their key: a
+  // repaint with nothing changed draws them again without fitting every entry.
+  std::string fftTilesKey_;
+  std::vector<display::FftTile> fftTiles_;
 
   //! An option changed the mesh or its colours: rebuild when a 3-D surface is shown,
   //! then redraw.

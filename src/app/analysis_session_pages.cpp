@@ -201,8 +201,53 @@ raster::ArgbImage AnalysisSession::RenderSingleMapPage(int width, int height, in
   return display::RenderContourPage(CurrentMapBitmap(), in);
 }
 
+namespace {
+
+// Two sums over a grid's values that change with any edit of the grid.
+std::string GridChecksum(const fft::WavefrontGrid& g) {
+  double sum = 0, weighted = 0;
+  for (std::size_t i = 0; i < g.values.size(); ++i) {
+    sum += g.values[i];
+    weighted += g.values[i] * static_cast<double>(i % 9973 + 1);
+  }
+  return CFormat("%dx%d:%.17g:%.17g", g.width, g.height, sum, weighted);
+}
+
+std::string OutlineText(const image::EllipseOutline& o) {
+  return CFormat("%.17g,%.17g,%.17g,%.17g", o.centreX, o.centreY, o.radiusX, o.radiusY);
+}
+
+std::string FlagsText(const optics::ZernikeTermFlags& flags) {
+  std::string text;
+  for (bool f : flags)
+    text += f ? '1' : '0';
+  return text;
+}
+
+}  // namespace
+
+std::string AnalysisSession::FftTilesKey() const {
+  const fft::LowPassSetting lowPass = CurrentLowPass();
+  std::string key =
+      CFormat("%d|%d|%d|%.17g|%d|%.17g|%.17g|%.17g|%.17g|%.17g|%d|%d|%.17g|%d|%.17g|%.17g|",
+              EdgeIgnoreOutside, EdgeIgnoreCenter, wavefronts.CurrentIndex(),
+              colourScale.colourRange(), surfaceView.viewFlipLeftRight ? 1 : 0, lambdaScale,
+              mirror.obstruction, mirror.diameter, mirror.ArtificialNullZ8(), bath.astigWaves,
+              bath.removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0, lowPass.sigma,
+              lowPass.removeAverageOnly ? 1 : 0, metrics.strehl, metrics.bestConic);
+  key += FlagsText(zernikes.nullTermEnabled) + "|" + FlagsText(zernikes.surfaceTermEnabled) + "|" +
+         GridChecksum(displayedWavefront);
+  for (const fft::LoadedWavefront& e : wavefronts.Entries()) {
+    key += "|" + e.name + "|" + OutlineText(e.outline) + "|" + OutlineText(e.obstruction) + "|" +
+           GridChecksum(e.grid);
+  }
+  return key;
+}
+
 raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
   if (WavefrontSourceShown()) {
+    std::string key = FftTilesKey();
+    if (key == fftTilesKey_) return display::RenderFftTiles(width, height, fftTiles_);
     std::vector<display::FftTile> tiles;
     const fft::TermRemoval removal = CurrentTermRemoval();
     const fft::LowPassSetting lowPass = CurrentLowPass();
@@ -262,7 +307,9 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
       tiles.push_back(
           {std::move(picture.image), display::FftMapCaption(entry.name, m.strehl, m.bestConic)});
     }
-    return display::RenderFftTiles(width, height, tiles);
+    fftTiles_ = std::move(tiles);
+    fftTilesKey_ = std::move(key);
+    return display::RenderFftTiles(width, height, fftTiles_);
   }
 
   std::vector<display::ZernikeTile> tiles;

@@ -336,6 +336,25 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
   // Captions on each tile.
   EXPECT_GT(Count(page, 310, 0, 500, 12, IsDark), 20);
 
+  // A repaint draws the same page; a change of an entry that is not the current one, or
+  // of the colour scale, shows on the next paint.
+  EXPECT_EQ(s.RenderCurrentPage(900, 600), page);
+  for (double& v : s.wavefronts.At(0).grid.values)
+    v *= -3;
+  const raster::ArgbImage changed = s.RenderCurrentPage(900, 600);
+  EXPECT_GT(Differences(page, changed), 10000);
+  // Only the first cell changed.
+  EXPECT_EQ(Differences(page, changed), [&] {
+    int n = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x)
+        n += page.at(x, y) != changed.at(x, y);
+    return n;
+  }());
+  s.SpinColourScale(1);
+  s.RunDeferred(DeferredAction::kColourScale);
+  EXPECT_GT(Differences(changed, s.RenderCurrentPage(900, 600)), 10000);
+
   s.ToggleAllMaps();
   EXPECT_FALSE(s.showAllMaps);
   // One map again: the second cell's place holds the colour bar and its labels.
