@@ -2,8 +2,11 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/contour_map.h"
@@ -224,6 +227,26 @@ TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   s.SetSource(ResultSource::ZernikeSets);
   EXPECT_EQ(s.ContourLeftClick(60, 200), Click::kIgnored);
   EXPECT_FALSE(s.ContourMouseMove(180, 220));
+}
+
+TEST_F(SessionPagesTest, WhileAJobRunsTheLastPageIsRepainted) {
+  AnalysisSession& s = ZernikeContour();
+  const raster::ArgbImage before = s.RenderCurrentPage(800, 600);
+  std::atomic<bool> release = false;
+  ASSERT_TRUE(s.StartJob({"wait", [&](ProgressSink&, const std::function<void(Notification)>&) {
+                            while (!release)
+                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                          }}));
+  s.ToggleContourLinesOnly();  // a display option: taken now, drawn after the job
+  EXPECT_EQ(s.RenderCurrentPage(800, 600), before);
+  const raster::ArgbImage small = s.RenderCurrentPage(400, 300);
+  EXPECT_EQ(small.width, 400);
+  EXPECT_EQ(small.height, 300);
+  EXPECT_EQ(s.lastViewImage, before);
+  release = true;
+  s.WaitForJob();
+  EXPECT_GT(Differences(s.RenderCurrentPage(800, 600), before), 10000);
+  EXPECT_NE(s.lastViewImage, before);
 }
 
 TEST_F(SessionPagesTest, PageSizesWithoutAreaGiveNoPage) {
