@@ -1,0 +1,546 @@
+#include "ui/qm_view.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "image/ruler.h"
+#include "raster/painter_canvas.h"
+
+namespace qm::ui {
+namespace {
+
+using app::DisplayMode;
+using raster::CanvasPoint;
+using raster::CanvasRect;
+
+// A canvas that draws in document coordinates onto a picture of the visible part: every
+// position moves by (−dx, −dy). DrawImage of `viewport` (the composed visible picture
+// itself) takes its source in document coordinates too, so that the edge magnifier, which
+// samples the composed picture where the outline is, finds the right pixels.
+class ScrolledCanvas final : public raster::Canvas {
+ public:
+  ScrolledCanvas(raster::Canvas& target, double dx, double dy) : t_(target), dx_(dx), dy_(dy) {}
+  const raster::ArgbImage* viewport = nullptr;
+
+  int Width() const override { return t_.Width(); }
+  int Height() const override { return t_.Height(); }
+  void SetAntialiasing(bool on) override { t_.SetAntialiasing(on); }
+  void DrawLine(CanvasPoint a, CanvasPoint b, const raster::Pen& pen) override {
+    t_.DrawLine(P(a), P(b), pen);
+  }
+  void DrawPolyline(const std::vector<CanvasPoint>& points, const raster::Pen& pen) override {
+    std::vector<CanvasPoint> moved(points.size());
+    std::transform(points.begin(), points.end(), moved.begin(),
+                   [this](CanvasPoint p) { return P(p); });
+    t_.DrawPolyline(moved, pen);
+  }
+  void DrawRect(CanvasRect r, const raster::Pen& pen) override { t_.DrawRect(R(r), pen); }
+  void FillRect(CanvasRect r, raster::Argb c) override { t_.FillRect(R(r), c); }
+  void DrawEllipse(CanvasPoint c, double rx, double ry, const raster::Pen& pen) override {
+    t_.DrawEllipse(P(c), rx, ry, pen);
+  }
+  void FillEllipse(CanvasRect b, raster::Argb c) override { t_.FillEllipse(R(b), c); }
+  void FillPolygon(std::span<const CanvasPoint> v, raster::Argb c) override {
+    std::vector<CanvasPoint> moved(v.size());
+    std::transform(v.begin(), v.end(), moved.begin(), [this](CanvasPoint p) { return P(p); });
+    t_.FillPolygon(moved, c);
+  }
+  void DrawText(CanvasPoint p, std::string_view text, const raster::CanvasFont& font,
+                raster::Argb c) override {
+    t_.DrawText(P(p), text, font, c);
+  }
+  raster::TextExtent MeasureText(std::string_view text,
+                                 const raster::CanvasFont& font) const override {
+    return t_.MeasureText(text, font);
+  }
+  void DrawImage(const raster::ArgbImage& picture, CanvasRect source, CanvasRect target,
+                 bool smooth) override {
+    t_.DrawImage(picture, &picture == viewport ? R(source) : source, R(target), smooth);
+  }
+
+ private:
+  CanvasPoint P(CanvasPoint p) const { return {p.x - dx_, p.y - dy_}; }
+  CanvasRect R(CanvasRect r) const { return {r.x - dx_, r.y - dy_, r.width, r.height}; }
+  raster::Canvas& t_;
+  double dx_, dy_;
+};
+
+QImage AsQImage(const raster::ArgbImage& picture) {
+  return QImage(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
+                picture.height, picture.width * 4, QImage::Format_ARGB32);
+}
+
+// Mirrors a picture in place: each row left to right, and/or the row order.
+void Flip(raster::ArgbImage& p, bool leftRight, bool topBottom) {
+  if (p.empty()) return;
+  if (leftRight) {
+    for (int y = 0; y < p.height; ++y) {
+      auto row = p.pixels.begin() + static_cast<std::ptrdiff_t>(y) * p.width;
+      std::reverse(row, row + p.width);
+    }
+  }
+  if (topBottom) {
+    for (int y = 0; y < p.height / 2; ++y) {
+      std::swap_ranges(p.pixels.begin() + static_cast<std::ptrdiff_t>(y) * p.width,
+                       p.pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * p.width,
+                       p.pixels.begin() + static_cast<std::ptrdiff_t>(p.height - 1 - y) * p.width);
+    }
+  }
+}
+
+bool IsInterferogramMode(DisplayMode m) {
+  return m == DisplayMode::InterferogramView || m == DisplayMode::InterferogramTab ||
+         m == DisplayMode::ArtificialInterferogram || m == DisplayMode::CalibrationInterferogram;
+}
+
+constexpr raster::Argb kWhite = 0xFFFFFFFF;
+// The shaded central disc of the spectrum and the selector's colour.
+constexpr raster::Argb kSpikeDiscColour = 0x6000008B;
+constexpr raster::Argb kSelectorColour = 0xFFFFFF00;
+
+}  // namespace
+
+CQMView::CQMView(app::AnalysisSession& session, QWidget* parent)
+    : QOpenGLWidget(parent), session_(session) {
+  // The 3-D renderer uses fixed-function OpenGL 1.1 calls: a compatibility context with
+  // a 16-bit depth buffer.
+  QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setVersion(2, 1);
+  format.setDepthBufferSize(16);
+  format.setAlphaBufferSize(8);
+  setFormat(format);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setMinimumSize(100, 100);
+
+  spin_ = new QTimer(this);
+  spin_->setInterval(kSpinIntervalMs);
+  connect(spin_, &QTimer::timeout, this, [this] {
+    if (!session_.SurfaceSpinStep()) spin_->stop();
+  });
+
+  session_.SetView(this);
+  // Background jobs post from their worker threads; the view handles the notifications on
+  // the UI thread's event loop, in order.
+  session_.queue().SetWakeUp([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { session_.ProcessNotifications(); }, Qt::QueuedConnection);
+  });
+}
+
+CQMView::~CQMView() {
+  session_.queue().SetWakeUp({});
+  session_.SetView(nullptr);
+}
+
+// ---- SessionView ------------------------------------------------------------------------
+
+void CQMView::Redraw() {
+  UpdateScrollExtent();
+  update();
+  emit redrawn();
+}
+
+void CQMView::TitleChanged(const std::string& title) {
+  emit titleChanged(QString::fromStdString(title));
+}
+
+void CQMView::TermsChanged() {
+  emit termsChanged();
+}
+
+QTimer* CQMView::TimerFor(int id) {
+  auto it = timers_.find(id);
+  if (it != timers_.end()) return it->second;
+  auto* t = new QTimer(this);
+  t->setSingleShot(true);
+  timers_[id] = t;
+  return t;
+}
+
+void CQMView::StartTimer(int id, int delayMs) {
+  QTimer* t = TimerFor(id);
+  t->disconnect();
+  connect(t, &QTimer::timeout, this,
+          [this, id] { session_.RunDeferred(static_cast<app::DeferredAction>(id)); });
+  t->start(std::max(0, delayMs));  // a new start replaces a pending one
+}
+
+void CQMView::StartTabSwitch(int index) {
+  if (auto it = timers_.find(kMagnifierTimer); it != timers_.end()) it->second->stop();
+  QTimer* t = TimerFor(kTabTimer);
+  t->disconnect();
+  connect(t, &QTimer::timeout, this, [this, index] {
+    session_.SelectTab(index);
+    if (session_.magnifierPreviewRunning) StartMagnifierPreview();
+  });
+  t->start(kTabDelayMs);
+}
+
+void CQMView::StartMagnifierPreview() {
+  QTimer* t = TimerFor(kMagnifierTimer);
+  t->disconnect();
+  connect(t, &QTimer::timeout, this, [this] {
+    emit magnifierTick();
+    if (session_.magnifierPreviewRunning) StartMagnifierPreview();
+  });
+  t->start(kMagnifierDelayMs);
+}
+
+bool CQMView::TimerPending(int id) const {
+  auto it = timers_.find(id);
+  return it != timers_.end() && it->second->isActive();
+}
+
+// ---- What is shown ------------------------------------------------------------------------
+
+CQMView::Kind CQMView::CurrentKind() const {
+  const DisplayMode m = session_.displayMode;
+  if (m == DisplayMode::FftView && session_.fft.HasSpectrum()) return Kind::Spectrum;
+  if (m == DisplayMode::Contour || m == DisplayMode::Report) return Kind::Page;
+  if (m == DisplayMode::PictureView) return Kind::Picture;
+  const bool igramShown = session_.showInterferogram || m == DisplayMode::InterferogramTab;
+  if (session_.HasInterferogram() &&
+      (IsInterferogramMode(m) || (igramShown && m == DisplayMode::FftView)))
+    return Kind::Interferogram;
+  if (session_.Surface3DShown()) return Kind::Surface;
+  return Kind::Blank;
+}
+
+void CQMView::UpdateScrollExtent() {
+  const int cw = std::max(1, width()), ch = std::max(1, height());
+  int w = cw, h = ch;
+  const Kind kind = CurrentKind();
+  if (session_.statsShown) {
+    w = 800;
+    h = 1600;
+  } else if (kind == Kind::Interferogram) {
+    const raster::ArgbImage& img = session_.igram.WorkingImage();
+    const double z = session_.igram.Zoom();
+    w = std::max(cw, static_cast<int>(img.width * z));
+    h = std::max(ch, static_cast<int>(img.height * z));
+    // The zoom commands remember where to look; that position comes back on every update.
+    const image::ScrollPosition remembered = session_.igram.Scroll();
+    if (w > cw) scrollX_ = remembered.x;
+    if (h > ch) scrollY_ = remembered.y;
+  } else if (kind == Kind::Spectrum) {
+    w = std::max(cw, session_.fft.fftSize);
+    h = std::max(ch, session_.fft.fftSize);
+  }
+  extentW_ = w;
+  extentH_ = h;
+  ScrollTo(scrollX_, scrollY_);
+}
+
+void CQMView::ScrollTo(int x, int y) {
+  scrollX_ = std::clamp(x, 0, std::max(0, extentW_ - width()));
+  scrollY_ = std::clamp(y, 0, std::max(0, extentH_ - height()));
+}
+
+raster::ArgbImage CQMView::ComposeFrame(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  switch (CurrentKind()) {
+    case Kind::Page:
+      return session_.RenderCurrentPage(width, height);
+    case Kind::Surface:
+      return {};
+    default:
+      break;
+  }
+  raster::ArgbImage frame(width, height, kWhite);
+  switch (CurrentKind()) {
+    case Kind::Interferogram:
+      ComposeInterferogram(frame);
+      break;
+    case Kind::Spectrum:
+      ComposeSpectrum(frame);
+      break;
+    case Kind::Picture:
+      if (!session_.picture.empty()) {
+        raster::PainterCanvas canvas(frame);
+        const raster::ArgbImage& p = session_.picture;
+        canvas.DrawImage(p, {0, 0, double(p.width), double(p.height)},
+                         {double(-scrollX_), double(-scrollY_), double(p.width), double(p.height)},
+                         false);
+      }
+      break;
+    default:
+      break;
+  }
+  return frame;
+}
+
+void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
+  const raster::ArgbImage& img = session_.igram.WorkingImage();
+  const double zoom = session_.igram.Zoom();
+  const image::OutlineEditor& ed = session_.outlines;
+  const image::OverlayColours colours{session_.colours.outsideEllipse,
+                                      session_.colours.insideEllipse, session_.colours.ruler};
+  {
+    raster::PainterCanvas target(frame);
+    ScrolledCanvas canvas(target, scrollX_, scrollY_);
+    canvas.DrawImage(img, {0, 0, double(img.width), double(img.height)},
+                     {0, 0, img.width * zoom, img.height * zoom}, /*smooth=*/false);
+    if (session_.editMode == app::EditMode::Outline || ed.areaMode)
+      image::DrawOutlinePoints(canvas, ed, zoom, colours);
+    if (ed.rulersOn) {
+      image::DrawOutlineRulers(canvas, ed, zoom, img.width, img.height, session_.mirror.diameter,
+                               !session_.rulerInch, colours.ruler);
+    }
+    if (session_.displayMode != DisplayMode::FftView && !ed.mirror.outline.polyline.empty()) {
+      if (!session_.igram.MagnifierOn()) image::DrawOutlines(canvas, ed, zoom, colours);
+      image::DrawExcludedRegions(canvas, ed.regions, zoom);
+    }
+  }
+  lastIgram_ = frame;
+  if (session_.igram.MagnifierOn()) {
+    const image::EllipseOutline& around =
+        ed.choice == image::OutlineChoice::Obstruction ? ed.obstruction.outline : ed.mirror.outline;
+    raster::PainterCanvas target(frame);
+    ScrolledCanvas canvas(target, scrollX_, scrollY_);
+    canvas.viewport = &lastIgram_;
+    around.DrawEdgeMagnifier(canvas, lastIgram_, zoom, session_.igram.Magnification());
+  }
+  const display::SurfaceViewState& v = session_.surfaceView;
+  Flip(frame, v.viewFlipLeftRight, v.viewFlipTopBottom);
+}
+
+void CQMView::ComposeSpectrum(raster::ArgbImage& frame) {
+  const fft::FftAnalysisState& f = session_.fft;
+  const raster::ArgbImage& s = f.spectrumImage;
+  raster::PainterCanvas target(frame);
+  ScrolledCanvas canvas(target, scrollX_, scrollY_);
+  if (!s.empty()) {
+    canvas.DrawImage(s, {0, 0, double(s.width), double(s.height)},
+                     {0, 0, double(s.width), double(s.height)}, false);
+  }
+  image::DrawEdgePoints(canvas, f.selectorPoints, 1.0, kSelectorColour);
+  const double c = f.SpectrumCentre();
+  const double r = f.spikeMaskRadius;
+  if (r > 0) canvas.FillEllipse({c - r, c - r, 2 * r, 2 * r}, kSpikeDiscColour);
+  if (!f.sidelobeSelector.polyline.empty())
+    f.sidelobeSelector.Draw(canvas, 1.0, raster::Pen(kSelectorColour));
+}
+
+// ---- GL ---------------------------------------------------------------------------------
+
+void CQMView::initializeGL() {
+  glReady_ = context() && context()->isValid();
+  compiledRevision_ = -1;  // a new context has no display list yet
+}
+
+void CQMView::resizeGL(int w, int h) {
+  session_.SetClientSize(w, h);
+  if (!initialUpdateDone_) {
+    initialUpdateDone_ = true;
+    session_.InitialUpdate();
+  }
+  UpdateScrollExtent();
+}
+
+void CQMView::PaintSurface() {
+  if (!glReady_) return;
+  QOpenGLFunctions* gl = context()->functions();
+  gl->glUseProgram(0);  // the fixed-function pipeline, whatever QPainter left bound
+  gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+  session_.UpdateSurfaceMesh();
+  const display::SurfaceRenderState state = session_.CurrentSurfaceRenderState();
+  display::InitSurfaceContext();
+  if (compiledRevision_ != session_.surfaceRevision()) {
+    display::CompileSurfaceList(session_.surfaceScene(), state);
+    compiledRevision_ = session_.surfaceRevision();
+  }
+  const qreal dpr = devicePixelRatioF();
+  const int w = std::max(4, static_cast<int>(width() * dpr));
+  const int h = std::max(1, static_cast<int>(height() * dpr));
+  const raster::ArgbImage frame =
+      display::RenderSurfaceFrame(state, w, h, session_.SurfaceHeadline());
+  // The grabbed frame carries the wall labels and the headline; it is shown as painted.
+  QPainter painter(this);
+  painter.drawImage(QRectF(0, 0, frame.width / dpr, frame.height / dpr), AsQImage(frame));
+}
+
+void CQMView::paintGL() {
+  if (CurrentKind() == Kind::Surface) {
+    PaintSurface();
+    return;
+  }
+  const raster::ArgbImage frame = ComposeFrame(width(), height());
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  if (!frame.empty()) painter.drawImage(QPoint(0, 0), AsQImage(frame));
+}
+
+// ---- Mouse and keys ---------------------------------------------------------------------
+
+QPointF CQMView::ToDocument(QPointF p) const {
+  if (CurrentKind() == Kind::Interferogram) {
+    const display::SurfaceViewState& v = session_.surfaceView;
+    if (v.viewFlipLeftRight) p.setX(width() - 1 - p.x());
+    if (v.viewFlipTopBottom) p.setY(height() - 1 - p.y());
+  }
+  return p + QPointF(scrollX_, scrollY_);
+}
+
+void CQMView::mousePressEvent(QMouseEvent* e) {
+  setFocus();
+  const QPointF v = e->position();
+  const QPointF d = ToDocument(v);
+  const bool left = e->button() == Qt::LeftButton;
+  const bool right = e->button() == Qt::RightButton;
+  switch (CurrentKind()) {
+    case Kind::Interferogram:
+      if (left) session_.LeftButtonDown(d.x(), d.y());
+      if (right) session_.RightButtonDown(d.x(), d.y());
+      break;
+    case Kind::Spectrum:
+      if (left) session_.PlaceSidelobeSelector(d.x(), d.y());
+      if (right) session_.RemoveSidelobeSelectorPoint(d.x(), d.y());
+      break;
+    case Kind::Page:
+      if (left && session_.displayMode == DisplayMode::Contour)
+        session_.ContourLeftClick(static_cast<int>(v.x()), static_cast<int>(v.y()));
+      break;
+    case Kind::Surface:
+      if (left || right) {
+        spin_->stop();
+        session_.SurfaceButtonDown(
+            left ? display::SurfaceMouseButton::kLeft : display::SurfaceMouseButton::kRight,
+            static_cast<int>(v.x()), static_cast<int>(v.y()));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CQMView::mouseMoveEvent(QMouseEvent* e) {
+  const QPointF v = e->position();
+  const QPointF d = ToDocument(v);
+  switch (CurrentKind()) {
+    case Kind::Interferogram: {
+      switch (session_.MouseMove(d.x(), d.y())) {
+        case image::EditorCursor::Outline:
+          setCursor(Qt::CrossCursor);
+          break;
+        case image::EditorCursor::Grab:
+          setCursor(Qt::SizeAllCursor);
+          break;
+        case image::EditorCursor::Arrow:
+          setCursor(Qt::ArrowCursor);
+          break;
+      }
+      emit redrawn();  // the hover readout changed
+      break;
+    }
+    case Kind::Spectrum:
+      session_.SidelobeMouseMove(d.x(), d.y());
+      setCursor(Qt::CrossCursor);
+      break;
+    case Kind::Page:
+      setCursor(session_.ContourMouseMove(static_cast<int>(v.x()), static_cast<int>(v.y()))
+                    ? Qt::CrossCursor
+                    : Qt::ArrowCursor);
+      emit redrawn();
+      break;
+    case Kind::Surface:
+      setCursor(Qt::ArrowCursor);
+      if (e->buttons() & (Qt::LeftButton | Qt::RightButton)) {
+        session_.SurfaceMouseMove(static_cast<int>(v.x()), static_cast<int>(v.y()),
+                                  e->modifiers() & Qt::ControlModifier);
+        emit redrawn();
+      }
+      break;
+    default:
+      setCursor(Qt::ArrowCursor);
+      break;
+  }
+}
+
+void CQMView::mouseReleaseEvent(QMouseEvent* e) {
+  const bool left = e->button() == Qt::LeftButton;
+  const bool right = e->button() == Qt::RightButton;
+  if (CurrentKind() == Kind::Surface && (left || right)) {
+    if (session_.SurfaceButtonUp(left ? display::SurfaceMouseButton::kLeft
+                                      : display::SurfaceMouseButton::kRight))
+      spin_->start();
+    return;
+  }
+  if (left) session_.LeftButtonUp();
+}
+
+void CQMView::wheelEvent(QWheelEvent* e) {
+  const QPoint steps = e->angleDelta() / 120;
+  int dx = -steps.x() * kWheelStep;
+  int dy = -steps.y() * kWheelStep;
+  if (e->modifiers() & Qt::ShiftModifier) std::swap(dx, dy);
+  const QPoint before = scrollPosition();
+  ScrollTo(scrollX_ + dx, scrollY_ + dy);
+  if (scrollPosition() != before) update();
+  e->accept();
+}
+
+void CQMView::keyPressEvent(QKeyEvent* e) {
+  const bool spectrum = CurrentKind() == Kind::Spectrum;
+  const bool keypad = e->modifiers() & Qt::KeypadModifier;
+  auto arrow = [&](image::ArrowKey k) {
+    if (spectrum)
+      session_.MoveSidelobeSelector(k);
+    else
+      session_.ArrowKey(k);
+  };
+  switch (e->key()) {
+    case Qt::Key_Left:
+      arrow(image::ArrowKey::Left);
+      break;
+    case Qt::Key_Right:
+      arrow(image::ArrowKey::Right);
+      break;
+    case Qt::Key_Up:
+      arrow(image::ArrowKey::Up);
+      break;
+    case Qt::Key_Down:
+      arrow(image::ArrowKey::Down);
+      break;
+    case Qt::Key_Plus:
+      if (spectrum)
+        session_.GrowSidelobeSelector();
+      else
+        session_.GrowOutline();
+      break;
+    case Qt::Key_Underscore:
+      if (spectrum)
+        session_.ShrinkSidelobeSelector();
+      else
+        session_.ShrinkOutline();
+      break;
+    case Qt::Key_Minus:
+      if (keypad) break;  // the numeric pad's minus does nothing
+      QOpenGLWidget::keyPressEvent(e);
+      return;
+    case Qt::Key_B:
+      if (e->modifiers() & Qt::ShiftModifier)
+        session_.NextMagnification();
+      else
+        session_.ToggleMagnifier();
+      break;
+    default:
+      QOpenGLWidget::keyPressEvent(e);
+      return;
+  }
+  emit redrawn();
+}
+
+}  // namespace qm::ui

@@ -1,0 +1,55 @@
+// The prompt port of the desktop program: Qt message boxes, questions, file choosers, the
+// colour chooser and the drop-down choice, each modal over the main window.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/prompter.h"
+
+class QWidget;
+
+namespace qm::ui {
+
+class QtPrompter : public app::Prompter {
+ public:
+  //! Caption of every message box.
+  static constexpr const char* kCaption = "Quellmark";
+  //! Asked before a save replaces an existing file (the path in place of %s).
+  static constexpr const char* kReplaceFormat = "%s already exists.\nDo you want to replace it?";
+
+  //! `parent` (may be null) owns the dialogs while they are open.
+  explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  void Message(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  bool AskRetryCancel(const std::string& text) override;
+
+  std::optional<std::string> AskOpenFile(const app::FileRequest& request) override;
+  std::vector<std::string> AskOpenFiles(const app::FileRequest& request) override;
+  std::optional<std::string> AskSaveFile(const app::FileRequest& request) override;
+
+  std::optional<uint32_t> AskColour(uint32_t initial) override;
+  std::optional<int> AskChoice(const std::string& title,
+                               const std::vector<std::string>& choices) override;
+
+  // ---- Helpers of the file choosers (plain functions, tested on their own) -------------
+
+  //! The chooser's filter list for a request's filter: the request's filters (a filter
+  //! without a pattern in parentheses is taken as its own pattern) and "All Files (*)".
+  static QStringList NameFilters(const std::string& filter);
+  //! `path` with ".ext" appended when its file name has no extension and `ext` is given.
+  static std::string WithDefaultExtension(const std::string& path, const std::string& ext);
+  //! True for the picture filters, which open in the image dialog with its preview.
+  static bool IsImageFilter(const std::string& filter);
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace qm::ui
