@@ -217,5 +217,14 @@ TEST_F(CliPicturesTest, BadPictureRequestsAndFailedWrites) {
   EXPECT_EQ(Cli({"simulate", Path("s.png"), "--contour", Path("c.png")}).code, kUsage);
 }
 
+TEST(CliPicturesHelpTest, DocumentsThePictureFlags) {
+  std::ostringstream out, err;
+  ASSERT_EQ(qm::cli::Run({"--help"}, out, err), kOk);
+  for (const char* flag : {"--contour FILE.png", "--report-page FILE.png", "--surface3d FILE.png",
+                           "--view-size WxH", "--map-source zernike|wavefront", "800x600"}) {
+    EXPECT_NE(out.str().find(flag), std::string::npos) << flag;
+  }
+}
+
 }  // namespace
 }  // namespace qm::cli
