@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 
+#include <locale.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -223,6 +225,10 @@ TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   EXPECT_TRUE(s.ContourMouseMove(600, 300));
   EXPECT_EQ(s.statusBar.panes[1], "kept");
 
+  // The summary of the measured wavefront has no obstruction block.
+  s.mirror.obstruction = 40;
+  EXPECT_EQ(s.ReportSummaryText().find("Excluding"), std::string::npos);
+
   // The Zernike source neither takes section points nor shows the readout.
   s.SetSource(ResultSource::ZernikeSets);
   EXPECT_EQ(s.ContourLeftClick(60, 200), Click::kIgnored);
@@ -247,6 +253,19 @@ TEST_F(SessionPagesTest, WhileAJobRunsTheLastPageIsRepainted) {
   s.WaitForJob();
   EXPECT_GT(Differences(s.RenderCurrentPage(800, 600), before), 10000);
   EXPECT_NE(s.lastViewImage, before);
+}
+
+TEST_F(SessionPagesTest, TextsUseTheCLocaleNumbers) {
+  AnalysisSession& s = ZernikeContour();
+  s.mirror.obstruction = 40;
+  const std::string saved = setlocale(LC_ALL, nullptr);
+  if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+  const std::string summary = s.ReportSummaryText();
+  const std::string table = s.ReportTermTableText();
+  setlocale(LC_ALL, saved.c_str());
+  EXPECT_NE(summary.find("Diameter =  200.00 mm"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Obstruction  40.00 mm"), std::string::npos) << summary;
+  EXPECT_EQ(table.find(','), std::string::npos);
 }
 
 TEST_F(SessionPagesTest, PageSizesWithoutAreaGiveNoPage) {
