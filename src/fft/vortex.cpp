@@ -63,13 +63,6 @@ std::vector<double> Magnitude(const FftwComplexBuffer& b) {
   return out;
 }
 
-std::vector<double> RealParts(const FftwComplexBuffer& b) {
-  std::vector<double> out(b.size());
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = b[i].real();
-  return out;
-}
-
 VortexOutput Values(std::vector<double> v) {
   VortexOutput out;
   out.values = std::move(v);
@@ -121,16 +114,17 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   // 2. The image as the real part.
   if (stage == vs::kIm) return Values(std::vector<double>(image.begin(), image.begin() + cells));
 
-  FftwComplexBuffer s(n, n), u(n, n);
+  FftwComplexBuffer u(n, n);
+  // The buffers start as zeros: only the real parts need writing.
+  double* const ud = reinterpret_cast<double*>(u.data());
   for (std::size_t i = 0; i < cells; ++i)
-    s[i] = {image[i], 0.0};
+    ud[2 * i] = image[i];
   // One in-place plan per direction, executed on whichever buffer holds the data.
   FftwPlan2d forward(u, FftDirection::kForward);
   FftwPlan2d backward(u, FftDirection::kBackward);
   const double inv = 1.0 / static_cast<double>(cells);
 
   // 3. Spectrum, high-passed to remove the central spike.
-  std::copy(s.data(), s.data() + cells, u.data());
   forward.Execute(u, u);
   const double r = spike * n * 0.5;
   if (r > 0) {
@@ -143,25 +137,30 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   }
   if (stage == vs::kFdom) return Values(PowMagnitude(u));
 
-  // 4. Back to the image; masked and mean-free.
-  std::copy(u.data(), u.data() + cells, s.data());
-  backward.Execute(s, s);
+  // 4. Back to the image; masked and mean-free. The high-passed spectrum is not needed
+  // again, so the transform runs in its buffer; `im2` keeps the real image S and U takes a
+  // copy for the next spectrum in the same pass.
+  backward.Execute(u, u);
   double sum = 0;
   std::size_t count = 0;
   for (std::size_t i = 0; i < cells; ++i) {
     if (mask[i]) {
-      sum += s[i].real() * inv;
+      sum += ud[2 * i] * inv;
       ++count;
     }
   }
   if (count == 0) return Failure(kEmptyVortexMaskMessage);
   const double mean = sum / static_cast<double>(count);
-  for (std::size_t i = 0; i < cells; ++i)
-    s[i] = {mask[i] ? s[i].real() * inv - mean : 0.0, 0.0};
-  if (stage == vs::kIm2) return Values(RealParts(s));
+  std::vector<double> im2(cells);
+  for (std::size_t i = 0; i < cells; ++i) {
+    const double value = mask[i] ? ud[2 * i] * inv - mean : 0.0;
+    im2[i] = value;
+    ud[2 * i] = value;
+    ud[2 * i + 1] = 0.0;
+  }
+  if (stage == vs::kIm2) return Values(std::move(im2));
 
   // 5. Its spectrum.
-  std::copy(s.data(), s.data() + cells, u.data());
   forward.Execute(u, u);
   if (stage == vs::kFdom2) return Values(PowMagnitude(u));
 
@@ -169,16 +168,29 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   // the zero frequency, where θ = atan2(0, 0) = 0). The 1 / N² of the backward transforms is
   // applied here.
   // U is not needed after this, so W takes its buffer.
+  // The products are written out: they are the operations std::complex does for finite
+  // values, without its checks for infinities.
   FftwComplexBuffer v(n, n);
+  double* const vd = reinterpret_cast<double*>(v.data());
   for (int y = 0; y < n; ++y) {
     const std::size_t base = static_cast<std::size_t>(y) * n;
+    const double kyy = ky[y] * ky[y];
     for (int x = 0; x < n; ++x) {
-      const double rho2 = kx[x] * kx[x] + ky[y] * ky[y];
-      Complex e(1.0, 0.0);
-      if (rho2 > 0) e = Complex(kx[x], ky[y]) / std::sqrt(rho2);
-      const Complex ue = u[base + x] * e * inv;
-      v[base + x] = ue;
-      u[base + x] = ue * e;
+      const double rho2 = kx[x] * kx[x] + kyy;
+      double er = 1.0, ei = 0.0;
+      if (rho2 > 0) {
+        const double rho = std::sqrt(rho2);
+        er = kx[x] / rho;
+        ei = ky[y] / rho;
+      }
+      const std::size_t k = 2 * (base + x);
+      const double ur = ud[k], ui = ud[k + 1];
+      const double ver = (ur * er - ui * ei) * inv;
+      const double vei = (ur * ei + ui * er) * inv;
+      vd[k] = ver;
+      vd[k + 1] = vei;
+      ud[k] = ver * er - vei * ei;
+      ud[k + 1] = ver * ei + vei * er;
     }
   }
   FftwComplexBuffer w = std::move(u);
@@ -189,7 +201,7 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
 
   // 8. Orientation field Y = V² − W S (S real), kept in w.
   for (std::size_t i = 0; i < cells; ++i) {
-    const double vr = v[i].real(), vi = v[i].imag(), sr = s[i].real();
+    const double vr = v[i].real(), vi = v[i].imag(), sr = im2[i];
     w[i] = {vr * vr - vi * vi - w[i].real() * sr, 2 * vr * vi - w[i].imag() * sr};
   }
   // 9. Gaussian smoothing of the orientation field.
@@ -205,34 +217,41 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
     backward.Execute(w, w);
   }
   // 10, 11. Twice the orientation (in cycles after the division) and its quality.
-  std::vector<double> orient(cells), quality(cells);
-  for (std::size_t i = 0; i < cells; ++i) {
-    orient[i] = std::atan2(w[i].imag(), w[i].real());
-    quality[i] = std::abs(w[i]);
+  // The orientation takes the first N² doubles of W's own memory: element i is written
+  // after elements 2i and 2i + 1 have been read, so nothing is overwritten before use.
+  std::vector<double> quality(cells);
+  double* const orient = reinterpret_cast<double*>(w.data());
+  {
+    // The quality is |Y| as std::abs gives it (hypot); the orientation leaves in cycles
+    // unless the stage asks for the angle itself.
+    const double cycle = stage == vs::kOrient ? 1.0 : 2 * M_PI;
+    for (std::size_t i = 0; i < cells; ++i) {
+      const double re = orient[2 * i], im = orient[2 * i + 1];
+      orient[i] = std::atan2(im, re) / cycle;
+      quality[i] = std::hypot(re, im);
+    }
   }
-  if (stage == vs::kOrient) return Values(std::move(orient));
+  if (stage == vs::kOrient) return Values(std::vector<double>(orient, orient + cells));
   if (stage == vs::kQmap) return Values(std::move(quality));
-  for (double& o : orient)
-    o /= 2 * M_PI;
-  w = FftwComplexBuffer();
 
   // 12. Unwrap the orientation into a continuous direction.
   std::vector<int32_t> order;
-  const std::vector<double> unwrapped =
-      FloodFillUnwrap(orient, quality, n, stage == vs::kPath ? &order : nullptr);
+  std::vector<double> unwrapped = FloodFillUnwrap(std::span<const double>(orient, cells), quality,
+                                                  n, stage == vs::kPath ? &order : nullptr);
   if (stage == vs::kPath) {
     std::vector<double> rank(cells, 0.0);
     for (std::size_t k = 0; k < order.size(); ++k)
       rank[static_cast<std::size_t>(order[k])] = static_cast<double>(k + 1);
     return Values(std::move(rank));
   }
-  orient = std::vector<double>();
+  w = FftwComplexBuffer();
   quality = std::vector<double>();
 
-  // 13, 14. Direction β and the quadrature signal Re(exp(−iβ) V).
+  // 13, 14, 15. Direction β, the quadrature signal Re(exp(−iβ) V) and the phase of the
+  // analytic signal S + i quad, which takes the place of the unwrapped direction it came from.
   const bool wantDir = stage == vs::kDir;
-  std::vector<double> dir;
-  if (wantDir) dir.resize(cells);
+  const bool wantQuad = stage == vs::kQuad || stage == vs::kFdom3;
+  std::vector<double> out(wantDir || wantQuad ? cells : 0);
   for (std::size_t i = 0; i < cells; ++i) {
     double beta = unwrapped[i] * kPi;
     if (beta > kPi) {
@@ -241,32 +260,32 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
       beta += kTwoPi;
     }
     if (wantDir) {
-      dir[i] = beta;
+      out[i] = beta;
       continue;
     }
-    s[i].imag(std::cos(beta) * v[i].real() + std::sin(beta) * v[i].imag());
+    const double quad = std::cos(beta) * v[i].real() + std::sin(beta) * v[i].imag();
+    if (wantQuad) {
+      out[i] = quad;
+    } else {
+      unwrapped[i] = std::atan2(quad, im2[i]);
+    }
   }
-  if (wantDir) return Values(std::move(dir));
-  if (stage == vs::kQuad) {
-    std::vector<double> out(cells);
-    for (std::size_t i = 0; i < cells; ++i)
-      out[i] = s[i].imag();
-    return Values(std::move(out));
-  }
-  // 15. The spectrum of the analytic signal, or its phase.
+  if (wantDir || stage == vs::kQuad) return Values(std::move(out));
+  // The spectrum of the analytic signal, centred by (−1)^(x + y).
   if (stage == vs::kFdom3) {
+    v = FftwComplexBuffer();
+    FftwComplexBuffer a(n, n);
     for (int y = 0; y < n; ++y) {
       for (int x = 0; x < n; ++x) {
-        if ((x + y) & 1) s.at(y, x) = -s.at(y, x);
+        const std::size_t i = static_cast<std::size_t>(y) * n + x;
+        const Complex value(im2[i], out[i]);
+        a[i] = ((x + y) & 1) ? -value : value;
       }
     }
-    forward.Execute(s, s);
-    return Values(PowMagnitude(s));
+    forward.Execute(a, a);
+    return Values(PowMagnitude(a));
   }
-  std::vector<double> phase(cells);
-  for (std::size_t i = 0; i < cells; ++i)
-    phase[i] = std::atan2(s[i].imag(), s[i].real());
-  return Values(std::move(phase));
+  return Values(std::move(unwrapped));
 }
 
 int OrientationSmoothingWidth(int sliderPosition, int fftSize) {
