@@ -1,0 +1,450 @@
+#include "app/command_catalogue.h"
+
+#include <algorithm>
+
+#include "app/analysis_session.h"
+#include "app/settings_store.h"
+
+namespace qm::app {
+namespace {
+
+using S = AnalysisSession;
+using Rule = std::function<bool(const S&)>;
+
+bool Always(const S&) {
+  return true;
+}
+bool HasImage(const S& s) {
+  return s.HasInterferogram();
+}
+bool HasMirrorOutline(const S& s) {
+  return s.outlines.mirror.outline.radiusX != 0;
+}
+
+//! The toolbar's surface stepping commands follow the current source; stepping and
+//! differencing the wavefront list is not available yet, so they need the Zernike source.
+bool ZernikeSourceWith(const S& s, size_t count) {
+  return s.source == ResultSource::ZernikeSets && s.zernikes.sets.Size() >= count;
+}
+
+MenuEntry Item(int id) {
+  return {MenuEntry::Kind::kCommand, id, {}, {}};
+}
+MenuEntry Separator() {
+  return {MenuEntry::Kind::kSeparator, 0, {}, {}};
+}
+MenuEntry Submenu(std::string text, std::vector<MenuEntry> items) {
+  return {MenuEntry::Kind::kSubmenu, 0, std::move(text), std::move(items)};
+}
+MenuEntry RecentFiles() {
+  return {MenuEntry::Kind::kRecentFiles, kRecentFileCommand, {}, {}};
+}
+
+}  // namespace
+
+Command& CommandCatalogue::Add(int id, std::string text) {
+  Command c;
+  c.id = id;
+  c.prompt = text;
+  c.tooltip = text;
+  c.text = std::move(text);
+  // Listed but not available: a command is disabled until its rule is given.
+  c.enabled = [](const S&) { return false; };
+  commands_.push_back(std::move(c));
+  return commands_.back();
+}
+
+CommandCatalogue::CommandCatalogue() {
+  auto session = [this](int id, std::string text, std::function<void(S&)> run,
+                        Rule enabled = Always) -> Command& {
+    Command& c = Add(id, std::move(text));
+    c.run = std::move(run);
+    c.enabled = std::move(enabled);
+    return c;
+  };
+  auto toggle = [&](int id, std::string text, std::function<void(S&)> run, Rule checked,
+                    Rule enabled = Always) -> Command& {
+    Command& c = session(id, std::move(text), std::move(run), std::move(enabled));
+    c.checkable = true;
+    c.checked = std::move(checked);
+    return c;
+  };
+  auto window = [this](int id, std::string text) -> Command& {
+    Command& c = Add(id, std::move(text));
+    c.windowCommand = true;
+    c.enabled = Always;
+    return c;
+  };
+  // A command whose operation is not part of the program yet: listed and disabled.
+  auto later = [this](int id, std::string text) -> Command& { return Add(id, std::move(text)); };
+  auto key = [](Command& c, std::vector<std::string> keys) {
+    c.keys = std::move(keys);
+    c.viewKey = true;
+  };
+
+  // ---- File ---------------------------------------------------------------------------
+  window(kOpenInterferogramCommand, "Open Interferogram").keys = {"Ctrl+O"};
+  session(32780, "Read Zernike file/s", [](S& s) { s.ReadZernikeFiles(); });
+  later(32815, "Read fringe file");
+  session(32871, "Read FFT outlines", [](S& s) { s.ReadFftOutlines(); });
+  session(32902, "Read FFT WaveFront", [](S& s) { s.ReadWavefrontFiles(); });
+  session(32793, "Clear zerns and fringes", [](S& s) { s.ClearAll(); });
+  session(
+      32792, "Save average Zernikes", [](S& s) { s.SaveAverageZernikes(); },
+      [](const S& s) { return s.CanSaveAverageZernikes(); });
+  later(32816, "Save Fringe file");
+  session(32817, "Save Zernike file", [](S& s) { s.SaveZernikeFile(); });
+  later(32841, "Save view as Image");
+  session(32870, "Save FFT outlines", [](S& s) { s.SaveFftOutlines(); });
+  session(
+      32901, "Save FFT WaveFront", [](S& s) { s.SaveWavefrontFile(); },
+      [](const S& s) { return s.HasWavefronts(); });
+  session(32963, "Save zernike stats", [](S& s) { s.SaveZernikeStatistics(); });
+  later(32973, "PDF Report");
+  later(32976, "Save images of all 3D surfaces");
+  later(32955, "FFT Batch");
+  later(32980, "Remove Test Stand astg");
+  later(32962, "Plot astig and make table of Wave Map Stats");
+  session(32922, "Average igrams", [](S& s) { s.AverageInterferograms(); });
+  later(32979, "Export Artifical Nulled and smoothed Wavefront");
+  later(32872, "Read Zonescan Surface report");
+  later(32827, "Copy 3d to Clipboard");  // no handler: always disabled
+  window(kPrintCommand, "Print");
+  window(kExitCommand, "E&xit");
+  window(kRecentFileCommand, "Recent File");
+  Add(kSaveCommand, "Save").keys = {"Ctrl+S"};  // the document never saves: always disabled
+
+  // ---- Edit ---------------------------------------------------------------------------
+  session(32777, "3D Light Properties", [](S& s) { s.ShowLightingDialog(); });
+  session(32778, "3D Background Color", [](S& s) { s.ChooseBackgroundColour(); });
+  later(32873, "Clipboard to profile");
+  later(32874, "Export Profile to Clipboard");
+  later(32877, "Copy Zernike Stats to ClipBoard");
+
+  // ---- View ---------------------------------------------------------------------------
+  toggle(
+      32828, "Zernike stats", [](S& s) { s.ToggleStatistics(); },
+      [](const S& s) { return s.statsShown; }, [](const S& s) { return s.CanToggleStatistics(); });
+  toggle(
+      32975, "Shaded Grid Overlay", [](S& s) { s.ToggleGridOverlay(); },
+      [](const S& s) { return s.surfaceView.gridOverlay; });
+  toggle(
+      32977, "Draw Profiles On 3D ", [](S& s) { s.ToggleWallProfiles(); },
+      [](const S& s) { return s.surfaceView.wallProfiles; });
+  later(32843, "Show Outliers");
+  later(32851, "Profile Left and Right avg.");
+  later(32918, "Show Foucault Profile");
+  toggle(
+      32950, "Enlarge edge             Shift +B", [](S& s) { s.ToggleMagnifier(); },
+      [](const S& s) { return s.igram.MagnifierOn(); }, HasImage);
+  session(32784, "Scale", [](S& s) { s.EditHeight(); });
+  session(
+      32845, "Zoom Fit", [](S& s) { s.ZoomFit(); }, HasImage)
+      .keys = {"Z"};
+  session(32948, "Error Margins", [](S& s) { s.NullVariation(); });
+  toggle(
+      32904, "Lock X Rotation", [](S& s) { s.ToggleLockXRotation(); },
+      [](const S& s) { return s.surfaceView.lockXRotation; });
+  later(32923, "Calibration igrams");  // its pattern dialog is not built yet
+  toggle(
+      32946, "Metric Ruler", [](S& s) { s.ToggleMetricRuler(); },
+      [](const S& s) { return s.rulerMetric; });
+  toggle(
+      32945, "Inch Ruler", [](S& s) { s.ToggleInchRuler(); },
+      [](const S& s) { return s.rulerInch; });
+  toggle(
+      32951, "show vortex debug", [](S& s) { s.vortexDebugBoxes = !s.vortexDebugBoxes; },
+      [](const S& s) { return s.vortexDebugBoxes; });
+  later(32954, "Show Tilt info");
+  window(kToolbarCommand, "&Toolbar").checkable = true;
+  window(kStatusBarCommand, "&Status Bar").checkable = true;
+
+  // ---- Configuration ------------------------------------------------------------------
+  session(32838, "Mirror/Test Parameters", [](S& s) { s.EditMirrorInfo(); });
+  auto channel = [&](int id, std::string text, image::Channel ch) {
+    toggle(
+        id, std::move(text), [ch](S& s) { s.SetChannel(ch); },
+        [ch](const S& s) { return s.igram.CurrentChannel() == ch; });
+  };
+  channel(32819, "Use red", image::Channel::kRed);
+  channel(32820, "Use Green", image::Channel::kGreen);
+  channel(32821, "Use Blue", image::Channel::kBlue);
+  channel(32822, "Use All color channels", image::Channel::kAll);
+  later(32844, "Set Outlier Threshold");
+  session(32914, "Calculate Bath Astig", [](S& s) { s.BathAstigCalculator(); });
+  session(32924, "Use image Obstruction Mask", [](S& s) { s.LoadObstructionMask(); });
+  auto colour = [&](int id, std::string text, ColourSlot slot) {
+    session(id, std::move(text), [slot](S& s) { s.ChooseColour(slot); });
+  };
+  colour(32929, "Ruler", ColourSlot::kRuler);
+  colour(32930, "Outside Ellipse", ColourSlot::kOutsideEllipse);
+  colour(32931, "Obstruction", ColourSlot::kObstruction);
+  colour(32933, "Selected Fringe", ColourSlot::kSelectedFringe);
+  colour(32934, "Unselected Fringe", ColourSlot::kUnselectedFringe);
+  colour(32935, "Outlier points", ColourSlot::kOutlierPoints);
+  later(32956, "Simulation size");
+  toggle(
+      32964, "Contour lines only", [](S& s) { s.ToggleContourLinesOnly(); },
+      [](const S& s) { return s.contourLinesOnly; });
+  toggle(
+      32966, "contour lines", [](S& s) { s.ToggleContourLines(); },
+      [](const S& s) { return !s.hideContourLines; });
+  later(32978, "Default resize Value");  // its number dialog is not built yet
+
+  // ---- Filters ------------------------------------------------------------------------
+  // Every kernel and filter-kind item needs a working image. The three smaller kernels
+  // choose their kernel as "9 X 9 Gaussian" does.
+  auto filter = [&](int id, image::FilterMenuItem item) {
+    toggle(
+        id, image::FilterMenuText(item), [item](S& s) { s.ChooseFilter(item); },
+        [item](const S& s) { return s.filter.IsChecked(item); }, HasImage);
+  };
+  filter(32806, image::FilterMenuItem::k3x3);
+  filter(32807, image::FilterMenuItem::k5x5);
+  filter(32808, image::FilterMenuItem::k7x7);
+  filter(32943, image::FilterMenuItem::k9x9);
+  filter(32823, image::FilterMenuItem::kContrastEnhance);
+  filter(32824, image::FilterMenuItem::kMonochrome);
+  filter(32846, image::FilterMenuItem::kLaplacian);
+  filter(32868, image::FilterMenuItem::kBlur);
+  later(1103, "Threshold");                 // its value dialog is not built yet
+  later(32940, "Brightness and Contrast");  // its slider dialog is not built yet
+  later(32842, "Remove Outlier fringe Points");
+
+  // ---- Transforms ---------------------------------------------------------------------
+  session(
+      32829, "Rotate Interferogram 90 CW", [](S& s) { s.RotateInterferogram90(); }, HasImage);
+  later(32833, "Rotate Fringe 180");
+  later(32831, "Rotate Fringe CW 90");
+  later(32847, "Rotate Fringe 90 CCW");
+  later(32903, "Rotate Wavefront");  // its dialog is not built yet
+  later(32953, "Rotate Zernike");    // its dialog is not built yet
+  later(32834, "Rotate Fringe Files 90 CW");
+  later(32835, "Rotate Fringe Files 180");
+  later(32836, "Rotate fringe files 90 CCW");
+  session(
+      32854, "Inverse FFT", [](S& s) { s.ShowInverseFft(); },
+      [](const S& s) { return s.fft.HasSpectrum(); });
+  session(
+      32936, "Resize to 640 width", [](S& s) { s.ResizeToOutline(); }, HasImage);
+  session(
+      32937, "Center and Crop to Mirror Outline", [](S& s) { s.CropToOutline(); },
+      [](const S& s) { return HasImage(s) && HasMirrorOutline(s); });
+  session(
+      32944, "Crop Same as last crop", [](S& s) { s.CropSameAsLast(); },
+      [](const S& s) { return s.igram.CanCropSameAsLast(); });
+  session(
+      32959, "Subtract backgound", [](S& s) { s.SubtractBackground(); },
+      [](const S& s) { return s.igram.HasBackgroundImage(); });
+  later(32969, "Normalize Zernikes");   // its dialog is not built yet
+  later(32970, "Normalize Wavefront");  // no handler: always disabled
+
+  // ---- Zernikes -----------------------------------------------------------------------
+  later(32785, "vew terms");           // the terms dialog is not built yet
+  later(32915, "WaveFront Zernikes");  // the terms dialog is not built yet
+
+  // ---- Help ---------------------------------------------------------------------------
+  window(kAboutCommand, "&About Quellmark");
+  window(kHelpCommand, "Help");
+
+  // ---- Toolbar only -------------------------------------------------------------------
+  toggle(
+      32775, "Wire Frame\\Solid 3d", [](S& s) { s.TogglePolygonMode(); },
+      [](const S& s) { return s.colourScale.WireFrameChecked(); },
+      [](const S& s) { return !(s.showInterferogram && s.HasInterferogram()); });
+  {
+    Command& c = toggle(
+        32783, "Grey or Color surface", [](S& s) { s.ToggleGreyShading(); },
+        [](const S& s) { return s.colourScale.RainbowShadingChecked(); });
+    c.prompt = "Use ranbow shading";
+  }
+  toggle(
+      32906, "Perspective/Ortho", [](S& s) { s.ToggleProjection(); },
+      [](const S& s) { return s.surfaceView.PerspectiveChecked(); });
+  toggle(
+      32908, "Flip View Top to Bottom", [](S& s) { s.ToggleFlipTopBottom(); },
+      [](const S& s) { return s.surfaceView.viewFlipTopBottom; });
+  toggle(
+      32909, "Flip vew left to right", [](S& s) { s.ToggleFlipLeftRight(); },
+      [](const S& s) { return s.surfaceView.viewFlipLeftRight; });
+  session(
+      32813, "zoom in", [](S& s) { s.ZoomIn(); }, HasImage);
+  session(
+      32814, "zoom out", [](S& s) { s.ZoomOut(); }, HasImage);
+  session(
+      32786, "next", [](S& s) { s.NextZernikeSet(); },
+      [](const S& s) { return ZernikeSourceWith(s, 2); })
+      .prompt = "Next surface";
+  session(
+      32791, "Previous Surface", [](S& s) { s.PreviousZernikeSet(); },
+      [](const S& s) { return ZernikeSourceWith(s, 2); });
+  session(
+      32790, "subtract one zernike\\wavefront set from another",
+      [](S& s) { s.SubtractZernikeSet(); }, [](const S& s) { return ZernikeSourceWith(s, 2); })
+      .prompt = "Subtract";
+  session(
+      32797, "Remove Zernike file", [](S& s) { s.RemoveCurrentZernikeSet(); },
+      [](const S& s) { return ZernikeSourceWith(s, 1); })
+      .prompt = "Remove this Zernike file from loaded files";
+
+  // ---- Keys of the analysis view ------------------------------------------------------
+  key(later(1097, "increment fringe order"), {"V"});
+  key(later(1098, "decrement fringe order"), {"D"});
+  key(later(1099, "trace or optimise the current fringe"), {"F"});
+  key(later(1107, "erase the current fringe"), {"E"});
+  key(later(1123, "insert a fringe before the current one"), {"I"});
+  key(later(1115, "merge current and previous fringes"), {"M"});
+  key(later(32880, "optimise all fringes"), {"Q"});
+  key(later(32925, "trace on a model interferogram, then optimise"), {"P", "Shift+F"});
+  key(session(
+          32939, "edge magnifier on/off", [](S& s) { s.ToggleMagnifier(); }, HasImage),
+      {"B"});
+  key(session(
+          32960, "next magnification", [](S& s) { s.NextMagnification(); }, HasImage),
+      {"Shift+B"});
+  auto outlineKeys = [](const S& s) {
+    return s.outlines.CanGrowShrink() || s.outlines.sidelobeMode();
+  };
+  auto moveKeys = [](const S& s) { return s.outlines.CanMove() || s.outlines.sidelobeMode(); };
+  key(session(
+          32859, "enlarge the outline", [](S& s) { s.GrowOutline(); }, outlineKeys),
+      {"+", "Num++"});
+  key(session(
+          32860, "reduce the outline", [](S& s) { s.ShrinkOutline(); }, outlineKeys),
+      {"_"});
+  auto arrow = [&](int id, const char* text, image::ArrowKey k, const char* keyText) {
+    key(session(
+            id, text, [k](S& s) { s.ArrowKey(k); }, moveKeys),
+        {keyText});
+  };
+  arrow(32861, "shift the outline left", image::ArrowKey::Left, "Left");
+  arrow(32862, "shift the outline right", image::ArrowKey::Right, "Right");
+  arrow(32863, "shift the outline up", image::ArrowKey::Up, "Up");
+  arrow(32864, "shift the outline down", image::ArrowKey::Down, "Down");
+  key(later(32927, "numeric-pad minus"), {"Num+-"});  // no handler: no effect
+
+  // ---- Menus --------------------------------------------------------------------------
+  menus_ = {
+      {"&File",
+       {Item(57601),
+        Item(32780),
+        Item(32815),
+        Item(32871),
+        Item(32902),
+        Item(32793),
+        Separator(),
+        Item(32792),
+        Item(32816),
+        Item(32817),
+        Item(32841),
+        Item(32870),
+        Item(32901),
+        Item(32963),
+        Item(32973),
+        Separator(),
+        Submenu("Automation and Other stuff", {Item(32976), Item(32955), Item(32980), Item(32962),
+                                               Item(32922), Item(32979), Item(32872), Item(32827)}),
+        Separator(),
+        Item(57609),
+        Separator(),
+        RecentFiles(),
+        Separator(),
+        Item(57665)}},
+      {"&Edit", {Item(32777), Item(32778), Item(32873), Item(32874), Item(32877)}},
+      {"&View",
+       {Item(32828), Item(32975), Item(32977), Item(32843), Item(32851), Item(32918), Item(32950),
+        Item(32784), Item(32845), Item(32948), Item(32904), Item(32923), Item(32946), Item(32945),
+        Item(32951), Item(32954), Separator(), Item(59392), Item(59393)}},
+      {"Configuration",
+       {Item(32838), Item(32819), Item(32820), Item(32821), Item(32822), Item(32844), Item(32914),
+        Item(32924),
+        Submenu("Colors",
+                {Item(32929), Item(32930), Item(32931), Item(32933), Item(32934), Item(32935)}),
+        Item(32956), Item(32964), Item(32966), Item(32978)}},
+      {"Fring Tracing Filter", {Item(32806), Item(32807), Item(32808), Item(32943)}},
+      {"Image Filters",
+       {Item(32823), Item(32824), Item(32846), Item(32868), Item(1103), Item(32940), Item(32842)}},
+      {"Transforms",
+       {Item(32829), Item(32833), Item(32831), Item(32847), Item(32903), Item(32953), Item(32834),
+        Item(32835), Item(32836), Item(32854), Item(32936), Item(32937), Item(32944), Item(32959),
+        Item(32969), Item(32970)}},
+      {"Zernikes", {Item(32785), Item(32915)}},
+      {"Help", {Item(57664), Item(32825)}},
+  };
+
+  toolbar_ = {{57601, "Open Interferogram"},
+              {57603, "Save"},
+              {32841, "Save view as Image"},
+              {0, {}},
+              {32813, "zoom in"},
+              {32814, "zoom out"},
+              {0, {}},
+              {32778, "3D Background Color"},
+              {32777, "3D Light Properties"},
+              {32775, "Wire Frame\\Solid 3d"},
+              {32783, "Grey or Color surface"},
+              {32906, "Perspective/Ortho"},
+              {32908, "Flip View Top to Bottom"},
+              {32909, "Flip vew left to right"},
+              {0, {}},
+              {32790, "subtract"},
+              {32791, "Previous Surface"},
+              {32786, "next"},
+              {0, {}},
+              {32797, "Remove Zernike file"}};
+}
+
+const Command* CommandCatalogue::Find(int id) const {
+  for (const Command& c : commands_)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+bool CommandCatalogue::IsEnabled(int id, const AnalysisSession& s) const {
+  const Command* c = Find(id);
+  return c && c->enabled && c->enabled(s);
+}
+
+bool CommandCatalogue::IsChecked(int id, const AnalysisSession& s) const {
+  const Command* c = Find(id);
+  return c && c->checked && c->checked(s);
+}
+
+bool CommandCatalogue::Run(int id, AnalysisSession& s) const {
+  const Command* c = Find(id);
+  if (!c || c->windowCommand || !c->run || !c->enabled || !c->enabled(s)) return false;
+  c->run(s);
+  return true;
+}
+
+// ---- Recent files ----------------------------------------------------------------------
+
+RecentFileList::RecentFileList(SettingsStore& settings) : settings_(settings) {
+  for (int i = 1; i <= kSize; ++i) {
+    const std::string path = settings_.GetText(kSection, "File" + std::to_string(i), "");
+    if (!path.empty() && std::find(files_.begin(), files_.end(), path) == files_.end())
+      files_.push_back(path);
+  }
+}
+
+void RecentFileList::Add(const std::string& path) {
+  if (path.empty()) return;
+  files_.erase(std::remove(files_.begin(), files_.end(), path), files_.end());
+  files_.insert(files_.begin(), path);
+  if (files_.size() > static_cast<size_t>(kSize)) files_.resize(kSize);
+  Store();
+}
+
+void RecentFileList::Remove(const std::string& path) {
+  const auto before = files_.size();
+  files_.erase(std::remove(files_.begin(), files_.end(), path), files_.end());
+  if (files_.size() != before) Store();
+}
+
+void RecentFileList::Store() {
+  for (int i = 0; i < kSize; ++i)
+    settings_.SetText(kSection, "File" + std::to_string(i + 1),
+                      i < static_cast<int>(files_.size()) ? files_[i] : std::string());
+}
+
+}  // namespace qm::app
