@@ -1,11 +1,47 @@
-// quellmark: the desktop program.
+// quellmark: the desktop program. Start-up order: the settings store and the recent files,
+// then the one session with its view and the main window, then the command line (a picture
+// to open), then the window is shown.
 #include <QApplication>
+#include <QString>
+#include <memory>
 
+#include "app/analysis_session.h"
+#include "app/settings_store.h"
 #include "ui/main_frame.h"
+#include "ui/progress_window.h"
+#include "ui/qm_view.h"
+#include "ui/qt_prompter.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  qm::ui::CMainFrame frame;
+  QCoreApplication::setOrganizationName("Zernike surface");
+  QCoreApplication::setApplicationName("Quellmark");
+  QCoreApplication::setApplicationVersion(QUELLMARK_VERSION);
+
+  std::unique_ptr<qm::app::SettingsStore> settings = qm::app::SettingsStore::OpenDefault();
+  qm::ui::QtPrompter prompter;
+  qm::app::AnalysisSession session(*settings, prompter);
+
+  qm::ui::CMainFrame frame(session, *settings, prompter);
+  prompter.SetParent(&frame);
+  auto* view = new qm::ui::CQMView(session, &frame);
+  frame.SetView(view);
+  QObject::connect(view, &qm::ui::CQMView::titleChanged, &frame,
+                   &qm::ui::CMainFrame::SetDocumentTitle);
+  QObject::connect(view, &qm::ui::CQMView::redrawn, &frame,
+                   &qm::ui::CMainFrame::RefreshFromSession);
+  qm::ui::CProgressWindow progress(session.progressDialog, &frame);
+
+  // The command line: a picture to open. One that cannot be opened ends the program, after
+  // its message.
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() > 1) {
+    if (!session.OpenInterferogramFile(args.at(1).toStdString())) return 1;
+    frame.AddRecentFile(args.at(1));
+    frame.RefreshFromSession();
+  }
+
+  frame.resize(1200, 800);
   frame.show();
   return app.exec();
 }
