@@ -1,6 +1,8 @@
 #include "fft/fft_spectrum.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,6 +13,9 @@
 namespace qm::fft {
 
 namespace {
+
+// Bit patterns of doubles shifted by this keep the exponent and four mantissa bits.
+constexpr int kBucketShift = 48;
 
 std::size_t Cells(int n) {
   return static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
@@ -162,14 +167,88 @@ std::string ComputeSpectrum(FftAnalysisState& state, const raster::ArgbImage& im
 raster::ArgbImage SpectrumImage(const image::FftwComplexBuffer& spectrum) {
   const int rows = spectrum.rows(), cols = spectrum.cols();
   if (spectrum.empty()) return {};
-  // |F|^0.2 = (re² + im²)^0.1.
-  std::vector<double> v(spectrum.size());
-  const std::complex<double>* s = spectrum.data();
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const double m2 = s[i].real() * s[i].real() + s[i].imag() * s[i].imag();
-    v[i] = std::pow(m2, 0.1);
+  // The picture is GreyImage of |F|^0.2 = (re² + im²)^0.1, made without a power per pixel.
+  // x ↦ pow(x, 0.1) is non-decreasing, so the extremes of the fifth roots are the roots of
+  // the extremes of m = re² + im², and the grey level of an element is non-decreasing in m:
+  // it is the number of thresholds at or below m, where threshold k is the smallest m whose
+  // grey is k or more, found once by bisection over the ordered bit patterns of the doubles.
+  // Every element gets exactly the grey the direct formula gives it.
+  const std::size_t cells = spectrum.size();
+  const double* s = reinterpret_cast<const double*>(spectrum.data());
+  double mLo = std::numeric_limits<double>::infinity(), mHi = -mLo;
+  for (std::size_t i = 0; i < cells; ++i) {
+    const double m = s[2 * i] * s[2 * i] + s[2 * i + 1] * s[2 * i + 1];
+    // m is never negative, so its root is finite exactly when m is.
+    if (!std::isfinite(m)) continue;
+    mLo = std::min(mLo, m);
+    mHi = std::max(mHi, m);
   }
-  return GreyImage(v, cols, rows);
+  raster::ArgbImage out(cols, rows, raster::MakeArgb(255, 0, 0, 0));
+  const double lo = std::pow(mLo, 0.1), hi = std::pow(mHi, 0.1);
+  if (!(hi > lo)) return out;
+  const double scale = 255.0 / (hi - lo);
+  auto grey = [lo, scale](double m) {
+    return std::clamp(static_cast<int>((std::pow(m, 0.1) - lo) * scale), 0, 255);
+  };
+  // threshold[0] admits every finite m; a level no element reaches gets +infinity, and so
+  // does the guard threshold[256].
+  std::array<double, 257> threshold;
+  threshold[0] = -std::numeric_limits<double>::infinity();
+  threshold[256] = std::numeric_limits<double>::infinity();
+  const uint64_t bitsLo = std::bit_cast<uint64_t>(mLo), bitsHi = std::bit_cast<uint64_t>(mHi);
+  const int greyHi = grey(mHi);
+  for (int k = 1; k < 256; ++k) {
+    if (greyHi < k) {
+      threshold[k] = std::numeric_limits<double>::infinity();
+      continue;
+    }
+    // grey(bitsLo) = 0 < k ≤ grey(bitsHi): the smallest pattern reaching k is in (a, b].
+    uint64_t a = bitsLo, b = bitsHi;
+    while (b - a > 1) {
+      const uint64_t mid = a + (b - a) / 2;
+      if (grey(std::bit_cast<double>(mid)) >= k) {
+        b = mid;
+      } else {
+        a = mid;
+      }
+    }
+    threshold[k] = std::bit_cast<double>(b);
+  }
+  // A first guess from the exponent and four mantissa bits of m (a sixteenth of a binade):
+  // the grey at the start of its bucket. The guess is then raised past the thresholds the
+  // bucket holds, at most `span` of them, with no branch.
+  const uint64_t keyLo = bitsLo >> kBucketShift, keyHi = bitsHi >> kBucketShift;
+  std::vector<uint8_t> guess(static_cast<std::size_t>(keyHi - keyLo + 1));
+  int span = 0;
+  {
+    int g = 0;
+    for (uint64_t key = keyLo; key <= keyHi; ++key) {
+      const double start = key == keyLo ? mLo : std::bit_cast<double>(key << kBucketShift);
+      while (threshold[static_cast<std::size_t>(g + 1)] <= start)
+        ++g;
+      guess[static_cast<std::size_t>(key - keyLo)] = static_cast<uint8_t>(g);
+      const double end = std::bit_cast<double>(((key + 1) << kBucketShift) - 1);
+      int top = g;
+      while (threshold[static_cast<std::size_t>(top + 1)] <= end)
+        ++top;
+      span = std::max(span, top - g);
+    }
+  }
+  for (std::size_t i = 0; i < cells; ++i) {
+    const double m = s[2 * i] * s[2 * i] + s[2 * i + 1] * s[2 * i + 1];
+    int g = 0;
+    if (std::isfinite(m) && span <= 8) {
+      g = guess[static_cast<std::size_t>((std::bit_cast<uint64_t>(m) >> kBucketShift) - keyLo)];
+      for (int k = 0; k < span; ++k)
+        g += threshold[static_cast<std::size_t>(g + 1)] <= m ? 1 : 0;
+    } else if (std::isfinite(m)) {
+      // Levels packed closely (a nearly flat spectrum): a binary search of the thresholds.
+      for (int step = 128; step > 0; step >>= 1)
+        g += threshold[static_cast<std::size_t>(g + step)] <= m ? step : 0;
+    }
+    out.pixels[i] = raster::MakeArgb(255, g, g, g);
+  }
+  return out;
 }
 
 raster::ArgbImage GreyImage(std::span<const double> values, int width, int height) {
