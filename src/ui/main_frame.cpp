@@ -205,9 +205,14 @@ std::vector<QAction*> CMainFrame::ActionsFor(int id) const {
 }
 
 void CMainFrame::RunCommand(int id) {
-  const app::Command* c = catalogue_.Find(id);
+  // The four recent-file entries share the catalogue's one "Recent File" command.
+  const bool recent =
+      id >= app::kRecentFileCommand && id < app::kRecentFileCommand + app::RecentFileList::kSize;
+  const app::Command* c = catalogue_.Find(recent ? app::kRecentFileCommand : id);
   if (!c) return;
-  if (c->windowCommand)
+  if (recent)
+    OpenRecentFile(id - app::kRecentFileCommand);
+  else if (c->windowCommand)
     RunWindowCommand(id);
   else
     catalogue_.Run(id, session_);
@@ -216,10 +221,6 @@ void CMainFrame::RunCommand(int id) {
 }
 
 void CMainFrame::RunWindowCommand(int id) {
-  if (id >= app::kRecentFileCommand && id < app::kRecentFileCommand + app::RecentFileList::kSize) {
-    OpenRecentFile(id - app::kRecentFileCommand);
-    return;
-  }
   switch (id) {
     case app::kOpenInterferogramCommand:
       OpenInterferogram();
@@ -259,14 +260,14 @@ void CMainFrame::OpenRecentFile(int index) {
     session_.RefuseIfBusy();
     return;
   }
-  if (session_.OpenInterferogramFile(path)) {
-    AddRecentFile(Q(path));
-  } else if (!QFileInfo::exists(Q(path))) {
+  if (!QFileInfo::exists(Q(path))) {
     // A file that is gone stays gone: drop it rather than offer it again.
     recent_.Remove(path);
     RebuildRecentFiles();
     messages_.Message(Format(kRecentMissingFormat, Q(path)));
+    return;
   }
+  if (session_.OpenInterferogramFile(path)) AddRecentFile(Q(path));
 }
 
 void CMainFrame::AddRecentFile(const QString& path) {

@@ -2,16 +2,318 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <functional>
+#include <memory>
+
+#include "app/session_fixture.h"
 
 namespace qm::ui {
 namespace {
 
-TEST(MainFrameTest, Builds) {
-  int argc = 0;
-  QApplication app(argc, nullptr);
-  CMainFrame frame;
-  EXPECT_FALSE(frame.isVisible());
+using app::MenuEntry;
+
+class MainFrameTest : public app::SessionTest {
+ protected:
+  void SetUp() override {
+    app::SessionTest::SetUp();
+    if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+    app::AnalysisSession& s = Session();  // (re)opens the store first
+    frame = std::make_unique<CMainFrame>(s, *store, prompter);
+  }
+  void TearDown() override {
+    frame.reset();
+    session.reset();
+    app_.reset();
+  }
+
+  //! Processes events until `done` holds (or two seconds pass).
+  static bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 2000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  }
+
+  //! Shows every menu's states as opening it would.
+  void OpenEveryMenu() {
+    for (QMenu* m : frame->menuBar()->findChildren<QMenu*>())
+      emit m->aboutToShow();
+  }
+
+  QAction* MenuAction(int id) const {
+    for (QAction* a : frame->ActionsFor(id))
+      if (qobject_cast<QMenu*>(a->parent())) return a;
+    return nullptr;
+  }
+
+  std::unique_ptr<CMainFrame> frame;
+
+ private:
+  int argc_ = 1;
+  char arg0_[12] = "qm_ui_tests";
+  char* argv_[2] = {arg0_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+// The texts of a menu as shown, depth first, separators and recent files left out.
+void ShownTexts(QMenu* menu, std::vector<std::string>& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    if (a->menu()) {
+      out.push_back("> " + a->text().toStdString());
+      ShownTexts(a->menu(), out);
+      continue;
+    }
+    const int id = a->data().toInt();
+    if (id < 0 || (id >= app::kRecentFileCommand && id < app::kRecentFileCommand + 4)) continue;
+    out.push_back(a->text().toStdString());
+  }
+}
+
+void CatalogueTexts(const app::CommandCatalogue& c, const std::vector<MenuEntry>& entries,
+                    std::vector<std::string>& out) {
+  for (const MenuEntry& e : entries) {
+    if (e.kind == MenuEntry::Kind::kSubmenu) {
+      out.push_back("> " + e.text);
+      CatalogueTexts(c, e.items, out);
+    } else if (e.kind == MenuEntry::Kind::kCommand) {
+      out.push_back(c.Find(e.id)->text);
+    }
+  }
+}
+
+TEST_F(MainFrameTest, MenusAndToolbarShowTheCatalogue) {
+  const auto& menus = frame->catalogue().menus();
+  const QList<QAction*> bar = frame->menuBar()->actions();
+  ASSERT_EQ(bar.size(), static_cast<int>(menus.size()));
+  for (size_t i = 0; i < menus.size(); ++i) {
+    SCOPED_TRACE(menus[i].title);
+    EXPECT_EQ(bar[i]->text().toStdString(), menus[i].title);
+    std::vector<std::string> shown, expected;
+    ShownTexts(bar[i]->menu(), shown);
+    CatalogueTexts(frame->catalogue(), menus[i].items, expected);
+    EXPECT_EQ(shown, expected);
+  }
+  std::vector<std::string> buttons, expected;
+  for (QAction* a : frame->mainToolBar()->actions())
+    if (!a->isSeparator()) buttons.push_back(a->text().toStdString());
+  for (const app::ToolbarButton& b : frame->catalogue().toolbar())
+    if (b.id) expected.push_back(b.text);
+  EXPECT_EQ(buttons, expected);
+  EXPECT_EQ(expected.front(), "Open Interferogram");
+  EXPECT_EQ(expected.back(), "Remove Zernike file");
+  // Prompts and menu shortcuts come with the actions.
+  EXPECT_EQ(MenuAction(32797), nullptr);  // toolbar only
+  QAction* remove = frame->ActionsFor(32797).front();
+  EXPECT_EQ(remove->statusTip().toStdString(), "Remove this Zernike file from loaded files");
+  EXPECT_EQ(MenuAction(app::kOpenInterferogramCommand)->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(MenuAction(32845)->shortcut(), QKeySequence("Z"));
+}
+
+TEST_F(MainFrameTest, InitialStatesOfMenusAndToolbar) {
+  OpenEveryMenu();
+  frame->UpdateToolbarStates();
+  struct Case {
+    int id;
+    bool enabled;
+    bool checked;
+  };
+  const Case cases[] = {
+      {app::kSaveCommand, false, false},
+      {32841, false, false},  // "Save view as Image": not part of the program yet
+      {32973, false, false},  // "PDF Report"
+      {32815, false, false},  // "Read fringe file"
+      {32955, false, false},  // "FFT Batch"
+      {32827, false, false},  // "Copy 3d to Clipboard": no handler
+      {32828, false, false},  // "Zernike stats": fewer than two sets
+      {32829, false, false},  // needs an interferogram
+      {32813, false, false},
+      {32822, true, true},  // "Use All color channels"
+      {32819, true, false},
+      {32977, true, true},  // "Draw Profiles On 3D "
+      {32966, true, true},  // "contour lines"
+      {32906, true, true},  // perspective
+      {app::kToolbarCommand, true, true},
+      {app::kStatusBarCommand, true, true},
+      {app::kOpenInterferogramCommand, true, false},
+      {app::kHelpCommand, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const std::vector<QAction*> actions = frame->ActionsFor(c.id);
+    ASSERT_FALSE(actions.empty());
+    for (QAction* a : actions) {
+      EXPECT_EQ(a->isEnabled(), c.enabled);
+      EXPECT_EQ(a->isChecked(), c.checked);
+    }
+  }
+  // The surface tab and the 3-D display of the Zernike model, "Ready" in pane 0.
+  EXPECT_EQ(frame->tabBar()->currentIndex(), 0);
+  EXPECT_EQ(session->displayMode, app::DisplayMode::Surface3D);
+  EXPECT_EQ(frame->pane(0)->text(), "Ready");
+  EXPECT_TRUE(frame->paneProgress(1)->isHidden());
+  EXPECT_TRUE(frame->paneProgress(2)->isHidden());
+}
+
+TEST_F(MainFrameTest, TabStripStaysThirtyPixelsHighAcrossTheWindow) {
+  frame->show();
+  for (QSize size : {QSize(900, 600), QSize(1400, 1000), QSize(500, 300), QSize(1000, 700)}) {
+    SCOPED_TRACE(size.width());
+    frame->resize(size);
+    ASSERT_TRUE(WaitFor([&] { return frame->width() == size.width(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->tabStrip()->height(), CMainFrame::kTabStripHeight);
+    EXPECT_EQ(frame->tabStrip()->width(), frame->width());
+  }
+}
+
+TEST_F(MainFrameTest, TabsInOrderSwitchTheSessionAndItsPanels) {
+  QTabBar* tabs = frame->tabBar();
+  ASSERT_EQ(tabs->count(), 6);
+  const char* names[] = {"Surface",      "Inteferogram",   "FFT analysis", "Simulations and Graphs",
+                         "Zernike list", "Wave Front list"};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(tabs->tabText(i).toStdString(), names[i]);
+
+  int done = 0;
+  QObject::connect(frame.get(), &CMainFrame::commandDone, [&] { ++done; });
+  tabs->setCurrentIndex(app::kZernikeListTab);  // a selection change switches at once
+  EXPECT_EQ(session->activeTab, app::kZernikeListTab);
+  EXPECT_TRUE(session->panels.IsShown(app::Panel::kSurface));
+  EXPECT_TRUE(session->panels.IsShown(app::Panel::kZernikeList));
+  EXPECT_EQ(done, 1);
+  tabs->setCurrentIndex(app::kWavefrontListTab);
+  EXPECT_TRUE(session->panels.IsShown(app::Panel::kWavefrontList));
+  EXPECT_FALSE(session->panels.IsShown(app::Panel::kZernikeList));
+  EXPECT_EQ(session->displayMode, app::DisplayMode::Wavefront3D);
+
+  // A click on the tab that is already selected switches 100 ms later.
+  session->activeTab = app::kSurfaceTab;
+  emit tabs->tabBarClicked(app::kWavefrontListTab);
+  EXPECT_TRUE(frame->TabSwitchPending());
+  EXPECT_EQ(session->activeTab, app::kSurfaceTab);
+  EXPECT_TRUE(WaitFor([&] { return !frame->TabSwitchPending(); }));
+  EXPECT_EQ(session->activeTab, app::kWavefrontListTab);
+}
+
+TEST_F(MainFrameTest, OpeningAPictureSelectsTheInterferogramTabAndRemembersIt) {
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::gray);
+  const std::string path = Path("igram.png");
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+  prompter.openFiles.push_back(path);
+  frame->RunCommand(app::kOpenInterferogramCommand);
+  EXPECT_TRUE(session->HasInterferogram());
+  EXPECT_EQ(frame->tabBar()->currentIndex(), app::kInterferogramTab);
+  ASSERT_EQ(frame->recentActions().size(), 1u);
+  EXPECT_EQ(frame->recentActions()[0]->text().toStdString(), "&1 " + path);
+  OpenEveryMenu();
+  EXPECT_TRUE(frame->ActionsFor(32829).front()->isEnabled());  // "Rotate Interferogram 90 CW"
+}
+
+TEST_F(MainFrameTest, RecentFilesKeepFourAndDropAVanishedFile) {
+  // Empty: the caption alone, disabled.
+  ASSERT_EQ(frame->recentActions().size(), 1u);
+  EXPECT_FALSE(frame->recentActions()[0]->isEnabled());
+  for (const char* p : {"/no/a.png", "/no/b.png", "/no/c.png", "/no/d.png", "/no/e.png"})
+    frame->AddRecentFile(p);
+  std::vector<std::string> texts;
+  for (QAction* a : frame->recentActions())
+    texts.push_back(a->text().toStdString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"&1 /no/e.png", "&2 /no/d.png", "&3 /no/c.png",
+                                             "&4 /no/b.png"}));
+  // The same list after a restart.
+  frame = std::make_unique<CMainFrame>(*session, *store, prompter);
+  ASSERT_EQ(frame->recentActions().size(), 4u);
+  EXPECT_EQ(frame->recentActions()[0]->text().toStdString(), "&1 /no/e.png");
+  // Reopening a file that no longer exists says so and drops it; the session is unchanged.
+  frame->recentActions()[1]->trigger();
+  EXPECT_FALSE(session->HasInterferogram());
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0],
+            "/no/d.png could not be opened and was removed from the recent files.");
+  ASSERT_EQ(frame->recentActions().size(), 3u);
+  EXPECT_EQ(frame->recentActions()[1]->text().toStdString(), "&2 /no/c.png");
+}
+
+TEST_F(MainFrameTest, ToolbarAndStatusBarSwitches) {
+  frame->show();
+  frame->RunCommand(app::kToolbarCommand);
+  EXPECT_TRUE(frame->mainToolBar()->isHidden());
+  frame->RunCommand(app::kStatusBarCommand);
+  EXPECT_TRUE(frame->statusBar()->isHidden());
+  OpenEveryMenu();
+  EXPECT_FALSE(MenuAction(app::kToolbarCommand)->isChecked());
+  EXPECT_FALSE(MenuAction(app::kStatusBarCommand)->isChecked());
+  EXPECT_FALSE(frame->tabStrip()->isHidden());  // the tab strip stays
+  frame->RunCommand(app::kToolbarCommand);
+  frame->RunCommand(app::kStatusBarCommand);
+  EXPECT_FALSE(frame->mainToolBar()->isHidden());
+  EXPECT_FALSE(frame->statusBar()->isHidden());
+}
+
+TEST_F(MainFrameTest, StatusBarShowsTheSessionsPanesAndProgress) {
+  session->statusBar.SetPaneText(2, "640X640");
+  session->statusBar.ShowProgress(1, 0, 10);
+  session->statusBar.SetProgress(1, 4);
+  frame->RefreshFromSession();
+  EXPECT_EQ(frame->pane(2)->text(), "640X640");
+  EXPECT_FALSE(frame->paneProgress(1)->isHidden());
+  EXPECT_EQ(frame->paneProgress(1)->maximum(), 10);
+  EXPECT_EQ(frame->paneProgress(1)->value(), 4);
+  EXPECT_TRUE(frame->paneProgress(2)->isHidden());
+  session->statusBar.HideProgress(1);
+  frame->RefreshFromSession();
+  EXPECT_TRUE(frame->paneProgress(1)->isHidden());
+}
+
+TEST_F(MainFrameTest, MenuItemsRunTheirSessionOperation) {
+  OpenEveryMenu();
+  MenuAction(32946)->trigger();  // "Metric Ruler"
+  EXPECT_TRUE(session->rulerMetric);
+  MenuAction(32945)->trigger();  // "Inch Ruler" turns the metric ruler off
+  EXPECT_TRUE(session->rulerInch);
+  EXPECT_FALSE(session->rulerMetric);
+  OpenEveryMenu();
+  EXPECT_TRUE(MenuAction(32945)->isChecked());
+  EXPECT_FALSE(MenuAction(32946)->isChecked());
+  // A toolbar toggle refreshes its own button at once.
+  QAction* flip = frame->ActionsFor(32908).front();
+  flip->trigger();
+  EXPECT_TRUE(session->surfaceView.viewFlipTopBottom);
+  EXPECT_TRUE(flip->isChecked());
+  // A disabled command does nothing even when triggered directly.
+  frame->RunCommand(32792);  // "Save average Zernikes" without an average
+  EXPECT_TRUE(prompter.fileRequests.empty());
+}
+
+TEST_F(MainFrameTest, HelpFileMissingGivesAMessage) {
+  ASSERT_FALSE(QFileInfo::exists(CMainFrame::HelpFilePath()));
+  EXPECT_FALSE(frame->ShowHelp());
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_NE(prompter.messages[0].find("htmlHelp.chm"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, AboutTextHoldsTheHotKeys) {
+  const std::string text = CMainFrame::AboutText().toStdString();
+  EXPECT_NE(text.find("Quellmark"), std::string::npos);
+  EXPECT_NE(text.find("Hot Keys\n b-  magnify parts of the mirror edge."), std::string::npos);
+  EXPECT_NE(text.find("SHIFT-b Change magnify level\nq - Optomise all fringes\nz - zoom fit to "
+                      "ellipse"),
+            std::string::npos);
 }
 
 }  // namespace
