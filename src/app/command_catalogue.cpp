@@ -323,6 +323,62 @@ CommandCatalogue::CommandCatalogue() {
   arrow(32864, "shift the outline down", image::ArrowKey::Down, "Down");
   key(later(32927, "numeric-pad minus"), {"Num+-"});  // no handler: no effect
 
+  // ---- Panel controls on the road from picture to surface -----------------------------
+  auto panel = [](Command& c) -> Command& {
+    c.panelControl = true;
+    return c;
+  };
+  auto mode = [](std::initializer_list<DisplayMode> modes) {
+    return [modes = std::vector<DisplayMode>(modes)](const S& s) {
+      return std::find(modes.begin(), modes.end(), s.displayMode) != modes.end();
+    };
+  };
+  panel(toggle(
+      1430, "3D", [](S& s) { s.ShowSurface3D(); },
+      mode({DisplayMode::Surface3D, DisplayMode::Wavefront3D})));
+  panel(toggle(
+      1429, "CONTOUR", [](S& s) { s.ShowContour(); }, mode({DisplayMode::Contour})));
+  panel(toggle(
+      1428, "Profile", [](S& s) { s.ShowProfile(); }, mode({DisplayMode::Profile})));
+  panel(toggle(
+      1369, "Report", [](S& s) { s.ShowReport(); }, mode({DisplayMode::Report})));
+  panel(toggle(
+      1199, "Zernike Based", [](S& s) { s.SetSource(ResultSource::ZernikeSets); },
+      [](const S& s) { return s.panels.zernikeBasedChecked; }));
+  panel(toggle(
+      1200, "FFT WaveFront", [](S& s) { s.SetSource(ResultSource::WavefrontList); },
+      [](const S& s) { return s.panels.fftWavefrontChecked; }));
+  panel(session(
+      1411, "Center and Resize image to %dX%d", [](S& s) { s.CenterAndResize(); },
+      [](const S& s) {
+        return HasImage(s) && s.outlines.mirror.outline.radiusX > s.resizeValue / 2;
+      }));
+  panel(session(
+      32848, "2.    FFT", [](S& s) { s.ComputeSpectrum(); },
+      [](const S& s) { return s.fftAnalysisActive && HasImage(s) && HasMirrorOutline(s); }));
+  panel(session(
+      1389, "3. Compute Surface", [](S& s) { s.ComputeVortexSurface(); },
+      [](const S& s) { return HasImage(s) && HasMirrorOutline(s); }));
+  panel(session(
+      1390, "Invert wavefront", [](S& s) { s.InvertWavefront(); },
+      [](const S& s) { return s.HasWavefronts(); }));
+  panel(session(
+      32853, "Compute Surface", [](S& s) { s.ComputeSidelobeSurface(); },
+      [](const S& s) {
+        return s.fftAnalysisActive && s.fft.HasSpectrum() &&
+               !s.fft.sidelobeSelector.polyline.empty();
+      }));
+  panel(toggle(
+      1305, "Circle", [](S& s) { s.SetSidelobeFilterMode(fft::SidelobeFilterMode::kCircle); },
+      [](const S& s) { return s.fft.filterMode == fft::SidelobeFilterMode::kCircle; }));
+  panel(toggle(
+      1306, "Half Plane",
+      [](S& s) { s.SetSidelobeFilterMode(fft::SidelobeFilterMode::kHalfPlane); },
+      [](const S& s) { return s.fft.filterMode == fft::SidelobeFilterMode::kHalfPlane; }));
+  panel(session(
+      1348, "Switch Sidelobes", [](S& s) { s.SwitchSidelobes(); },
+      [](const S& s) { return s.fft.HasSpectrum(); }));
+
   // ---- Menus --------------------------------------------------------------------------
   menus_ = {
       {"&File",
@@ -397,6 +453,12 @@ CommandCatalogue::CommandCatalogue() {
 const Command* CommandCatalogue::Find(int id) const {
   for (const Command& c : commands_)
     if (c.id == id) return &c;
+  return nullptr;
+}
+
+const Command* CommandCatalogue::FindViewKey(const std::string& key) const {
+  for (const Command& c : commands_)
+    if (c.viewKey && std::find(c.keys.begin(), c.keys.end(), key) != c.keys.end()) return &c;
   return nullptr;
 }
 

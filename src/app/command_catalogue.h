@@ -37,6 +37,7 @@ struct Command {
   std::string tooltip;            // toolbar tooltip
   std::vector<std::string> keys;  // shortcuts in portable key-sequence text ("Ctrl+O", "Num++")
   bool viewKey = false;           // a key that acts on the analysis view, not a menu shortcut
+  bool panelControl = false;      // a control of a side panel (no menu or toolbar entry)
   bool checkable = false;
   bool windowCommand = false;  // run by the window, not by the session
   std::function<void(AnalysisSession&)> run;
@@ -79,6 +80,8 @@ class CommandCatalogue {
   bool IsEnabled(int id, const AnalysisSession& s) const;
   //! The command's check rule; false when it has none.
   bool IsChecked(int id, const AnalysisSession& s) const;
+  //! The view key bound to `key` (portable key-sequence text, e.g. "Shift+B"), or null.
+  const Command* FindViewKey(const std::string& key) const;
   //! Runs a session command when it is enabled. False when it is unknown, disabled or
   //! run by the window.
   bool Run(int id, AnalysisSession& s) const;

@@ -47,9 +47,9 @@ TEST_F(CommandCatalogueTest, IdentifiersAreUniqueAndEveryEntryIsACommand) {
       EXPECT_NE(catalogue.Find(b.id), nullptr) << b.id;
       placed.insert(b.id);
     }
-  // Every command is reachable: from a menu, the toolbar or a key of the view.
+  // Every command is reachable: from a menu, the toolbar, a key of the view or a panel.
   for (const Command& c : catalogue.commands())
-    EXPECT_TRUE(placed.count(c.id) || c.viewKey) << c.id << " " << c.text;
+    EXPECT_TRUE(placed.count(c.id) || c.viewKey || c.panelControl) << c.id << " " << c.text;
 }
 
 TEST_F(CommandCatalogueTest, TextsAndKeysAreTheProgramsOwn) {
@@ -152,6 +152,40 @@ TEST_F(CommandCatalogueTest, TogglesRunTheirOperationAndFlipTheirMark) {
     const bool before = catalogue.IsChecked(id, s);
     EXPECT_TRUE(catalogue.Run(id, s));
     EXPECT_NE(catalogue.IsChecked(id, s), before);
+  }
+}
+
+TEST_F(CommandCatalogueTest, DisplayButtonsAreOneChoice) {
+  AnalysisSession& s = Session();
+  ASSERT_TRUE(catalogue.Run(1429, s));  // "CONTOUR"
+  EXPECT_TRUE(catalogue.IsChecked(1429, s));
+  EXPECT_FALSE(catalogue.IsChecked(1430, s));
+  ASSERT_TRUE(catalogue.Run(1430, s));  // back to "3D"
+  EXPECT_TRUE(catalogue.IsChecked(1430, s));
+  EXPECT_FALSE(catalogue.IsChecked(1429, s));
+  ASSERT_TRUE(catalogue.Run(1305, s));  // "Circle"
+  EXPECT_TRUE(catalogue.IsChecked(1305, s));
+  EXPECT_FALSE(catalogue.IsChecked(1306, s));
+}
+
+TEST_F(CommandCatalogueTest, ViewKeysAreFoundByTheirKey) {
+  struct Case {
+    const char* key;
+    int id;  // 0: no view key
+  };
+  const Case cases[] = {{"Shift+B", 32960},
+                        {"B", 32939},
+                        {"Num++", 32859},
+                        {"+", 32859},
+                        {"_", 32860},
+                        {"Left", 32861},
+                        {"Shift+F", 32925},
+                        {"Num+-", 32927},
+                        {"Z", 0},  // a menu shortcut ("Zoom Fit"), not a view key
+                        {"X", 0}};
+  for (const Case& c : cases) {
+    const Command* cmd = catalogue.FindViewKey(c.key);
+    EXPECT_EQ(cmd ? cmd->id : 0, c.id) << c.key;
   }
 }
 
