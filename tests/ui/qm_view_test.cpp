@@ -1,0 +1,250 @@
+// The analysis view over a real session: what it draws for a simulated interferogram, and
+// that its mouse, keys and timers reach the session.
+#include "ui/qm_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "app/analysis_session.h"
+#include "app/scripted_prompter.h"
+#include "app/settings_store.h"
+
+namespace qm::ui {
+namespace {
+
+constexpr int kImageW = 200, kImageH = 150;
+constexpr int kViewW = 400, kViewH = 300;
+
+// Dark straight fringes: a white outline over them is easy to tell apart.
+raster::ArgbImage SimulatedInterferogram() {
+  raster::ArgbImage img(kImageW, kImageH);
+  for (int y = 0; y < kImageH; ++y) {
+    for (int x = 0; x < kImageW; ++x) {
+      const int g = 40 + static_cast<int>(40 * (1 + std::cos(x * 0.3)));
+      img.at(x, y) = raster::MakeArgb(255, g, g, g);
+    }
+  }
+  return img;
+}
+
+bool IsGrey(raster::Argb c) {
+  return raster::RedOf(c) == raster::GreenOf(c) && raster::GreenOf(c) == raster::BlueOf(c);
+}
+
+class ViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
+           (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    store_ = std::make_unique<app::SettingsStore>((dir_ / "QM.ini").string());
+    session_ = std::make_unique<app::AnalysisSession>(*store_, prompter_);
+    view_ = std::make_unique<CQMView>(*session_);
+    view_->resize(kViewW, kViewH);
+    session_->SetClientSize(kViewW, kViewH);
+  }
+  void TearDown() override {
+    view_.reset();
+    session_.reset();
+  }
+
+  app::AnalysisSession& S() { return *session_; }
+  //! Opens the simulated picture as the program does after decoding a file.
+  void OpenSimulated() {
+    S().OnInterferogramOpened(SimulatedInterferogram(), (dir_ / "sim.png").string());
+    ASSERT_TRUE(S().HasInterferogram());
+    ASSERT_EQ(S().displayMode, app::DisplayMode::InterferogramView);
+  }
+  void Click(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, view_->mapToGlobal(at), button, button,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(view_.get(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view_->mapToGlobal(at), button,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view_.get(), &release);
+  }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QCoreApplication::sendEvent(view_.get(), &e);
+  }
+  static void Wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+
+  std::unique_ptr<CQMView> view_;
+
+ private:
+  static inline int argc_ = 1;
+  static inline char arg0_[] = "qm_ui_tests";
+  static inline char* argv_[] = {arg0_, nullptr};
+  std::unique_ptr<QApplication> app_;
+  std::filesystem::path dir_;
+  app::ScriptedPrompter prompter_;
+  std::unique_ptr<app::SettingsStore> store_;
+  std::unique_ptr<app::AnalysisSession> session_;
+};
+
+TEST_F(ViewTest, InterferogramIsDrawnZoomedWithItsOutline) {
+  OpenSimulated();
+  const double zoom = S().igram.Zoom();
+  ASSERT_GT(zoom, 0);
+  // A circle of radius 50 about (100, 75), in image pixels.
+  S().outlines.mirror.outline = image::EllipseOutline(100, 75, 50, 50);
+  view_->Redraw();
+
+  const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
+  ASSERT_EQ(frame.width, kViewW);
+  ASSERT_EQ(frame.height, kViewH);
+  const raster::ArgbImage picture = SimulatedInterferogram();
+  // Inside the picture, away from the outline: the picture's pixel under the zoom.
+  for (const auto& [x, y] : {std::pair{20, 20}, std::pair{100, 75}, std::pair{190, 140}}) {
+    SCOPED_TRACE(testing::Message() << "image pixel " << x << "," << y);
+    const int sx = static_cast<int>((x + 0.5) * zoom), sy = static_cast<int>((y + 0.5) * zoom);
+    if (sx >= kViewW || sy >= kViewH) continue;
+    EXPECT_EQ(frame.at(sx, sy), picture.at(x, y));
+  }
+  // The outline passes through (150, 75) and (100, 25): drawn in the outside colour (white)
+  // over the dark fringes.
+  int outlinePixels = 0;
+  for (int dx = -2; dx <= 2; ++dx) {
+    const int sx = static_cast<int>(150 * zoom) + dx, sy = static_cast<int>(75 * zoom);
+    if (frame.at(sx, sy) == 0xFFFFFFFFu) ++outlinePixels;
+  }
+  EXPECT_GT(outlinePixels, 0);
+  // Beyond the zoomed picture the client area is white.
+  if (kImageW * zoom < kViewW - 2) {
+    EXPECT_EQ(frame.at(kViewW - 1, 10), 0xFFFFFFFFu);
+  }
+  EXPECT_EQ(view_->lastInterferogram(), frame);  // no magnifier: nothing drawn after it
+}
+
+TEST_F(ViewTest, GrabbedWidgetShowsThePicture) {
+  // Showing an OpenGL widget needs a platform with OpenGL windows (xvfb-run gives one);
+  // the offscreen platform has none.
+  if (QGuiApplication::platformName() == "offscreen")
+    GTEST_SKIP() << "no OpenGL windows on the offscreen platform";
+  OpenSimulated();
+  view_->show();
+  Wait(50);
+  ASSERT_TRUE(view_->context() && view_->context()->isValid());
+  const QImage grabbed = view_->grabFramebuffer();
+  ASSERT_FALSE(grabbed.isNull());
+  const double zoom = S().igram.Zoom();
+  const QRgb c = grabbed.pixel(static_cast<int>(20.5 * zoom), static_cast<int>(20.5 * zoom));
+  EXPECT_EQ(c & 0xFFFFFFu, SimulatedInterferogram().at(20, 20) & 0xFFFFFFu);
+}
+
+TEST_F(ViewTest, ClicksAddAndRemoveOutlinePoints) {
+  OpenSimulated();
+  const double zoom = S().igram.Zoom();
+  auto& points = S().outlines.mirror.edgePoints;
+  ASSERT_TRUE(points.empty());
+  // Five points on a circle of radius 40 about (100, 75): the outline is fitted.
+  const double angles[] = {0.0, 1.3, 2.6, 3.9, 5.2};
+  for (double a : angles)
+    Click({(100 + 40 * std::cos(a)) * zoom, (75 + 40 * std::sin(a)) * zoom});
+  ASSERT_EQ(points.size(), 5u);
+  EXPECT_NEAR(points[0].x, 141, 1.5);
+  EXPECT_NEAR(points[0].y, 76, 1.5);
+  EXPECT_NEAR(S().outlines.mirror.outline.centreX, 100, 2);
+  EXPECT_NEAR(S().outlines.mirror.outline.radiusX, 40, 2);
+  // A right click on a point removes it.
+  Click({points[2].x * zoom, points[2].y * zoom}, Qt::RightButton);
+  EXPECT_EQ(points.size(), 4u);
+}
+
+TEST_F(ViewTest, ClicksFollowTheScrollPosition) {
+  OpenSimulated();
+  S().igram.SetZoom(4);  // 800 x 600 on a 400 x 300 view
+  view_->Redraw();
+  EXPECT_EQ(view_->scrollExtent(), QSize(800, 600));
+  view_->ScrollTo(120, 80);
+  EXPECT_EQ(view_->scrollPosition(), QPoint(120, 80));
+  Click({40, 40});
+  ASSERT_EQ(S().outlines.mirror.edgePoints.size(), 1u);
+  EXPECT_EQ(S().outlines.mirror.edgePoints[0].x, (40 + 120) / 4 + 1);
+  EXPECT_EQ(S().outlines.mirror.edgePoints[0].y, (40 + 80) / 4 + 1);
+  // The scroll range ends at the far edge of the picture.
+  view_->ScrollTo(5000, -3);
+  EXPECT_EQ(view_->scrollPosition(), QPoint(400, 0));
+}
+
+TEST_F(ViewTest, MagnifierKeyDrawsTheInsetsOverTheComposedPicture) {
+  OpenSimulated();
+  S().outlines.mirror.outline = image::EllipseOutline(100, 75, 50, 50);
+  Key(Qt::Key_B);
+  ASSERT_TRUE(S().igram.MagnifierOn());
+  const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
+  EXPECT_NE(frame, view_->lastInterferogram());
+  // The frame of the top inset is light grey; the picture there is a pure grey level too,
+  // so look for the frame colour itself.
+  const double zoom = S().igram.Zoom();
+  const double r = std::min(50 * zoom / 3, 30.0);
+  const int fx = static_cast<int>(100 * zoom), fy = static_cast<int>((75 - 50) * zoom - r);
+  bool framed = false;
+  for (int dy = -1; dy <= 1; ++dy)
+    framed |= frame.at(fx, fy + dy) == 0xFFC8C8C8u;
+  EXPECT_TRUE(framed);
+  // Shift+B steps the factor: 2, then 3.
+  Key(Qt::Key_B, Qt::ShiftModifier);
+  Key(Qt::Key_B, Qt::ShiftModifier);
+  EXPECT_EQ(S().igram.Magnification(), 3);
+  EXPECT_EQ(S().statusBar.panes[2], "Magnify 3");
+}
+
+TEST_F(ViewTest, DeferredTimersReplaceAPendingStart) {
+  view_->StartTimer(static_cast<int>(app::DeferredAction::kColourScale), 1000);
+  EXPECT_TRUE(view_->TimerPending(static_cast<int>(app::DeferredAction::kColourScale)));
+  view_->StartTimer(static_cast<int>(app::DeferredAction::kColourScale), 10);
+  Wait(60);
+  EXPECT_FALSE(view_->TimerPending(static_cast<int>(app::DeferredAction::kColourScale)));
+
+  view_->StartTabSwitch(app::kZernikeListTab);
+  view_->StartTabSwitch(app::kSurfaceTab);  // replaces the first click
+  EXPECT_TRUE(view_->TimerPending(CQMView::kTabTimer));
+  Wait(CQMView::kTabDelayMs + 100);
+  EXPECT_FALSE(view_->TimerPending(CQMView::kTabTimer));
+  EXPECT_EQ(S().activeTab, app::kSurfaceTab);
+}
+
+TEST_F(ViewTest, SpectrumViewShowsTheSpectrumAndTakesSelectorClicks) {
+  OpenSimulated();
+  S().outlines.mirror.outline = image::EllipseOutline(100, 75, 60, 60);
+  ASSERT_TRUE(S().ComputeSpectrum());
+  ASSERT_EQ(S().displayMode, app::DisplayMode::FftView);
+  const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
+  const raster::ArgbImage& spectrum = S().fft.spectrumImage;
+  ASSERT_FALSE(spectrum.empty());
+  // Far from the centre disc and the selector the spectrum is shown 1:1.
+  EXPECT_EQ(frame.at(3, 3), spectrum.at(3, 3));
+  // The spike disc is shaded: the centre pixel is no longer a pure grey.
+  const int c = static_cast<int>(S().fft.SpectrumCentre());
+  EXPECT_FALSE(IsGrey(frame.at(c, c)));
+  Click({30, 40});
+  ASSERT_EQ(S().fft.selectorPoints.size(), 1u);
+}
+
+TEST_F(ViewTest, ContourPageIsThePageOfTheSession) {
+  S().ShowContour();
+  ASSERT_EQ(S().displayMode, app::DisplayMode::Contour);
+  const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
+  ASSERT_EQ(frame.width, kViewW);
+  EXPECT_EQ(frame, S().lastViewImage);
+}
+
+}  // namespace
+}  // namespace qm::ui
