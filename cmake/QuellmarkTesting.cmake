@@ -25,5 +25,8 @@ function(quellmark_add_test module)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES
       LABELS "${module};${T_LABELS}"
+      # A test that waits for input it will never get (a modal dialog left open) fails
+      # here instead of holding up the whole run.
+      TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${scratch}/config;QUELLMARK_SETTINGS_DIR=${scratch}/settings")
 endfunction()
