@@ -1,12 +1,12 @@
 #include "ui/qm_view.h"
 
+#include <GL/gl.h>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QPainter>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QWheelEvent>
@@ -74,11 +74,6 @@ class ScrolledCanvas final : public raster::Canvas {
   raster::Canvas& t_;
   double dx_, dy_;
 };
-
-QImage AsQImage(const raster::ArgbImage& picture) {
-  return QImage(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
-                picture.height, picture.width * 4, QImage::Format_ARGB32);
-}
 
 // Mirrors a picture in place: each row left to right, and/or the row order.
 void Flip(raster::ArgbImage& p, bool leftRight, bool topBottom) {
@@ -350,11 +345,61 @@ void CQMView::resizeGL(int w, int h) {
   UpdateScrollExtent();
 }
 
-void CQMView::PaintSurface() {
-  if (!glReady_) return;
-  QOpenGLFunctions* gl = context()->functions();
-  gl->glUseProgram(0);  // the fixed-function pipeline, whatever QPainter left bound
+namespace {
+
+// The fixed-function state the frames rely on, whatever was drawn in the context before.
+void ResetFixedFunctionState(QOpenGLFunctions* gl) {
+  gl->glUseProgram(0);
   gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+  gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  gl->glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+// Copies a finished picture into the framebuffer 1:1, top row at the top of the view.
+void BlitFrame(const raster::ArgbImage& frame, int viewWidth, int viewHeight) {
+  glViewport(0, 0, viewWidth, viewHeight);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (frame.empty()) return;
+  glPushAttrib(GL_ENABLE_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, viewWidth, 0, viewHeight, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  // Rows go top-down: start at the top-left corner and draw downwards.
+  glRasterPos2i(0, viewHeight);
+  glPixelZoom(1, -1);
+  // 0xAARRGGBB words are B, G, R, A bytes in memory on this little-endian platform.
+  glDrawPixels(frame.width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE, frame.pixels.data());
+  glPixelZoom(1, 1);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+}
+
+}  // namespace
+
+void CQMView::PaintSurface() {
   session_.UpdateSurfaceMesh();
   const display::SurfaceRenderState state = session_.CurrentSurfaceRenderState();
   display::InitSurfaceContext();
@@ -365,22 +410,23 @@ void CQMView::PaintSurface() {
   const qreal dpr = devicePixelRatioF();
   const int w = std::max(4, static_cast<int>(width() * dpr));
   const int h = std::max(1, static_cast<int>(height() * dpr));
+  // The frame is rendered and read back, the wall labels and the headline are painted on
+  // the picture, and the picture goes back into the framebuffer.
   const raster::ArgbImage frame =
       display::RenderSurfaceFrame(state, w, h, session_.SurfaceHeadline());
-  // The grabbed frame carries the wall labels and the headline; it is shown as painted.
-  QPainter painter(this);
-  painter.drawImage(QRectF(0, 0, frame.width / dpr, frame.height / dpr), AsQImage(frame));
+  BlitFrame(frame, w, h);
 }
 
 void CQMView::paintGL() {
+  if (!glReady_) return;
+  ResetFixedFunctionState(context()->functions());
   if (CurrentKind() == Kind::Surface) {
     PaintSurface();
     return;
   }
+  const qreal dpr = devicePixelRatioF();
   const raster::ArgbImage frame = ComposeFrame(width(), height());
-  QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  if (!frame.empty()) painter.drawImage(QPoint(0, 0), AsQImage(frame));
+  BlitFrame(frame, static_cast<int>(width() * dpr), static_cast<int>(height() * dpr));
 }
 
 // ---- Mouse and keys ---------------------------------------------------------------------

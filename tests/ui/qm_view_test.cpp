@@ -148,6 +148,37 @@ TEST_F(ViewTest, GrabbedWidgetShowsThePicture) {
   EXPECT_EQ(c & 0xFFFFFFu, SimulatedInterferogram().at(20, 20) & 0xFFFFFFu);
 }
 
+TEST_F(ViewTest, SurfaceIsRenderedInTheWidgetsContextAndTurnsWithTheMouse) {
+  if (QGuiApplication::platformName() == "offscreen")
+    GTEST_SKIP() << "no OpenGL windows on the offscreen platform";
+  ASSERT_TRUE(S().Surface3DShown());  // the demonstration surface of a new session
+  view_->show();
+  Wait(50);
+  ASSERT_TRUE(view_->context() && view_->context()->isValid());
+  const QImage first = view_->grabFramebuffer();
+  ASSERT_FALSE(first.isNull());
+  first.save(QUELLMARK_TEST_BINARY_DIR "/view_surface3d.png");  // to look at
+  // The mesh covers part of the frame: more than the background colour is there.
+  const QRgb background = first.pixel(0, first.height() - 1);
+  int other = 0;
+  for (int y = 0; y < first.height(); y += 4)
+    for (int x = 0; x < first.width(); x += 4)
+      other += first.pixel(x, y) != background;
+  EXPECT_GT(other, 100);
+
+  // A drag turns the model: the picture changes.
+  const double before = S().surfaceView.rotationY;
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 100),
+                    view_->mapToGlobal(QPointF(100, 100)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(view_.get(), &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(160, 100), view_->mapToGlobal(QPointF(160, 100)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view_.get(), &move);
+  EXPECT_NE(S().surfaceView.rotationY, before);
+  EXPECT_NE(view_->grabFramebuffer(), first);
+}
+
 TEST_F(ViewTest, ClicksAddAndRemoveOutlinePoints) {
   OpenSimulated();
   const double zoom = S().igram.Zoom();
