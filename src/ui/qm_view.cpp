@@ -144,6 +144,9 @@ CQMView::~CQMView() {
 
 void CQMView::Redraw() {
   UpdateScrollExtent();
+  // The interferogram display shows the working picture's size in the second pane.
+  if (CurrentKind() == Kind::Interferogram)
+    session_.statusBar.SetPaneText(1, session_.igram.SizeText());
   update();
   emit redrawn();
 }

@@ -130,6 +130,7 @@ TEST_F(ViewTest, InterferogramIsDrawnZoomedWithItsOutline) {
     EXPECT_EQ(frame.at(kViewW - 1, 10), 0xFFFFFFFFu);
   }
   EXPECT_EQ(view_->lastInterferogram(), frame);  // no magnifier: nothing drawn after it
+  EXPECT_EQ(S().statusBar.panes[1], "200 x 150");
 }
 
 TEST_F(ViewTest, GrabbedWidgetShowsThePicture) {
