@@ -270,6 +270,16 @@ TEST_F(ViewTest, SpectrumViewShowsTheSpectrumAndTakesSelectorClicks) {
   ASSERT_EQ(S().fft.selectorPoints.size(), 1u);
 }
 
+TEST_F(ViewTest, JobNotificationsAreHandledOnTheEventLoop) {
+  // A job that fails to read its file: its completion arrives through the queue, which
+  // the view drains from the event loop without anyone calling WaitForJob.
+  ASSERT_TRUE(S().ReadWavefrontFiles({"/nonexistent/none.wft"}));
+  for (int i = 0; i < 200 && S().JobRunning(); ++i)
+    Wait(10);
+  EXPECT_FALSE(S().JobRunning());
+  EXPECT_FALSE(S().progressDialog.visible());
+}
+
 TEST_F(ViewTest, ContourPageIsThePageOfTheSession) {
   S().ShowContour();
   ASSERT_EQ(S().displayMode, app::DisplayMode::Contour);
