@@ -202,6 +202,10 @@ bool CQMView::TimerPending(int id) const {
   return it != timers_.end() && it->second->isActive();
 }
 
+bool CQMView::Spinning() const {
+  return spin_->isActive();
+}
+
 // ---- What is shown ------------------------------------------------------------------------
 
 CQMView::Kind CQMView::CurrentKind() const {

@@ -45,6 +45,8 @@ class CQMView : public QOpenGLWidget, public app::SessionView {
   void StartMagnifierPreview();
   //! True while the one-shot timer `id` is pending.
   bool TimerPending(int id) const;
+  //! True while the 33 ms spin timer of the 3-D displays runs.
+  bool Spinning() const;
 
   //! The 2-D picture of the current display for a client area of width × height, as the
   //! view paints it (white where nothing is drawn). The 3-D displays are rendered in the

@@ -180,6 +180,26 @@ TEST_F(ViewTest, SurfaceIsRenderedInTheWidgetsContextAndTurnsWithTheMouse) {
   EXPECT_NE(view_->grabFramebuffer(), first);
 }
 
+TEST_F(ViewTest, ThrownSurfaceSpinsUntilTheNextPress) {
+  ASSERT_TRUE(S().Surface3DShown());
+  auto send = [this](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                     Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, view_->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view_.get(), &e);
+  };
+  send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, {160, 100}, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, {160, 100}, Qt::LeftButton, Qt::NoButton);
+  ASSERT_TRUE(view_->Spinning());
+  const double released = S().surfaceView.rotationY;
+  Wait(6 * CQMView::kSpinIntervalMs);
+  EXPECT_NE(S().surfaceView.rotationY, released);  // the timer turned it on
+  send(QEvent::MouseButtonPress, {160, 100}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_FALSE(view_->Spinning());
+  send(QEvent::MouseButtonRelease, {160, 100}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(view_->Spinning());  // a release without a throw does not spin
+}
+
 TEST_F(ViewTest, ClicksAddAndRemoveOutlinePoints) {
   OpenSimulated();
   const double zoom = S().igram.Zoom();
