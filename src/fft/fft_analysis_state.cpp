@@ -37,4 +37,18 @@ void RemovePistonAndTilts(LoadedWavefront& entry, const optics::ZernikeCoefficie
   }
 }
 
+WavefrontGrid CropField(const std::vector<double>& field, int n, int x0, int y0, int x1, int y1) {
+  WavefrontGrid grid(x1 - x0 + 1, y1 - y0 + 1);
+  for (int j = 0; j < grid.height; ++j) {
+    const int y = y0 + j;
+    if (y < 0 || y >= n) continue;
+    for (int i = 0; i < grid.width; ++i) {
+      const int x = x0 + i;
+      if (x < 0 || x >= n) continue;
+      grid.at(i, j) = field[static_cast<std::size_t>(y) * n + x];
+    }
+  }
+  return grid;
+}
+
 }  // namespace qm::fft

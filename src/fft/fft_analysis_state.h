@@ -88,6 +88,10 @@ image::EllipseOutline GridObstruction(const image::EllipseOutline& imageObstruct
                                       const image::EllipseOutline& gridOutline,
                                       const optics::MirrorConfig& mirror);
 
+//! The (x1 − x0 + 1) × (y1 − y0 + 1) grid of `field` (n × n, row-major) over columns x0..x1
+//! and rows y0..y1, both ends included; cells outside the field are 0 (no data).
+WavefrontGrid CropField(const std::vector<double>& field, int n, int x0, int y0, int x1, int y1);
+
 //! Subtracts terms 0, 1 and 2 of `fit` (each only when its nullTermEnabled flag is set) from
 //! the grid of `entry`, one at a time.
 void RemovePistonAndTilts(LoadedWavefront& entry, const optics::ZernikeCoefficients& fit,

@@ -179,16 +179,7 @@ FftSurfaceResult ComputeSidelobeSurface(const FftAnalysisState& state,
   const int x0 = Trunc(o.centreX - o.radiusX), y0 = Trunc(o.centreY - o.radiusY);
   const int x1 = Trunc(o.centreX + o.radiusX), y1 = Trunc(o.centreY + o.radiusY);
   LoadedWavefront& entry = result.entry;
-  entry.grid = WavefrontGrid(x1 - x0 + 1, y1 - y0 + 1);
-  for (int j = 0; j < entry.grid.height; ++j) {
-    const int y = y0 + j;
-    if (y < 0 || y >= n) continue;
-    for (int i = 0; i < entry.grid.width; ++i) {
-      const int x = x0 + i;
-      if (x < 0 || x >= n) continue;
-      entry.grid.at(i, j) = unwrapped.unwrapped[static_cast<std::size_t>(y) * n + x];
-    }
-  }
+  entry.grid = CropField(unwrapped.unwrapped, n, x0, y0, x1, y1);
   entry.outline = image::FitToGrid(entry.grid.values, entry.grid.width, entry.grid.height);
   entry.obstruction = GridObstruction(request.obstruction, x0, y0, entry.outline, request.mirror);
   entry.name = request.documentPath + kSidelobeSuffix;

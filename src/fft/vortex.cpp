@@ -432,16 +432,7 @@ VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,
   const int x1 = static_cast<int>(std::floor(outline.centreX + outline.radiusX));
   const int y1 = static_cast<int>(std::floor(outline.centreY + outline.radiusY));
   LoadedWavefront& entry = result.surface.entry;
-  entry.grid = WavefrontGrid(x1 - x0 + 1, y1 - y0 + 1);
-  for (int j = 0; j < entry.grid.height; ++j) {
-    const int y = y0 + j;
-    if (y < 0 || y >= n) continue;
-    for (int i = 0; i < entry.grid.width; ++i) {
-      const int x = x0 + i;
-      if (x < 0 || x >= n) continue;
-      entry.grid.at(i, j) = unwrapped.unwrapped[static_cast<std::size_t>(y) * n + x];
-    }
-  }
+  entry.grid = CropField(unwrapped.unwrapped, n, x0, y0, x1, y1);
   unwrapped.unwrapped = std::vector<double>();
   entry.outline = outline;
   entry.outline.centreX -= x0;
