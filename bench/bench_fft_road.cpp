@@ -27,7 +27,7 @@ namespace {
 using namespace qm;
 
 struct Road {
-  fft::testing::IgramSpec spec;
+  fft::testing::IgramParams params;
   raster::ArgbImage picture;
   image::EllipseOutline outline;
 };
@@ -37,9 +37,9 @@ const Road& RoadOf(int n) {
   auto it = roads.find(n);
   if (it == roads.end()) {
     Road r;
-    r.spec = fft::testing::TypicalMirror(n);
-    r.picture = fft::testing::RenderIgram(r.spec);
-    r.outline = fft::testing::MirrorOutline(r.spec);
+    r.params = fft::testing::TypicalMirror(n);
+    r.picture = fft::testing::RenderIgram(r.params);
+    r.outline = fft::testing::MirrorOutline(r.params);
     it = roads.emplace(n, std::move(r)).first;
   }
   return it->second;

@@ -17,7 +17,7 @@
 namespace qm::fft {
 namespace {
 
-using testing::IgramSpec;
+using testing::IgramParams;
 
 //! How far a computed wavefront is from the true one. The sign of a Fourier road's phase is
 //! not fixed by the picture, so the truth is compared with the sign the fitted figure terms
@@ -79,7 +79,7 @@ double Pv(const std::vector<std::array<double, 3>>& v) {
 }
 
 //! `x0`, `y0`: the picture pixel of grid pixel (0, 0).
-GridError Compare(const IgramSpec& s, const FftSurfaceResult& r, int x0, int y0) {
+GridError Compare(const IgramParams& s, const FftSurfaceResult& r, int x0, int y0) {
   GridError e;
   double dot = 0;
   for (int j = 3; j <= 24; ++j)
@@ -132,7 +132,7 @@ void Report(const std::string& road, const GridError& e) {
 
 struct RoadCase {
   const char* name;
-  IgramSpec spec;
+  IgramParams params;
   int spikeMaskRadius;
   double termTolerance;  // waves, terms 4 … 24
   double rmsTolerance;   // waves, |RMS − true RMS|
@@ -142,7 +142,7 @@ void PrintTo(const RoadCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-FftAnalysisState Spectrum(const IgramSpec& s, int spikeMaskRadius) {
+FftAnalysisState Spectrum(const IgramParams& s, int spikeMaskRadius) {
   FftAnalysisState state;
   const std::string msg = ComputeSpectrum(state, testing::RenderIgram(s), image::Channel::kGreen,
                                           testing::MirrorOutline(s), image::EllipseOutline());
@@ -162,16 +162,17 @@ class VortexAccuracy : public ::testing::TestWithParam<RoadCase> {};
 
 TEST_P(VortexAccuracy, RecoversTheWavefront) {
   const RoadCase& c = GetParam();
-  FftAnalysisState state = Spectrum(c.spec, c.spikeMaskRadius);
+  FftAnalysisState state = Spectrum(c.params, c.spikeMaskRadius);
   VortexSurfaceRequest req;
-  req.outline = testing::MirrorOutline(c.spec);
+  req.outline = testing::MirrorOutline(c.params);
   req.mirror = PlainMirror();
   req.documentPath = "/data/igram.png";
   ProgressSink progress;
   const VortexSurfaceResult r = ComputeVortexSurface(state, req, progress);
   ASSERT_TRUE(r.ok()) << r.surface.message;
-  const GridError e = Compare(c.spec, r.surface, static_cast<int>(std::floor(c.spec.cx - c.spec.r)),
-                              static_cast<int>(std::floor(c.spec.cy - c.spec.r)));
+  const GridError e =
+      Compare(c.params, r.surface, static_cast<int>(std::floor(c.params.cx - c.params.r)),
+              static_cast<int>(std::floor(c.params.cy - c.params.r)));
   Report(std::string("vortex ") + c.name, e);
   EXPECT_LT(e.worstTerm, c.termTolerance) << "term " << e.worstTermIndex;
   EXPECT_LT(e.rmsError, c.rmsTolerance);
@@ -186,8 +187,8 @@ TEST_P(VortexAccuracy, RecoversTheWavefront) {
   EXPECT_LT(e.pvRatio, 1.15);
 }
 
-IgramSpec Noisy() {
-  IgramSpec s = testing::TypicalMirror();
+IgramParams Noisy() {
+  IgramParams s = testing::TypicalMirror();
   s.bias = 125;
   s.amplitude = 100;  // visibility 0.8
   s.noiseSigma = 4;
@@ -196,8 +197,8 @@ IgramSpec Noisy() {
   return s;
 }
 
-IgramSpec Oblique() {
-  IgramSpec s = testing::TypicalMirror();
+IgramParams Oblique() {
+  IgramParams s = testing::TypicalMirror();
   s.width = 700;
   s.height = 640;
   s.cx = 352.3;
@@ -208,16 +209,16 @@ IgramSpec Oblique() {
   return s;
 }
 
-IgramSpec TenFringes() {
-  IgramSpec s = testing::TypicalMirror();
+IgramParams TenFringes() {
+  IgramParams s = testing::TypicalMirror();
   s.r = 250;
   s.terms[1] = 5;
   s.terms[2] = 0;
   return s;
 }
 
-IgramSpec TwentyFiveFringes() {
-  IgramSpec s = testing::TypicalMirror();
+IgramParams TwentyFiveFringes() {
+  IgramParams s = testing::TypicalMirror();
   s.r = 300;
   s.terms[1] = -10;
   s.terms[2] = 7;
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The manual road on the same pictures: the selector is centred on the carrier's sidelobe.
 struct SidelobeCase {
   const char* name;
-  IgramSpec spec;
+  IgramParams params;
   SidelobeFilterMode mode;
   double termTolerance;
 };
@@ -260,25 +261,25 @@ class SidelobeAccuracy : public ::testing::TestWithParam<SidelobeCase> {};
 
 TEST_P(SidelobeAccuracy, RecoversTheWavefront) {
   const SidelobeCase& c = GetParam();
-  FftAnalysisState state = Spectrum(c.spec, FftAnalysisState::kDefaultSpikeMaskRadius);
+  FftAnalysisState state = Spectrum(c.params, FftAnalysisState::kDefaultSpikeMaskRadius);
   state.filterMode = c.mode;
   // Tilt t waves of Z1 over radius r is t / r cycles per pixel, N t / r frequency steps;
   // rows run downward, so the pupil's y tilt moves the lobe up.
   const int n = state.fftSize;
-  const double fx = c.spec.terms[1] / c.spec.r * n, fy = -c.spec.terms[2] / c.spec.r * n;
+  const double fx = c.params.terms[1] / c.params.r * n, fy = -c.params.terms[2] / c.params.r * n;
   const double reach = 0.95 * std::hypot(fx, fy);
   state.sidelobeSelector = image::EllipseOutline(n * 0.5 + fx, n * 0.5 + fy, reach, reach);
   ASSERT_TRUE(CenterSidelobe(state));
   SidelobeSurfaceRequest req;
-  req.outline = testing::MirrorOutline(c.spec);
+  req.outline = testing::MirrorOutline(c.params);
   req.mirror = PlainMirror();
   req.documentPath = "/data/igram.png";
   ProgressSink progress;
   const FftSurfaceResult r = ComputeSidelobeSurface(state, req, progress);
   ASSERT_TRUE(r.ok()) << r.message;
   EXPECT_EQ(r.entry.name, "/data/igram.png SideL");
-  const GridError e = Compare(c.spec, r, static_cast<int>(c.spec.cx - c.spec.r),
-                              static_cast<int>(c.spec.cy - c.spec.r));
+  const GridError e = Compare(c.params, r, static_cast<int>(c.params.cx - c.params.r),
+                              static_cast<int>(c.params.cy - c.params.r));
   Report(std::string("sidelobe ") + c.name, e);
   EXPECT_LT(e.worstTerm, c.termTolerance) << "term " << e.worstTermIndex;
 }

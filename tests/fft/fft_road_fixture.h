@@ -22,7 +22,7 @@
 
 namespace qm::fft::testing {
 
-struct IgramSpec {
+struct IgramParams {
   int width = 640;
   int height = 640;
   double cx = 320;
@@ -42,8 +42,8 @@ struct IgramSpec {
 
 //! A representative mirror: 280 px radius, about 15 tilt fringes across, a few tenths of a
 //! wave of defocus, spherical, astigmatism, coma and trefoil.
-inline IgramSpec TypicalMirror(int size = 640) {
-  IgramSpec s;
+inline IgramParams TypicalMirror(int size = 640) {
+  IgramParams s;
   s.width = s.height = size;
   s.cx = s.cy = size * 0.5;
   s.r = size * 0.4375;  // 280 px at 640
@@ -61,7 +61,7 @@ inline IgramSpec TypicalMirror(int size = 640) {
 }
 
 //! The wavefront of `s` at image pixel (c, row), waves.
-inline double WavefrontAt(const IgramSpec& s, double c, double row) {
+inline double WavefrontAt(const IgramParams& s, double c, double row) {
   const double x = (c + 0.5 - s.cx) / s.r, y = -(row + 0.5 - s.cy) / s.r;
   double w = 0;
   for (int j = 0; j < optics::kZernikeTermCount; ++j)
@@ -69,7 +69,7 @@ inline double WavefrontAt(const IgramSpec& s, double c, double row) {
   return w;
 }
 
-inline raster::ArgbImage RenderIgram(const IgramSpec& s) {
+inline raster::ArgbImage RenderIgram(const IgramParams& s) {
   const int w = s.width, h = s.height;
   std::vector<double> grey(static_cast<std::size_t>(w) * h, s.bias);
   const image::EllipseOutline mirror(s.cx, s.cy, s.r, s.r);
@@ -113,7 +113,7 @@ inline raster::ArgbImage RenderIgram(const IgramSpec& s) {
 }
 
 //! The mirror outline of `s`.
-inline image::EllipseOutline MirrorOutline(const IgramSpec& s) {
+inline image::EllipseOutline MirrorOutline(const IgramParams& s) {
   return image::EllipseOutline(s.cx, s.cy, s.r, s.r);
 }
 

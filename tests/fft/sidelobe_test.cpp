@@ -193,7 +193,7 @@ TEST_F(SidelobeSelection, SwitchingTwiceReturnsToTheStart) {
 }
 
 TEST(SidelobeSurface, CropsTheOutlineBoxBothEndsIncludedAndNamesTheEntry) {
-  testing::IgramSpec s = testing::TypicalMirror(320);
+  testing::IgramParams s = testing::TypicalMirror(320);
   s.cx = 160.7;
   s.cy = 158.2;
   s.r = 120.4;

@@ -15,7 +15,7 @@ namespace qm::fft {
 namespace {
 
 using image::EllipseOutline;
-using testing::IgramSpec;
+using testing::IgramParams;
 
 TEST(MirrorVisibleInFft, TheOutlineMustLieInsideTheSquare) {
   struct Case {
@@ -149,13 +149,13 @@ TEST(VortexDemodulate, WrappedPhaseOfStraightFringes) {
 // The vortex road on a 320 × 320 picture of a known mirror.
 class VortexSurface : public ::testing::Test {
  protected:
-  void SetUp() override { spec = testing::TypicalMirror(320); }
+  void SetUp() override { params = testing::TypicalMirror(320); }
 
   VortexSurfaceResult Run(double conic, int* asks, bool answer) {
-    EXPECT_EQ(ComputeSpectrum(state, testing::RenderIgram(spec), image::Channel::kGreen,
-                              testing::MirrorOutline(spec), EllipseOutline()),
+    EXPECT_EQ(ComputeSpectrum(state, testing::RenderIgram(params), image::Channel::kGreen,
+                              testing::MirrorOutline(params), EllipseOutline()),
               "");
-    request.outline = testing::MirrorOutline(spec);
+    request.outline = testing::MirrorOutline(params);
     request.mirror.conic = conic;
     request.documentPath = "/home/me/igrams/a.b.jpg";
     request.askInvert = [asks, answer](const std::string& q) {
@@ -167,7 +167,7 @@ class VortexSurface : public ::testing::Test {
     return ComputeVortexSurface(state, request, progress);
   }
 
-  IgramSpec spec;
+  IgramParams params;
   FftAnalysisState state;
   VortexSurfaceRequest request;
 };
@@ -175,7 +175,7 @@ class VortexSurface : public ::testing::Test {
 TEST_F(VortexSurface, NoInversionQuestionForASphere) {
   for (const double spherical : {0.3, -0.3}) {
     SCOPED_TRACE(spherical);
-    spec.terms[8] = spherical;
+    params.terms[8] = spherical;
     int asks = 0;
     const VortexSurfaceResult r = Run(0, &asks, true);
     ASSERT_TRUE(r.ok()) << r.surface.message;
@@ -191,7 +191,7 @@ TEST_F(VortexSurface, ParabolaWithPositiveSphericalAsksAndRefits) {
   const VortexSurfaceResult sphere = Run(0, &asks, false);
   ASSERT_TRUE(sphere.ok());
   if (sphere.surface.fit[8] < 0) {  // choose the picture whose fitted term 8 is positive
-    spec.terms[8] = -spec.terms[8];
+    params.terms[8] = -params.terms[8];
   }
   const VortexSurfaceResult base = Run(0, &asks, false);
   ASSERT_TRUE(base.ok());
@@ -234,9 +234,9 @@ TEST_F(VortexSurface, ParabolaWithPositiveSphericalAsksAndRefits) {
 }
 
 TEST_F(VortexSurface, CropsTheOutlineBoxBothEndsIncluded) {
-  spec.cx = 161.2;
-  spec.cy = 158.2;
-  spec.r = 120.4;
+  params.cx = 161.2;
+  params.cy = 158.2;
+  params.r = 120.4;
   request.mirror.obstruction = 50;
   request.mirror.diameter = 200;
   request.nullTermEnabled[0] = request.nullTermEnabled[1] = request.nullTermEnabled[2] = true;
@@ -270,8 +270,8 @@ TEST_F(VortexSurface, CropsTheOutlineBoxBothEndsIncluded) {
 }
 
 TEST_F(VortexSurface, StopsWhenTheMirrorIsNotVisibleOrHasNoPixel) {
-  ASSERT_EQ(ComputeSpectrum(state, testing::RenderIgram(spec), image::Channel::kGreen,
-                            testing::MirrorOutline(spec), EllipseOutline()),
+  ASSERT_EQ(ComputeSpectrum(state, testing::RenderIgram(params), image::Channel::kGreen,
+                            testing::MirrorOutline(params), EllipseOutline()),
             "");
   ProgressSink progress;
   request.outline = EllipseOutline(160, 160, 160.1, 100);
@@ -280,7 +280,7 @@ TEST_F(VortexSurface, StopsWhenTheMirrorIsNotVisibleOrHasNoPixel) {
   EXPECT_FALSE(r.nothingToDo);
   EXPECT_TRUE(state.HasPreparedImage()) << "nothing changes";
 
-  request.outline = testing::MirrorOutline(spec);
+  request.outline = testing::MirrorOutline(params);
   request.obstruction = EllipseOutline(160, 160, 150, 150);
   r = ComputeVortexSurface(state, request, progress);
   EXPECT_EQ(r.surface.message, kEmptyVortexMaskMessage);
@@ -294,16 +294,16 @@ TEST_F(VortexSurface, IgnoreRegionsAndDebugStages) {
   ASSERT_TRUE(regions.EndCurrentArea());
   request.ignoreRegions = &regions;
   request.debugBoxes = {VortexDebugBox::kWrapped, VortexDebugBox::kOrient, VortexDebugBox::kIm};
-  ASSERT_EQ(ComputeSpectrum(state, testing::RenderIgram(spec), image::Channel::kGreen,
-                            testing::MirrorOutline(spec), EllipseOutline()),
+  ASSERT_EQ(ComputeSpectrum(state, testing::RenderIgram(params), image::Channel::kGreen,
+                            testing::MirrorOutline(params), EllipseOutline()),
             "");
   const std::vector<double> prepared = state.preparedImage;
-  request.outline = testing::MirrorOutline(spec);
+  request.outline = testing::MirrorOutline(params);
   ProgressSink progress;
   const VortexSurfaceResult r = ComputeVortexSurface(state, request, progress);
   ASSERT_TRUE(r.ok()) << r.surface.message;
-  const int x0 = static_cast<int>(std::floor(spec.cx - spec.r));
-  const int y0 = static_cast<int>(std::floor(spec.cy - spec.r));
+  const int x0 = static_cast<int>(std::floor(params.cx - params.r));
+  const int y0 = static_cast<int>(std::floor(params.cy - params.r));
   EXPECT_EQ(r.surface.entry.grid.at(200 - x0, 120 - y0), 0.0);
   EXPECT_EQ(r.surface.entry.grid.at(205 - x0, 122 - y0), 0.0);
   EXPECT_NE(r.surface.entry.grid.at(180 - x0, 120 - y0), 0.0);
