@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -62,8 +64,11 @@ class UiTest : public testing::Test {
         if (++waits_ < 200) {
           Poll();
         } else {
-          ADD_FAILURE() << "no dialog was shown";
+          ADD_FAILURE() << "no dialog was shown, or the last one did not close";
           answers_.clear();
+          // Close what is still open, so that the test fails instead of waiting forever.
+          if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
         }
         return;
       }
@@ -89,9 +94,22 @@ class UiTest : public testing::Test {
     return [file](QWidget* w) {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       ASSERT_NE(dialog, nullptr) << "expected a file dialog";
-      dialog->selectFile(file);
+      TypeName(dialog, file);
       static_cast<QDialog*>(dialog)->accept();
     };
+  }
+  //! Types `name` into the chooser's file-name field as a user does. (selectFile leaves the
+  //! field alone while it has the keyboard focus, which makes the answer depend on timing.)
+  static void TypeName(QFileDialog* dialog, const QString& name) {
+    const QFileInfo info(name);
+    QString typed = name;
+    if (info.isAbsolute()) {
+      dialog->setDirectory(info.absolutePath());
+      typed = info.fileName();
+    }
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText(typed);
   }
   static std::function<void(QWidget*)> Reject() {
     return [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); };
@@ -185,7 +203,7 @@ TEST_F(UiTest, OpenChoosesOneOrSeveralFiles) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
     dialog->setDirectory(QString::fromStdString(dir_.string()));
-    dialog->selectFile("\"a.wft\" \"b.wft\"");
+    TypeName(dialog, "\"a.wft\" \"b.wft\"");
     static_cast<QDialog*>(dialog)->accept();
   });
   const std::vector<std::string> both = prompter.AskOpenFiles(request);
