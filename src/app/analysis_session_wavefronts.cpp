@@ -15,13 +15,6 @@
 namespace qm::app {
 namespace {
 
-std::string WithPath(const char* pattern, const std::string& path) {
-  std::string s(pattern);
-  const size_t at = s.find("%s");
-  if (at != std::string::npos) s.replace(at, 2, path);
-  return s;
-}
-
 constexpr const char* kSingularFit = "Cannot fit Zernike terms to %s: there is too little data.";
 
 // The debounce of the "Ignore Edge" spins.
@@ -58,7 +51,7 @@ bool AnalysisSession::FitWavefront(const fft::LoadedWavefront& entry,
   optics::ZernikeCoefficients raw = fit;
   if (fft::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, raw, progress) !=
       fft::FitStatus::kOk) {
-    prompter_.Message(WithPath(kSingularFit, entry.name));
+    prompter_.Message(FillIn(kSingularFit, entry.name));
     return false;
   }
   rawGridFit = raw;
@@ -202,7 +195,7 @@ void AnalysisSession::ReadWavefrontFilesJob(const std::vector<std::string>& path
         fft::ReadWavefrontFile(path, c, progress, fft::WavefrontProgress::kPercent, &reason);
     if (status == fft::WavefrontReadStatus::kCancelled) break;
     if (status == fft::WavefrontReadStatus::kInvalid) {
-      prompter_.Message(WithPath(fft::kInvalidWavefrontFileMessage, path));
+      prompter_.Message(FillIn(fft::kInvalidWavefrontFileMessage, path));
       continue;
     }
     // The mirror data the map was measured with, against the configuration.
@@ -366,7 +359,7 @@ void AnalysisSession::ZernikeSmoothing() {
     fft::ZernikeSmoothingResult r = fft::SmoothWavefront(entry, input, progress);
     if (progress.Cancelled()) return;
     if (r.status != fft::SmoothingStatus::kOk) {
-      prompter_.Message(WithPath(kSingularFit, entry.name));
+      prompter_.Message(FillIn(kSingularFit, entry.name));
       return;
     }
     r.fit[36] = r.fit[37] = r.fit[38] = 0.0;
@@ -437,7 +430,7 @@ bool AnalysisSession::ReadFftOutlines(const std::string& path) {
   fft::FftOutlines o;
   std::string error;
   if (!fft::ReadFftOutlines(path, o, &error)) {
-    prompter_.Message(WithPath(fft::kInvalidOutlineFileMessage, path));
+    prompter_.Message(FillIn(fft::kInvalidOutlineFileMessage, path));
     return false;
   }
   // The polylines are taken as they stand; the clicked edge points stay.

@@ -8,13 +8,6 @@
 namespace qm::app {
 namespace {
 
-std::string WithPath(const char* pattern, const std::string& path) {
-  std::string s(pattern);
-  const size_t at = s.find("%s");
-  if (at != std::string::npos) s.replace(at, 2, path);
-  return s;
-}
-
 constexpr const char* kZernikeFilter = "Zernike  Files (*.zrn)";
 constexpr const char* kWriteFailed = "Could not write %s";
 constexpr const char* kReplaceQuestion = "%s already exists.\nDo you want to replace it?";
@@ -160,7 +153,7 @@ void AnalysisSession::ReadZernikeFiles(const std::vector<std::string>& paths) {
     // A file that cannot be read adds nothing: a set of left-over numbers under its name
     // would be a wrong result shown as a measurement.
     if (!optics::ReadZernikeFile(path, zernikes.live, &error)) {
-      prompter_.Message(WithPath(optics::kCannotReadZernikeFileMessage, path));
+      prompter_.Message(FillIn(optics::kCannotReadZernikeFileMessage, path));
       continue;
     }
     optics::ZernikeSet set;
@@ -189,7 +182,7 @@ void AnalysisSession::WriteCoefficients(const std::string& path,
                                         const optics::ZernikeCoefficients& c) {
   std::string error;
   if (!optics::WriteZernikeFile(path, c, &error)) {
-    prompter_.Message(WithPath(kWriteFailed, path) + "\n" + error);
+    prompter_.Message(FillIn(kWriteFailed, path) + "\n" + error);
   }
 }
 
@@ -217,13 +210,12 @@ void AnalysisSession::SaveZernikeStatistics() {
   const std::optional<std::string> path = prompter_.AskSaveFile(request);
   if (!path) return;
   std::error_code ec;
-  if (std::filesystem::exists(*path, ec) &&
-      !prompter_.AskYesNo(WithPath(kReplaceQuestion, *path))) {
+  if (std::filesystem::exists(*path, ec) && !prompter_.AskYesNo(FillIn(kReplaceQuestion, *path))) {
     return;
   }
   std::string error;
   if (!optics::WriteZernikeStatistics(*path, zernikes.sets, &error)) {
-    prompter_.Message(WithPath(kWriteFailed, *path) + "\n" + error);
+    prompter_.Message(FillIn(kWriteFailed, *path) + "\n" + error);
   }
 }
 

@@ -16,13 +16,6 @@ constexpr size_t kMaxIniBytes = 1 << 20;
 // Files longer than this carry the two flip flags after the trace mode.
 constexpr size_t kIniBytesWithoutFlips = 84;
 
-std::string Substitute(const char* pattern, const std::string& value) {
-  std::string s(pattern);
-  const size_t at = s.find("%s");
-  if (at != std::string::npos) s.replace(at, 2, value);
-  return s;
-}
-
 }  // namespace
 
 void MirrorConfig::Recompute() {
@@ -157,14 +150,14 @@ bool MirrorConfig::FromIniBytes(const std::string& bytes, std::string* error) {
 bool MirrorConfig::SaveIniFile(const std::string& path, std::string* error) const {
   std::string why;
   if (WriteFileAtomically(path, ToIniBytes(), &why)) return true;
-  if (error) *error = Substitute(kIniWriteFailedMessage, path) + "\n" + why;
+  if (error) *error = FillIn(kIniWriteFailedMessage, path) + "\n" + why;
   return false;
 }
 
 bool MirrorConfig::ReadIniFile(const std::string& path, std::string* error) {
   std::string bytes, why;
   if (!ReadWholeFile(path, kMaxIniBytes, bytes, &why) || !FromIniBytes(bytes, &why)) {
-    if (error) *error = Substitute(kInvalidIniMessage, path) + "\n" + why;
+    if (error) *error = FillIn(kInvalidIniMessage, path) + "\n" + why;
     return false;
   }
   return true;

@@ -92,4 +92,11 @@ bool ScanInt(std::string_view text, int& value) {
   return true;
 }
 
+std::string FillIn(const char* pattern, const std::string& text) {
+  std::string s(pattern);
+  const size_t at = s.find("%s");
+  if (at != std::string::npos) s.replace(at, 2, text);
+  return s;
+}
+
 }  // namespace qm

@@ -23,6 +23,10 @@ int CScan(const char* text, const char* format, ...) __attribute__((format(scanf
 //! exactly three exponent digits ("1e-005", "1.5e+006", "30", "3.5", "-0.801282").
 std::string FormatGeneral(double value, int digits = 6);
 
+//! `pattern` with its first "%s" replaced by `text`. Paths and names go in this way, not
+//! through printf, so a "%" in a file name is only a character.
+std::string FillIn(const char* pattern, const std::string& text);
+
 //! Scans a double the way "%lf" does (leading blanks skipped). Returns false and leaves
 //! `value` unchanged when the text does not start with a number.
 bool ScanDouble(std::string_view text, double& value);

@@ -426,8 +426,12 @@ TEST_F(SessionWavefrontDisplayTest, CenterMarginMasksOnlyARealObstruction) {
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       const double r = std::hypot(x + 0.5 - 32, y + 0.5 - 32);
-      if (r < 8.9) ASSERT_EQ(s.displayedWavefront.at(x, y), 0.0) << x << "," << y;
-      if (r > 9.1) ASSERT_NE(s.displayedWavefront.at(x, y), 0.0) << x << "," << y;
+      if (r < 8.9) {
+        ASSERT_EQ(s.displayedWavefront.at(x, y), 0.0) << x << "," << y;
+      }
+      if (r > 9.1) {
+        ASSERT_NE(s.displayedWavefront.at(x, y), 0.0) << x << "," << y;
+      }
     }
   }
   EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 5));

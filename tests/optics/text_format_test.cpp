@@ -51,4 +51,12 @@ TEST(ScanDouble, RejectsTextThatIsNotANumber) {
 }
 
 }  // namespace
+TEST(FillIn, PutsTheTextInPlaceOfTheFirstMarkerOnly) {
+  // A path is a name, never a format: its "%" signs stay as they are.
+  EXPECT_EQ(FillIn("%s is not a valid image.", "/home/a%d%s.png"),
+            "/home/a%d%s.png is not a valid image.");
+  EXPECT_EQ(FillIn("%s and %s", "x"), "x and %s");
+  EXPECT_EQ(FillIn("no marker", "x"), "no marker");
+}
+
 }  // namespace qm
