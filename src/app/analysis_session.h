@@ -621,6 +621,9 @@ class AnalysisSession {
   void PreviousWavefront();
   //! The interferogram panel's "Clear": empties the picture history.
   void ClearHistory();
+  //! Puts the low-pass spin (1275) at `position` (kept in 0 … 100) without writing its
+  //! edit: the window's start position, from which the spin's steps go on.
+  void SetLowPassSpinPosition(int position);
   //! "Do Fringes" / "Edit Elipse".
   void DoFringes() { panels.DoFringes(); }
   void EditEllipse() { panels.EditEllipse(); }

@@ -74,4 +74,8 @@ void AnalysisSession::ClearHistory() {
   igram.ClearHistory();
 }
 
+void AnalysisSession::SetLowPassSpinPosition(int position) {
+  lowPassSpinPosition = std::clamp(position, 0, 100);
+}
+
 }  // namespace qm::app
