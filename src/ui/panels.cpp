@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -163,11 +164,17 @@ QWidget* CPanels::NewPanel(app::Panel p, const QString& title) {
   // The panels come and go with the panel sets, never by the user's hand.
   dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   dock->setAllowedAreas(Qt::RightDockWidgetArea);
-  auto* body = new QWidget(dock);
+  // A long panel scrolls rather than making the window taller than the screen.
+  auto* scroll = new QScrollArea(dock);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* body = new QWidget(scroll);
   auto* layout = new QVBoxLayout(body);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(3);
-  dock->setWidget(body);
+  scroll->setWidget(body);
+  dock->setWidget(scroll);
   window_->addDockWidget(Qt::RightDockWidgetArea, dock);
   docks_[index] = dock;
   return body;
@@ -803,7 +810,7 @@ void CPanels::MagnifierTick(QWidget* view) {
   const QPoint cursor = QCursor::pos();
   QWidget* under = QApplication::widgetAt(cursor);
   if (!under || (under != view && !view->isAncestorOf(under))) return;
-  QScreen* screen = view->screen();
+  QScreen* screen = QGuiApplication::screenAt(cursor);
   if (!screen) return;
   const QPoint origin = cursor - screen->geometry().topLeft();
   const int half = kMagnifierSource / 2;

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <map>
 #include <memory>
@@ -391,6 +392,16 @@ TEST_F(PanelsTest, ExcludedAreasFromTheViewMenu) {
   Click(Control(Panel::kExcludedAreas, 1516));
   Click(Control(Panel::kExcludedAreas, 1515));
   EXPECT_GE(prompter.fileRequests.size(), 1u);
+}
+
+TEST_F(PanelsTest, LoupeTimerRunsWhileTheInterferogramTabShows) {
+  EXPECT_FALSE(frame->magnifierTimer()->isActive());
+  session->magnifierPreviewRunning = true;  // as the "Inteferogram" tab sets it
+  frame->RefreshFromSession();
+  EXPECT_TRUE(frame->magnifierTimer()->isActive());
+  EXPECT_EQ(frame->magnifierTimer()->interval(), 100);
+  frame->SelectTab(app::kSurfaceTab);  // every tab switch stops it
+  EXPECT_FALSE(frame->magnifierTimer()->isActive());
 }
 
 TEST(MagnifierPictureTest, StretchesWithoutSmoothingUnderACrosshair) {
