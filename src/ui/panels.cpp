@@ -290,7 +290,7 @@ void CPanels::BuildSurfacePanel() {
 
   // Profile options: they wait for the profile graph.
   Check(1162, "All", p);
-  Radio(1296, "16", p);
+  Check(1296, "16", p);
   Button(1191, "clear knife profiles", p);
 
   defocus_ = Group(p);
