@@ -278,6 +278,7 @@ void AnalysisSession::SelectTab(int index) {
   if (index < kSurfaceTab || index > kWavefrontListTab) return;
   if (RefuseIfBusy()) return;
   magnifierPreviewRunning = false;
+  outlines.areaMode = false;  // area points are entered only beside the excluded-areas panel
   activeTab = index;
   switch (index) {
     case kSurfaceTab:

@@ -598,6 +598,39 @@ class AnalysisSession {
   //! The term table of the report: header and 25 rows.
   std::string ReportTermTableText() const;
 
+  // ---- Side panels --------------------------------------------------------------------
+  //! View "WaveFront Excluded Areas": the excluded-areas panel alone (the seventh tab index
+  //! the tab strip never offers); clicks on the interferogram enter area points until the
+  //! next tab switch.
+  void ShowExcludedAreas();
+  //! "Circle center then edge" / "Polygon": how "End Current Area" closes the entry.
+  void SetAreaShape(image::ExcludedRegions::ShapeKind kind);
+  //! "Scale Offset" spin (1257): shifts the profile plot; ignored outside the profile display.
+  void SpinScaleOffset(int delta);
+  //! The "Vortex Debug" check boxes: which intermediate stages the vortex road shows.
+  void SetVortexDebugBox(fft::VortexDebugBox box, bool checked);
+  bool VortexDebugBoxChecked(fft::VortexDebugBox box) const;
+  //! "Smooth Orientation" slider (1400), kept in 1 … 100.
+  void SetSmoothOrientation(int position);
+  //! A line of the Zernike list box was selected or deselected.
+  void SetZernikeLineSelected(int index, bool selected);
+  //! The wavefront list box's caret line: that entry becomes the current wavefront.
+  void SelectWavefront(int index);
+  //! The wavefront panel's arrows: step the current wavefront with wrap-around.
+  void NextWavefront();
+  void PreviousWavefront();
+  //! The interferogram panel's "Clear": empties the picture history.
+  void ClearHistory();
+  //! Puts the low-pass spin (1275) at `position` (kept in 0 … 100) without writing its
+  //! edit: the window's start position, from which the spin's steps go on.
+  void SetLowPassSpinPosition(int position);
+  //! "Do Fringes" / "Edit Elipse".
+  void DoFringes() { panels.DoFringes(); }
+  void EditEllipse() { panels.EditEllipse(); }
+  //! "Switch to Manual Sidelobe Selection" and the sidelobe panel's "X".
+  void SwitchToManualSidelobes() { panels.ManualSidelobes(); }
+  void LeaveManualSidelobes() { panels.LeaveManualSidelobes(); }
+
   // ---- Notifications and jobs -------------------------------------------------------
   //! Post a notification (any thread).
   void Post(Notification n) { queue_.Post(std::move(n)); }

@@ -379,6 +379,184 @@ CommandCatalogue::CommandCatalogue() {
       1348, "Switch Sidelobes", [](S& s) { s.SwitchSidelobes(); },
       [](const S& s) { return s.fft.HasSpectrum(); }));
 
+  // ---- Panel controls of the surface panel -------------------------------------------
+  auto panelToggle = [&](int id, std::string text, std::function<void(S&)> run, Rule checked,
+                         Rule enabled = Always) -> Command& {
+    return panel(
+        toggle(id, std::move(text), std::move(run), std::move(checked), std::move(enabled)));
+  };
+  auto panelButton = [&](int id, std::string text, std::function<void(S&)> run,
+                         Rule enabled = Always) -> Command& {
+    return panel(session(id, std::move(text), std::move(run), std::move(enabled)));
+  };
+  auto panelLater = [&](int id, std::string text) -> Command& {
+    return panel(later(id, std::move(text)));
+  };
+  panelToggle(
+      1187, "Auto", [](S& s) { s.ClickAutoScale(); },
+      [](const S& s) { return s.colourScale.autoChecked(); });
+  panelToggle(
+      1147, "nm", [](S& s) { s.SetUnitsWaves(false); },
+      [](const S& s) { return !s.colourScale.unitsWaves(); });
+  panelToggle(
+      1148, "waves", [](S& s) { s.SetUnitsWaves(true); },
+      [](const S& s) { return s.colourScale.unitsWaves(); });
+  panelToggle(
+      1236, "Surface", [](S& s) { s.ToggleSurfaceMode(); },
+      [](const S& s) { return s.colourScale.surfaceMode(); },
+      [](const S& s) { return s.panels.surfaceEnabled; });
+  panelToggle(
+      32898, "3D Grey Limit", [](S& s) { s.ToggleGreyLimit(); },
+      [](const S& s) { return s.colourScale.greyLimit(); });
+  panelToggle(
+      32894, "All  3D/Contours", [](S& s) { s.ToggleAllMaps(); },
+      [](const S& s) { return s.allSurfacesShown; },
+      [](const S& s) { return s.panels.allSurfacesEnabled; });
+  panelLater(1162, "All");  // the profile options wait for the profile graph
+  panelLater(1296, "16");
+  panelLater(1191, "clear knife profiles");
+  panelButton(
+      1431, "Zernike Smoothing", [](S& s) { s.ZernikeSmoothing(); },
+      [](const S& s) { return s.HasWavefronts(); });
+  panelButton(1285, "apply", [](S& s) { s.ApplyLowPassFilter(); });
+
+  // ---- Outline (ellipse) panel and the manual sidelobe panel -------------------------
+  // While the spectrum is shown the outline tools act on the sidelobe selector.
+  auto spectrumShown = [](const S& s) {
+    return s.displayMode == DisplayMode::FftView && s.fft.HasSpectrum();
+  };
+  panelToggle(
+      1197, "Outside Ellipse", [](S& s) { s.ChooseOutline(image::OutlineChoice::Mirror); },
+      [](const S& s) { return s.outlines.choice == image::OutlineChoice::Mirror; });
+  panelToggle(
+      1198, "Obstructions", [](S& s) { s.ChooseOutline(image::OutlineChoice::Obstruction); },
+      [](const S& s) { return s.outlines.choice == image::OutlineChoice::Obstruction; });
+  panelButton(1096, "Set Ellipse points", [](S& s) { s.SetEllipsePoints(); });
+  panelButton(1100, "Erase Ellipse", [spectrumShown](S& s) {
+    if (spectrumShown(s))
+      s.EraseSidelobeSelector();
+    else
+      s.EraseEllipse();
+  });
+  panelButton(1150, "Center and edge", [spectrumShown](S& s) {
+    if (spectrumShown(s))
+      s.SidelobeCenterAndEdge();
+    else
+      s.CenterAndEdge();
+  });
+  panelButton(1151, "Edge and Edge", [spectrumShown](S& s) {
+    if (spectrumShown(s))
+      s.SidelobeEdgeAndEdge();
+    else
+      s.EdgeAndEdge();
+  });
+  panelButton(
+      1278, "Center Ellipse", [](S& s) { s.CenterSidelobe(); },
+      [](const S& s) { return s.fft.HasSpectrum(); });
+  panelToggle(
+      1361, "Rulers", [](S& s) { s.ToggleRulers(); },
+      [](const S& s) { return s.outlines.rulersOn; });
+  panelButton(
+      1106, image::FilterChoice::kInitialCaption, [](S& s) { s.ApplyFilter(); }, HasImage);
+  panelButton(1111, "Do Fringes", [](S& s) { s.DoFringes(); });
+  panelButton(1112, "Edit Elipse", [](S& s) { s.EditEllipse(); });
+  panelButton(1410, "Switch to Manual Sidelobe Selection",
+              [](S& s) { s.SwitchToManualSidelobes(); });
+  panelButton(1419, "X", [](S& s) { s.LeaveManualSidelobes(); });
+  panelLater(1444, "View");  // the "Unwrap Errors" dialog is not built yet
+
+  // ---- Fringe panel: fringe editing is not part of the program yet --------------------
+  for (auto [id, text] :
+       std::initializer_list<std::pair<int, const char*>>{{1192, "Delete All Fringes"},
+                                                          {1105, "FRINGES"},
+                                                          {1109, "Dark"},
+                                                          {1110, "Light"},
+                                                          {1125, "Both"},
+                                                          {1128, "Undo Fringe"},
+                                                          {1129, "Redo Fringe"},
+                                                          {1124, "Delete Current Fringe"},
+                                                          {1127, "Search for Fringes"},
+                                                          {1117, "Calculate Zernikes"}})
+    panelLater(id, text);
+
+  // ---- Simulation and star-test panels -----------------------------------------------
+  panelButton(1332, "Simulated Igram", [](S& s) { s.ShowSimulatedIgram(); });
+  panelToggle(
+      1333, "Null Spherical", [](S& s) { s.ToggleSimulationNullSpherical(); },
+      [](const S& s) { return s.simulationNullSpherical; });
+  panelToggle(
+      1341, "Obs", [](S& s) { s.ToggleObstructionMask(); },
+      [](const S& s) { return s.igram.UseObstructionMask(); },
+      [](const S& s) { return s.igram.HasObstructionMask(); });
+  // The star test and the Foucault and Ronchi simulations are not part of the program yet.
+  for (auto [id, text] :
+       std::initializer_list<std::pair<int, const char*>>{{1233, "Foucault"},
+                                                          {1234, "Ronchi"},
+                                                          {1338, "Mask"},
+                                                          {1238, "Star Test\nPSF\nMTF"},
+                                                          {1243, "3D PSF"},
+                                                          {1329, "Apply"},
+                                                          {1337, "Exit"}})
+    panelLater(id, text);
+
+  // ---- Zernike-list and wavefront-list panels ----------------------------------------
+  panelButton(
+      1320, "AVERAGE", [](S& s) { s.AverageSelected(); },
+      [](const S& s) { return !s.zernikes.sets.Selection().empty(); });
+  panelButton(
+      1321, "Delete", [](S& s) { s.DeleteSelectedZernikeSets(); },
+      [](const S& s) { return !s.zernikes.sets.Selection().empty(); });
+  panelButton(1323, "Select All", [](S& s) { s.SelectAllZernikeSets(); });
+  panelButton(1324, "Select None", [](S& s) { s.SelectNoZernikeSets(); });
+  // The previous arrow is shared by both panels and follows the source.
+  panelButton(1252, "previous", [](S& s) {
+    if (s.source == ResultSource::WavefrontList)
+      s.PreviousWavefront();
+    else
+      s.PreviousZernikeSet();
+  });
+  panelButton(1251, "next", [](S& s) { s.NextZernikeSet(); });
+  panelButton(1253, "next", [](S& s) { s.NextWavefront(); });
+  // Averaging, deleting and multiple selection of wavefronts are not built yet.
+  panelLater(1325, "Average");
+  panelLater(1326, "Select All");
+  panelLater(1250, "Select None");
+  panelLater(1336, "Delete");
+
+  // ---- Interferogram panel -----------------------------------------------------------
+  panelButton(1315, "Clear", [](S& s) { s.ClearHistory(); });
+
+  // ---- Excluded-areas panel ----------------------------------------------------------
+  using Shape = image::ExcludedRegions::ShapeKind;
+  panelToggle(
+      1003, "Apply to Wavefront",
+      [](S& s) { s.SetApplyRegionsToWavefront(!s.outlines.regions.applyToWavefront); },
+      [](const S& s) { return s.outlines.regions.applyToWavefront; });
+  panelButton(
+      1507, "Previous", [](S& s) { s.PreviousRegion(); },
+      [](const S& s) { return s.outlines.regions.CanStep(); });
+  panelButton(
+      1459, "Next", [](S& s) { s.NextRegion(); },
+      [](const S& s) { return s.outlines.regions.CanStep(); });
+  panelButton(
+      1508, "Remove", [](S& s) { s.RemoveRegion(); },
+      [](const S& s) { return s.outlines.regions.CanRemove(); });
+  panelToggle(
+      1511, "Circle center then edge", [](S& s) { s.SetAreaShape(Shape::Circle); },
+      [](const S& s) { return s.outlines.regions.shapeKind == Shape::Circle; });
+  panelToggle(
+      1512, "Polygon", [](S& s) { s.SetAreaShape(Shape::Polygon); },
+      [](const S& s) { return s.outlines.regions.shapeKind == Shape::Polygon; });
+  panelButton(
+      1509, "End Current Area", [](S& s) { s.EndCurrentArea(); },
+      [](const S& s) { return s.outlines.regions.CanEndArea(); });
+  panelButton(
+      1514, "Cancel", [](S& s) { s.CancelArea(); },
+      [](const S& s) { return s.outlines.regions.CanCancel(); });
+  panelButton(1515, "Load", [](S& s) { s.LoadRegions(); });
+  panelButton(1516, "Save File", [](S& s) { s.SaveRegions(); });
+  session(kExcludedAreasCommand, "WaveFront Excluded Areas", [](S& s) { s.ShowExcludedAreas(); });
+
   // ---- Menus --------------------------------------------------------------------------
   menus_ = {
       {"&File",
@@ -408,9 +586,26 @@ CommandCatalogue::CommandCatalogue() {
         Item(57665)}},
       {"&Edit", {Item(32777), Item(32778), Item(32873), Item(32874), Item(32877)}},
       {"&View",
-       {Item(32828), Item(32975), Item(32977), Item(32843), Item(32851), Item(32918), Item(32950),
-        Item(32784), Item(32845), Item(32948), Item(32904), Item(32923), Item(32946), Item(32945),
-        Item(32951), Item(32954), Separator(), Item(59392), Item(59393)}},
+       {Item(32828),
+        Item(32975),
+        Item(32977),
+        Item(32843),
+        Item(32851),
+        Item(32918),
+        Item(32950),
+        Item(32784),
+        Item(32845),
+        Item(32948),
+        Item(32904),
+        Item(32923),
+        Item(32946),
+        Item(32945),
+        Item(32951),
+        Item(32954),
+        Item(kExcludedAreasCommand),
+        Separator(),
+        Item(59392),
+        Item(59393)}},
       {"Configuration",
        {Item(32838), Item(32819), Item(32820), Item(32821), Item(32822), Item(32844), Item(32914),
         Item(32924),

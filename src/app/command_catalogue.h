@@ -28,6 +28,7 @@ enum CommandId : int {
   kHelpCommand = 32825,
   kToolbarCommand = 59392,
   kStatusBarCommand = 59393,
+  kExcludedAreasCommand = 32990,  // View "WaveFront Excluded Areas"
 };
 
 struct Command {

@@ -69,4 +69,37 @@ void PanelLayout::ShowPanelSet(int n, DisplayMode mode, bool wavefrontSource) {
   }
 }
 
+void PanelLayout::DoFringes() {
+  Show(Panel::kEllipse, false);
+  Show(Panel::kFringe, true);
+}
+
+void PanelLayout::EditEllipse() {
+  Show(Panel::kFringe, false);
+  Show(Panel::kEllipse, true);
+}
+
+void PanelLayout::ManualSidelobes() {
+  Show(Panel::kFft, false);
+  Show(Panel::kEllipse, false);
+  Show(Panel::kSidelobe, true);
+}
+
+void PanelLayout::LeaveManualSidelobes() {
+  Show(Panel::kSidelobe, false);
+  Show(Panel::kFft, true);
+  Show(Panel::kEllipse, true);
+}
+
+void PanelLayout::ShowStarTest() {
+  Show(Panel::kSimulation, false);
+  Show(Panel::kStarTest, true);
+}
+
+void PanelLayout::ShowKnife() {
+  Show(Panel::kSimulation, false);
+  Show(Panel::kStarTest, false);
+  Show(Panel::kKnife, true);
+}
+
 }  // namespace qm::app

@@ -52,6 +52,25 @@ struct PanelLayout {
   //! `wavefrontSource` is true when the source is the wavefront list and at least one
   //! wavefront is loaded (the group rule of set 3).
   void ShowPanelSet(int n, DisplayMode mode, bool wavefrontSource);
+
+  // The panel switches of the panels' own buttons.
+  //! "Do Fringes": the fringe panel replaces the ellipse panel.
+  void DoFringes();
+  //! "Edit Elipse": the ellipse panel replaces the fringe panel.
+  void EditEllipse();
+  //! "FRINGES": fringe editing takes the room of the surface panel.
+  void HideSurfaceForFringes() { Show(Panel::kSurface, false); }
+  //! "Calculate Zernikes": the surface panel comes back.
+  void ShowSurfaceForZernikes() { Show(Panel::kSurface, true); }
+  //! "Switch to Manual Sidelobe Selection": the sidelobe panel replaces the FFT and
+  //! ellipse panels.
+  void ManualSidelobes();
+  //! "X" of the sidelobe panel: back to the FFT and ellipse panels.
+  void LeaveManualSidelobes();
+  //! The star-test button: the star-test panel replaces the simulation panel.
+  void ShowStarTest();
+  //! "Foucault" / "Ronchi": the knife panel replaces the simulation and star-test panels.
+  void ShowKnife();
 };
 
 }  // namespace qm::app

@@ -28,6 +28,7 @@
 #include "app/analysis_session.h"
 #include "app/display_mode.h"
 #include "app/prompter.h"
+#include "ui/panels.h"
 
 namespace qm::ui {
 namespace {
@@ -61,6 +62,7 @@ CMainFrame::CMainFrame(app::AnalysisSession& session, app::SettingsStore& settin
   auto* placeholder = new QLabel(this);
   placeholder->setAlignment(Qt::AlignCenter);
   setCentralWidget(placeholder);
+  BuildPanels();
   RefreshFromSession();
 }
 
@@ -336,6 +338,10 @@ void CMainFrame::RefreshFromSession() {
   SyncTabBar();
   SyncStatusBar();
   UpdateToolbarStates();
+  SyncMagnifierTimer();
+  // The panels' enable and check rules are the toolbar's: they follow every refresh (a
+  // command, a tab switch, a redraw after mouse input on the view).
+  if (panels_) panels_->Sync();
 }
 
 void CMainFrame::SyncTabBar() {
@@ -477,6 +483,28 @@ void CMainFrame::Print() {
     painter.drawPixmap(0, 0, shot);
   });
   preview.exec();
+}
+
+// ---- Side panels ---------------------------------------------------------------------------
+
+void CMainFrame::BuildPanels() {
+  panels_ = new CPanels(
+      session_, catalogue_, [this](int id) { RunCommand(id); }, this);
+  // A change made by a panel's own spin, edit, slider or list refreshes the whole window
+  // (panels included), as a command does.
+  connect(panels_, &CPanels::changed, this, &CMainFrame::RefreshFromSession);
+  magnifierTimer_ = new QTimer(this);
+  magnifierTimer_->setInterval(kMagnifierIntervalMs);
+  connect(magnifierTimer_, &QTimer::timeout, this,
+          [this] { panels_->MagnifierTick(centralWidget()); });
+}
+
+void CMainFrame::SyncMagnifierTimer() {
+  if (!magnifierTimer_) return;
+  if (session_.magnifierPreviewRunning && !magnifierTimer_->isActive())
+    magnifierTimer_->start();
+  else if (!session_.magnifierPreviewRunning && magnifierTimer_->isActive())
+    magnifierTimer_->stop();
 }
 
 }  // namespace qm::ui

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/command_catalogue.h"
@@ -26,6 +27,8 @@ class SettingsStore;
 }  // namespace qm::app
 
 namespace qm::ui {
+
+class CPanels;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -94,6 +97,12 @@ class CMainFrame : public QMainWindow {
   //! The actions bound to command `id` (menu item, toolbar button).
   std::vector<QAction*> ActionsFor(int id) const;
   bool TabSwitchPending() const;
+  //! The docked side panels.
+  CPanels* panels() const { return panels_; }
+  //! The 100 ms timer of the interferogram panel's loupe (runs while the "Inteferogram"
+  //! tab shows).
+  QTimer* magnifierTimer() const { return magnifierTimer_; }
+  static constexpr int kMagnifierIntervalMs = 100;
 
  public slots:
   //! The document title changed.
@@ -138,6 +147,11 @@ class CMainFrame : public QMainWindow {
   int clickedTab_ = 0;
   std::array<QLabel*, 3> panes_{};
   std::array<QProgressBar*, 3> progress_{};
+  // Side panels and the loupe timer.
+  CPanels* panels_ = nullptr;
+  QTimer* magnifierTimer_ = nullptr;
+  void BuildPanels();
+  void SyncMagnifierTimer();
 };
 
 }  // namespace qm::ui

@@ -1,0 +1,221 @@
+// The panel layout's switches and the small session operations behind the side panels'
+// own controls.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "app/panel_layout.h"
+#include "app/session_fixture.h"
+
+namespace qm::app {
+namespace {
+
+std::string Shown(const PanelLayout& l) {
+  static const char* names[] = {"surface",  "ellipse",     "fringe",        "fft",
+                                "sidelobe", "simulation",  "startest",      "knife",
+                                "igram",    "zernikelist", "wavefrontlist", "areas"};
+  std::string out;
+  for (int i = 0; i < static_cast<int>(Panel::kCount); ++i) {
+    if (!l.IsShown(static_cast<Panel>(i))) continue;
+    if (!out.empty()) out += " ";
+    out += names[i];
+  }
+  return out;
+}
+
+TEST(PanelLayoutTest, PanelSetsShowExactlyTheirPanels) {
+  struct Case {
+    int set;
+    const char* shown;
+  } cases[] = {{0, "ellipse igram"},
+               {1, "fringe"},
+               {2, "ellipse fft"},
+               {3, "surface"},
+               {4, "simulation"},
+               {5, "surface zernikelist"},
+               {6, "surface wavefrontlist"},
+               {8, "areas"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    PanelLayout l;
+    // Whatever was up before, the set alone remains.
+    for (int i = 0; i < static_cast<int>(Panel::kCount); ++i)
+      l.Show(static_cast<Panel>(i), true);
+    l.allEnabled = true;
+    l.smoothingGroupShown = true;
+    l.ShowPanelSet(c.set, DisplayMode::Surface3D, false);
+    EXPECT_EQ(Shown(l), c.shown);
+    EXPECT_FALSE(l.allEnabled);
+    EXPECT_FALSE(l.smoothingGroupShown);
+    EXPECT_TRUE(l.colourScaleGroupShown);
+  }
+}
+
+TEST(PanelLayoutTest, KnifePanelStaysThroughASetChangeInTheKnifeImages) {
+  for (DisplayMode mode : {DisplayMode::FoucaultImage, DisplayMode::RonchiImage}) {
+    PanelLayout l;
+    l.ShowKnife();
+    l.colourScaleGroupShown = false;
+    l.ShowPanelSet(3, mode, false);
+    EXPECT_EQ(Shown(l), "surface knife");
+    EXPECT_FALSE(l.colourScaleGroupShown);  // left as it was
+  }
+  PanelLayout l;
+  l.ShowKnife();
+  l.ShowPanelSet(3, DisplayMode::Contour, false);
+  EXPECT_EQ(Shown(l), "surface");
+}
+
+TEST(PanelLayoutTest, GroupRuleOfTheSurfaceSet) {
+  struct Case {
+    DisplayMode mode;
+    bool wavefrontSource;
+    bool smoothing, zernikeBased, fftWavefront;
+  } cases[] = {{DisplayMode::Surface3D, true, true, false, true},
+               {DisplayMode::Contour, true, true, false, true},
+               {DisplayMode::Report, true, false, false, true},
+               {DisplayMode::Surface3D, false, false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    PanelLayout l;
+    l.defocusGroupShown = false;
+    l.fftWavefrontShown = false;
+    l.ShowPanelSet(3, c.mode, c.wavefrontSource);
+    EXPECT_EQ(l.smoothingGroupShown, c.smoothing);
+    EXPECT_EQ(l.zernikeBasedChecked, c.zernikeBased);
+    EXPECT_EQ(l.fftWavefrontChecked, c.fftWavefront);
+    EXPECT_EQ(l.defocusGroupShown, !c.wavefrontSource);
+    EXPECT_EQ(l.fftWavefrontShown, c.wavefrontSource);
+  }
+}
+
+TEST(PanelLayoutTest, PanelSwitches) {
+  PanelLayout l;
+  l.ShowPanelSet(2, DisplayMode::FftView, false);
+  l.DoFringes();
+  EXPECT_EQ(Shown(l), "fringe fft");
+  l.EditEllipse();
+  EXPECT_EQ(Shown(l), "ellipse fft");
+  l.ManualSidelobes();
+  EXPECT_EQ(Shown(l), "sidelobe");
+  l.LeaveManualSidelobes();
+  EXPECT_EQ(Shown(l), "ellipse fft");
+  l.ShowPanelSet(4, DisplayMode::PictureView, false);
+  l.ShowStarTest();
+  EXPECT_EQ(Shown(l), "startest");
+  l.ShowKnife();
+  EXPECT_EQ(Shown(l), "knife");
+  l.ShowPanelSet(3, DisplayMode::Surface3D, false);
+  l.HideSurfaceForFringes();
+  EXPECT_EQ(Shown(l), "");
+  l.ShowSurfaceForZernikes();
+  EXPECT_EQ(Shown(l), "surface");
+}
+
+class SessionPanelsTest : public SessionTest {};
+
+// The View menu's "WaveFront Excluded Areas" shows its panel alone and lets clicks enter area
+// points until the next tab switch.
+TEST_F(SessionPanelsTest, ExcludedAreasPanelUntilTheNextTab) {
+  AnalysisSession& s = Session();
+  s.ShowExcludedAreas();
+  EXPECT_EQ(Shown(s.panels), "areas");
+  EXPECT_TRUE(s.outlines.areaMode);
+  EXPECT_FALSE(s.magnifierPreviewRunning);
+  s.SelectTab(kSurfaceTab);
+  EXPECT_FALSE(s.outlines.areaMode);
+  EXPECT_EQ(Shown(s.panels), "surface");
+
+  using Shape = image::ExcludedRegions::ShapeKind;
+  s.SetAreaShape(Shape::Circle);
+  EXPECT_EQ(s.outlines.regions.shapeKind, Shape::Circle);
+  s.SetAreaShape(Shape::Polygon);
+  EXPECT_EQ(s.outlines.regions.shapeKind, Shape::Polygon);
+}
+
+TEST_F(SessionPanelsTest, SmallControlsKeepTheirRanges) {
+  AnalysisSession& s = Session();
+  for (auto [in, out] : std::initializer_list<std::pair<int, int>>{
+           {0, 1}, {1, 1}, {50, 50}, {100, 100}, {250, 100}, {-4, 1}}) {
+    s.SetSmoothOrientation(in);
+    EXPECT_EQ(s.smoothOrientationSlider, out) << in;
+  }
+  // The window's start position of the low-pass spin leaves the edit's "off" alone; the
+  // spin's steps go on from there.
+  s.SetLowPassSpinPosition(5);
+  EXPECT_EQ(s.lowPassSpinPosition, 5);
+  EXPECT_EQ(s.lowPassText, "off");
+  s.SpinLowPass(1);
+  EXPECT_EQ(s.lowPassText, "0.06");
+  s.SetLowPassSpinPosition(300);
+  EXPECT_EQ(s.lowPassSpinPosition, 100);
+  s.SetLowPassSpinPosition(-3);
+  EXPECT_EQ(s.lowPassSpinPosition, 0);
+}
+
+TEST_F(SessionPanelsTest, VortexDebugBoxesAreASet) {
+  AnalysisSession& s = Session();
+  using B = fft::VortexDebugBox;
+  s.SetVortexDebugBox(B::kOrient, true);
+  s.SetVortexDebugBox(B::kOrient, true);
+  s.SetVortexDebugBox(B::kWrapped, true);
+  EXPECT_EQ(s.checkedVortexDebugBoxes.size(), 2u);
+  EXPECT_TRUE(s.VortexDebugBoxChecked(B::kOrient));
+  s.SetVortexDebugBox(B::kOrient, false);
+  EXPECT_FALSE(s.VortexDebugBoxChecked(B::kOrient));
+  EXPECT_TRUE(s.VortexDebugBoxChecked(B::kWrapped));
+  EXPECT_FALSE(s.VortexDebugBoxChecked(B::kIm));
+}
+
+TEST_F(SessionPanelsTest, ScaleOffsetOnlyInTheProfile) {
+  AnalysisSession& s = Session();
+  s.displayMode = DisplayMode::Surface3D;
+  s.SpinScaleOffset(-1);
+  EXPECT_EQ(s.colourScale.profileOffset(), 0);
+  s.displayMode = DisplayMode::Profile;
+  s.SpinScaleOffset(-1);
+  EXPECT_DOUBLE_EQ(s.colourScale.profileOffset(), 0.001);
+}
+
+TEST_F(SessionPanelsTest, WavefrontArrowsWrapAndTheListPicksTheCurrentEntry) {
+  AnalysisSession& s = Session();
+  s.NextWavefront();  // nothing loaded: nothing happens
+  s.PreviousWavefront();
+  EXPECT_TRUE(s.wavefronts.Empty());
+  for (const char* name : {"a", "b", "c"}) {
+    fft::LoadedWavefront e;
+    e.name = name;
+    e.outline = image::EllipseOutline(8, 8, 6, 6);
+    e.grid = fft::WavefrontGrid(16, 16);
+    s.wavefronts.AddWavefrontToList(std::move(e), name);
+  }
+  ASSERT_EQ(s.wavefronts.CurrentIndex(), 2);
+  s.NextWavefront();
+  EXPECT_EQ(s.wavefronts.CurrentIndex(), 0);
+  s.PreviousWavefront();
+  EXPECT_EQ(s.wavefronts.CurrentIndex(), 2);
+  s.SelectWavefront(1);
+  EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
+  s.SelectWavefront(3);  // outside the list
+  EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
+}
+
+TEST_F(SessionPanelsTest, ZernikeListLinesFollowTheListBox) {
+  AnalysisSession& s = Session();
+  for (const char* name : {"one", "two"}) {
+    optics::ZernikeSet set;
+    set.name = name;
+    s.AddZernikeSet(set);
+  }
+  s.SelectNoZernikeSets();
+  s.SetZernikeLineSelected(0, true);
+  s.SetZernikeLineSelected(5, true);  // outside the list
+  EXPECT_EQ(s.zernikes.sets.Selection(), (std::set<int>{0}));
+  s.SetZernikeLineSelected(0, false);
+  EXPECT_TRUE(s.zernikes.sets.Selection().empty());
+}
+
+}  // namespace
+}  // namespace qm::app

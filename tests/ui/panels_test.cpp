@@ -1,0 +1,428 @@
+// The docked side panels of the main window: their start values, the panel sets the tabs
+// show, the panel switches, and the controls forwarding to the session.
+#include "ui/panels.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "app/session_fixture.h"
+#include "ui/main_frame.h"
+
+namespace qm::ui {
+namespace {
+
+using app::Panel;
+
+class PanelsTest : public app::SessionTest {
+ protected:
+  void SetUp() override {
+    app::SessionTest::SetUp();
+    if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+    app::AnalysisSession& s = Session();
+    frame = std::make_unique<CMainFrame>(s, *store, prompter);
+    frame->resize(1200, 900);
+    frame->show();
+  }
+  void TearDown() override {
+    frame.reset();
+    session.reset();
+    app_.reset();
+  }
+
+  CPanels& panels() const { return *frame->panels(); }
+
+  template <typename W = QAbstractButton>
+  W* Control(Panel p, int id) const {
+    W* w = panels().dock(p)->findChild<W*>(QString::number(id));
+    EXPECT_NE(w, nullptr) << "control " << id << " of panel " << static_cast<int>(p);
+    return w;
+  }
+
+  //! The panels on screen, by resource number.
+  std::vector<int> ShownPanels() const {
+    std::vector<int> out;
+    for (int i = 0; i < static_cast<int>(Panel::kCount); ++i)
+      if (panels().dock(static_cast<Panel>(i))->isVisible()) out.push_back(CPanels::kResource[i]);
+    return out;
+  }
+
+  void Click(QAbstractButton* b) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible()) << b->text().toStdString();
+    // Check boxes and radio buttons take clicks on their mark and text only: near the left.
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2));
+  }
+
+  std::unique_ptr<CMainFrame> frame;
+
+ private:
+  int argc_ = 1;
+  char arg0_[12] = "qm_ui_tests";
+  char* argv_[2] = {arg0_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+TEST_F(PanelsTest, EveryPanelIsDockedAtTheRightWithItsResourceNumber) {
+  for (int i = 0; i < static_cast<int>(Panel::kCount); ++i) {
+    QDockWidget* d = panels().dock(static_cast<Panel>(i));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->objectName(), QString::number(CPanels::kResource[i]));
+    EXPECT_EQ(frame->dockWidgetArea(d), Qt::RightDockWidgetArea);
+  }
+}
+
+TEST_F(PanelsTest, InitialState) {
+  EXPECT_EQ(ShownPanels(), std::vector<int>{148});
+
+  // Surface panel.
+  struct Check {
+    int id;
+    bool checked;
+  };
+  for (Check c : {Check{1430, true}, Check{1429, false}, Check{1428, false}, Check{1369, false},
+                  Check{1148, true}, Check{1147, false}, Check{1199, true}, Check{1200, false},
+                  Check{1187, true}, Check{1236, false}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(Control(Panel::kSurface, c.id)->isChecked(), c.checked);
+  }
+  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, 1375)->text(), "Auto");
+  EXPECT_EQ(Control<QGroupBox>(Panel::kSurface, 1235)->title(), "Color Scale");
+  auto* lowPass = Control<QSpinBox>(Panel::kSurface, 1275);
+  EXPECT_EQ(lowPass->minimum(), 0);
+  EXPECT_EQ(lowPass->maximum(), 100);
+  EXPECT_EQ(lowPass->value(), 5);
+  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, 1271)->text(), "off");
+  auto* defocus = Control<QSpinBox>(Panel::kSurface, 1330);
+  EXPECT_EQ(defocus->minimum(), -30);
+  EXPECT_EQ(defocus->maximum(), 30);
+  EXPECT_EQ(defocus->value(), 0);
+  EXPECT_TRUE(panels().colourScaleGroup()->isVisible());
+  EXPECT_FALSE(panels().smoothingGroup()->isVisible());
+  EXPECT_FALSE(panels().scaleOffsetGroup()->isVisible());
+  EXPECT_TRUE(panels().ignoreEdgeGroup()->isVisible());
+  EXPECT_TRUE(panels().defocusGroup()->isVisible());
+  EXPECT_FALSE(Control(Panel::kSurface, 1162)->isEnabled());  // "All"
+
+  // Knife panel.
+  EXPECT_EQ(panels().dock(Panel::kKnife)->windowTitle(), "knife/grid");
+  EXPECT_TRUE(Control(Panel::kKnife, 1260)->isChecked());
+  EXPECT_FALSE(Control<QLineEdit>(Panel::kKnife, 1261)->isEnabled());
+  EXPECT_TRUE(Control(Panel::kKnife, 1225)->isChecked());
+  EXPECT_FALSE(Control(Panel::kKnife, 1226)->isChecked());
+  const std::map<int, const char*> knifeTexts = {
+      {1339, "4"}, {1263, "0"}, {1292, "0.006"}, {1376, ".7"}, {1223, "100"}};
+  for (auto [id, text] : knifeTexts)
+    EXPECT_EQ(Control<QLineEdit>(Panel::kKnife, id)->text(), text) << id;
+
+  // Star-test panel.
+  for (auto [id, text] : std::map<int, const char*>{{1330, "10.0"}, {1347, "10"}, {1331, "2."}})
+    EXPECT_EQ(Control<QLineEdit>(Panel::kStarTest, id)->text(), text) << id;
+
+  // The other panels' start checks.
+  EXPECT_TRUE(Control(Panel::kExcludedAreas, 1512)->isChecked());
+  EXPECT_FALSE(Control(Panel::kExcludedAreas, 1511)->isChecked());
+  EXPECT_TRUE(Control(Panel::kEllipse, 1197)->isChecked());
+  EXPECT_TRUE(Control(Panel::kSidelobe, 1306)->isChecked());
+  EXPECT_TRUE(Control(Panel::kSimulation, 1199)->isChecked());
+
+  // FFT panel.
+  auto* slider = Control<QSlider>(Panel::kFft, 1400);
+  EXPECT_EQ(slider->minimum(), 1);
+  EXPECT_EQ(slider->maximum(), 100);
+  EXPECT_EQ(slider->value(), 3);
+  EXPECT_EQ(slider->pageStep(), 25);
+  EXPECT_TRUE(panels().vortexDebugGroup()->isHidden());
+  EXPECT_EQ(Control(Panel::kFft, 1411)->text(), "Center and Resize image to 640X640");
+  EXPECT_EQ(Control<QLineEdit>(Panel::kFft, 1443)->text(), "0");
+  EXPECT_EQ(Control(Panel::kEllipse, 1106)->text(), "5x5 Gaussian\nFilter");
+}
+
+TEST_F(PanelsTest, FeaturesNotBuiltYetShowTheirTextsDisabled) {
+  struct Case {
+    Panel panel;
+    int id;
+    const char* text;
+  } cases[] = {{Panel::kFringe, 1105, "FRINGES"},
+               {Panel::kFringe, 1117, "Calculate Zernikes"},
+               {Panel::kFringe, 1192, "Delete All Fringes"},
+               {Panel::kSimulation, 1233, "Foucault"},
+               {Panel::kSimulation, 1234, "Ronchi"},
+               {Panel::kSimulation, 1238, "Star Test\nPSF\nMTF"},
+               {Panel::kStarTest, 1329, "Apply"},
+               {Panel::kKnife, 1256, "Apply"},
+               {Panel::kKnife, 1003, "White center"},
+               {Panel::kFft, 1444, "View"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    QAbstractButton* b = Control(c.panel, c.id);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), c.text);
+    EXPECT_FALSE(b->isEnabled());
+  }
+}
+
+TEST_F(PanelsTest, TabsShowTheirPanelPairs) {
+  frame->SelectTab(app::kZernikeListTab);
+  EXPECT_EQ(ShownPanels(), (std::vector<int>{148, 188}));
+  frame->SelectTab(app::kWavefrontListTab);
+  EXPECT_EQ(ShownPanels(), (std::vector<int>{148, 194}));
+  frame->SelectTab(app::kSimulationsTab);
+  EXPECT_EQ(ShownPanels(), std::vector<int>{182});
+  frame->SelectTab(app::kSurfaceTab);
+  EXPECT_EQ(ShownPanels(), std::vector<int>{148});
+}
+
+TEST_F(PanelsTest, KnifePanelStaysThroughAPanelSetChangeInTheFoucaultImage) {
+  frame->SelectTab(app::kSimulationsTab);
+  session->displayMode = app::DisplayMode::FoucaultImage;
+  session->panels.ShowKnife();
+  frame->RefreshFromSession();
+  EXPECT_EQ(ShownPanels(), std::vector<int>{173});
+  // The Zernike-list tab changes the panel set while the Foucault image is still shown.
+  frame->SelectTab(app::kZernikeListTab);
+  EXPECT_EQ(ShownPanels(), (std::vector<int>{148, 173, 188}));
+  // Once the picture is another, the next set drops it.
+  frame->SelectTab(app::kSurfaceTab);
+  EXPECT_EQ(ShownPanels(), std::vector<int>{148});
+}
+
+TEST_F(PanelsTest, PanelSwitchesSwapPanels) {
+  session->panels.ShowPanelSet(2, session->displayMode, false);
+  frame->RefreshFromSession();
+  ASSERT_EQ(ShownPanels(), (std::vector<int>{141, 156}));
+
+  Click(Control(Panel::kEllipse, 1111));  // "Do Fringes"
+  EXPECT_EQ(ShownPanels(), (std::vector<int>{139, 156}));
+  Click(Control(Panel::kFringe, 1112));  // "Edit Elipse"
+  EXPECT_EQ(ShownPanels(), (std::vector<int>{141, 156}));
+
+  Click(Control(Panel::kFft, 1410));  // "Switch to Manual Sidelobe Selection"
+  EXPECT_EQ(ShownPanels(), std::vector<int>{207});
+  Click(Control(Panel::kSidelobe, 1419));  // "X"
+  EXPECT_EQ(ShownPanels(), (std::vector<int>{141, 156}));
+
+  // "show vortex debug" shows the group with its boxes; a box chooses a debug stage.
+  frame->RunCommand(32951);
+  ASSERT_TRUE(panels().vortexDebugGroup()->isVisible());
+  Click(Control(Panel::kFft, 1395));  // "orient"
+  EXPECT_TRUE(session->VortexDebugBoxChecked(fft::VortexDebugBox::kOrient));
+  frame->RunCommand(32951);
+  EXPECT_FALSE(panels().vortexDebugGroup()->isVisible());
+}
+
+TEST_F(PanelsTest, PanelControlsShareTheirCommandsRules) {
+  // Every panel control with a menu item or toolbar button of the same identifier shows the
+  // same enabled state, in a fresh session and after a change.
+  auto compare = [&] {
+    for (QMenu* m : frame->menuBar()->findChildren<QMenu*>())
+      frame->UpdateMenuStates(m);
+    frame->UpdateToolbarStates();
+    int shared = 0;
+    for (int i = 0; i < static_cast<int>(Panel::kCount); ++i) {
+      for (QAbstractButton* b :
+           panels().dock(static_cast<Panel>(i))->findChildren<QAbstractButton*>()) {
+        bool ok = false;
+        const int id = b->objectName().toInt(&ok);
+        if (!ok || !frame->catalogue().Find(id)) continue;
+        for (QAction* a : frame->ActionsFor(id)) {
+          ++shared;
+          EXPECT_EQ(b->isEnabled(), a->isEnabled()) << id;
+        }
+      }
+    }
+    return shared;
+  };
+  EXPECT_GT(compare(), 0);  // "Load Obstruction File" and "Use image Obstruction Mask"
+  QAbstractButton* load = Control(Panel::kStarTest, 32924);
+  EXPECT_TRUE(load->isEnabled());
+
+  // Controls that appear on two panels follow the one rule too.
+  for (auto [a, b, id] : {std::tuple{Panel::kSimulation, Panel::kStarTest, 1341},
+                          std::tuple{Panel::kEllipse, Panel::kFringe, 1106},
+                          std::tuple{Panel::kSurface, Panel::kSimulation, 1199},
+                          std::tuple{Panel::kFft, Panel::kSidelobe, 1390}}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Control(a, id)->isEnabled(), Control(b, id)->isEnabled());
+    EXPECT_EQ(Control(a, id)->isEnabled(), frame->catalogue().IsEnabled(id, *session));
+  }
+  EXPECT_FALSE(Control(Panel::kSimulation, 1341)->isEnabled());  // no obstruction mask
+
+  // The "Invert wavefront" buttons come on with the first wavefront.
+  fft::LoadedWavefront e;
+  e.name = "w";
+  e.outline = image::EllipseOutline(8, 8, 6, 6);
+  e.grid = fft::WavefrontGrid(16, 16);
+  session->wavefronts.AddWavefrontToList(std::move(e), "w");
+  frame->RefreshFromSession();
+  EXPECT_TRUE(Control(Panel::kFft, 1390)->isEnabled());
+  EXPECT_TRUE(Control(Panel::kSidelobe, 1390)->isEnabled());
+  compare();
+}
+
+TEST_F(PanelsTest, RadioButtonsRunTheirDisplayCommands) {
+  Click(Control(Panel::kSurface, 1429));  // "CONTOUR"
+  EXPECT_EQ(session->displayMode, app::DisplayMode::Contour);
+  EXPECT_TRUE(Control(Panel::kSurface, 1429)->isChecked());
+  EXPECT_FALSE(Control(Panel::kSurface, 1430)->isChecked());
+  Click(Control(Panel::kSurface, 1428));  // "Profile"
+  EXPECT_EQ(session->displayMode, app::DisplayMode::Profile);
+  EXPECT_EQ(panels().colourScaleGroup()->title(), "Vertical Scale");
+  EXPECT_TRUE(panels().scaleOffsetGroup()->isVisible());
+  Click(Control(Panel::kSurface, 1430));  // "3D"
+  EXPECT_TRUE(Control(Panel::kSurface, 1430)->isChecked());
+  EXPECT_FALSE(Control(Panel::kSurface, 1428)->isChecked());
+  EXPECT_FALSE(panels().scaleOffsetGroup()->isVisible());
+  EXPECT_EQ(panels().colourScaleGroup()->title(), "Color Scale");
+}
+
+TEST_F(PanelsTest, SpinsAndEditsForwardToTheSession) {
+  // The scale spinner in Auto clears "Auto" and shows the contour interval of the first step.
+  Control<CUpDown>(Panel::kSurface, 1374)->stepBy(1);
+  EXPECT_FALSE(session->colourScale.autoChecked());
+  EXPECT_FALSE(Control(Panel::kSurface, 1187)->isChecked());
+  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, 1375)->text(), "0.012500");
+
+  // The low-pass spin goes on from its start position 5.
+  auto* spin = Control<CUpDown>(Panel::kSurface, 1275);
+  spin->stepBy(1);
+  EXPECT_EQ(spin->value(), 6);
+  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, 1271)->text(), "0.06");
+  QLineEdit* edit = Control<QLineEdit>(Panel::kSurface, 1271);
+  edit->clear();
+  QTest::keyClicks(edit, "0.25");
+  EXPECT_EQ(session->lowPassText, "0.25");
+
+  // The orientation slider keeps its position in the session.
+  Control<QSlider>(Panel::kFft, 1400)->setValue(40);
+  EXPECT_EQ(session->smoothOrientationSlider, 40);
+}
+
+TEST_F(PanelsTest, UpDownReportsItsStepEvenAtTheEnd) {
+  CUpDown reversed(0, 100, 0, true);
+  CUpDown plain(0, 100, 100, false);
+  std::vector<int> steps;
+  QObject::connect(&reversed, &CUpDown::stepped, [&](int d) { steps.push_back(d); });
+  QObject::connect(&plain, &CUpDown::stepped, [&](int d) { steps.push_back(100 + d); });
+  reversed.stepBy(1);  // the up arrow of a reversed control reports -1
+  reversed.stepBy(-1);
+  plain.stepBy(1);  // at its maximum, still reported
+  EXPECT_EQ(steps, (std::vector<int>{-1, 1, 101}));
+  EXPECT_EQ(plain.value(), 100);
+}
+
+TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
+  for (const char* name : {"first", "second", "third"}) {
+    optics::ZernikeSet set;
+    set.name = name;
+    session->AddZernikeSet(set);
+  }
+  frame->SelectTab(app::kZernikeListTab);
+  auto* list = Control<QListWidget>(Panel::kZernikeList, 1319);
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->item(1)->text(), "second");
+  Click(Control(Panel::kZernikeList, 1323));  // "Select All"
+  EXPECT_EQ(list->selectedItems().size(), 3);
+  Click(Control(Panel::kZernikeList, 1324));  // "Select None"
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  EXPECT_FALSE(Control(Panel::kZernikeList, 1320)->isEnabled());  // "AVERAGE": nothing selected
+  list->item(0)->setSelected(true);
+  EXPECT_EQ(session->zernikes.sets.Selection(), (std::set<int>{0}));
+  EXPECT_TRUE(Control(Panel::kZernikeList, 1320)->isEnabled());
+
+  for (const char* name : {"a", "b"}) {
+    fft::LoadedWavefront e;
+    e.name = name;
+    e.outline = image::EllipseOutline(8, 8, 6, 6);
+    e.grid = fft::WavefrontGrid(16, 16);
+    session->wavefronts.AddWavefrontToList(std::move(e), name);
+  }
+  frame->SelectTab(app::kWavefrontListTab);
+  auto* wavefronts = Control<QListWidget>(Panel::kWavefrontList, 1334);
+  ASSERT_EQ(wavefronts->count(), 2);
+  EXPECT_EQ(wavefronts->currentRow(), 1);
+  wavefronts->setCurrentRow(0);
+  EXPECT_EQ(session->wavefronts.CurrentIndex(), 0);
+  Click(Control(Panel::kWavefrontList, 1253));  // next
+  EXPECT_EQ(session->wavefronts.CurrentIndex(), 1);
+  EXPECT_EQ(wavefronts->currentRow(), 1);
+}
+
+TEST_F(PanelsTest, HistoryThumbnailsAndClear) {
+  session->igram.AddHistory(raster::ArgbImage(40, 30, 0xFF808080), "one");
+  session->igram.AddHistory(raster::ArgbImage(30, 40, 0xFF404040), "two");
+  session->panels.ShowPanelSet(0, session->displayMode, false);
+  frame->RefreshFromSession();
+  auto* history = Control<QListWidget>(Panel::kInterferogram, 1318);
+  ASSERT_EQ(history->count(), 2);
+  EXPECT_FALSE(history->item(0)->icon().isNull());
+  Click(Control(Panel::kInterferogram, 1315));  // "Clear"
+  EXPECT_EQ(history->count(), 0);
+  EXPECT_TRUE(session->igram.History().empty());
+  EXPECT_EQ(Control<QLabel>(Panel::kInterferogram, 1481)->size(),
+            QSize(CPanels::kMagnifierSize, CPanels::kMagnifierSize));
+}
+
+TEST_F(PanelsTest, ExcludedAreasFromTheViewMenu) {
+  frame->RunCommand(app::kExcludedAreasCommand);
+  EXPECT_EQ(ShownPanels(), std::vector<int>{223});
+  Click(Control(Panel::kExcludedAreas, 1511));  // "Circle center then edge"
+  EXPECT_TRUE(Control(Panel::kExcludedAreas, 1511)->isChecked());
+  EXPECT_FALSE(Control(Panel::kExcludedAreas, 1512)->isChecked());
+  EXPECT_EQ(session->outlines.regions.shapeKind, image::ExcludedRegions::ShapeKind::Circle);
+  // "Save File" and "Load" go through the session's file questions.
+  Click(Control(Panel::kExcludedAreas, 1516));
+  Click(Control(Panel::kExcludedAreas, 1515));
+  EXPECT_GE(prompter.fileRequests.size(), 1u);
+}
+
+TEST_F(PanelsTest, LoupeTimerRunsWhileTheInterferogramTabShows) {
+  EXPECT_FALSE(frame->magnifierTimer()->isActive());
+  session->magnifierPreviewRunning = true;  // as the "Inteferogram" tab sets it
+  frame->RefreshFromSession();
+  EXPECT_TRUE(frame->magnifierTimer()->isActive());
+  EXPECT_EQ(frame->magnifierTimer()->interval(), 100);
+  frame->SelectTab(app::kSurfaceTab);  // every tab switch stops it
+  EXPECT_FALSE(frame->magnifierTimer()->isActive());
+}
+
+TEST(MagnifierPictureTest, StretchesWithoutSmoothingUnderACrosshair) {
+  QImage source(21, 21, QImage::Format_RGB32);
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; ++x)
+      source.setPixel(x, y, qRgb(x * 10, y * 10, 7));
+  const QImage out = MagnifierPicture(source, QSize(80, 80));
+  ASSERT_EQ(out.size(), QSize(80, 80));
+  // The picture spans columns 1 … 78; each pixel is one source pixel.
+  EXPECT_EQ(out.pixel(1, 0), source.pixel(0, 0));
+  EXPECT_EQ(out.pixel(78, 79), source.pixel(20, 20));
+  EXPECT_EQ(out.pixel(5, 10), source.pixel(1, 2));
+  EXPECT_EQ(out.pixel(6, 10), out.pixel(5, 10));  // no blend between neighbours
+  // White lines at half the reduced width and at half the height less two.
+  for (int y : {0, 40, 79})
+    EXPECT_EQ(out.pixel(39, y), qRgb(255, 255, 255)) << y;
+  for (int x : {0, 20, 79})
+    EXPECT_EQ(out.pixel(x, 38), qRgb(255, 255, 255)) << x;
+  EXPECT_NE(out.pixel(40, 40), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace qm::ui
