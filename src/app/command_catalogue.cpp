@@ -145,7 +145,7 @@ CommandCatalogue::CommandCatalogue() {
   toggle(
       32904, "Lock X Rotation", [](S& s) { s.ToggleLockXRotation(); },
       [](const S& s) { return s.surfaceView.lockXRotation; });
-  later(32923, "Calibration igrams");  // its pattern dialog is not built yet
+  session(32923, "Calibration igrams", [](S& s) { s.CalibrationIgrams(); });
   toggle(
       32946, "Metric Ruler", [](S& s) { s.ToggleMetricRuler(); },
       [](const S& s) { return s.rulerMetric; });
@@ -189,7 +189,7 @@ CommandCatalogue::CommandCatalogue() {
   toggle(
       32966, "contour lines", [](S& s) { s.ToggleContourLines(); },
       [](const S& s) { return !s.hideContourLines; });
-  later(32978, "Default resize Value");  // its number dialog is not built yet
+  session(32978, "Default resize Value", [](S& s) { s.EditResizeValue(); });
 
   // ---- Filters ------------------------------------------------------------------------
   // Every kernel and filter-kind item needs a working image. The three smaller kernels
