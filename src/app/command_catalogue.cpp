@@ -379,6 +379,20 @@ CommandCatalogue::CommandCatalogue() {
       1348, "Switch Sidelobes", [](S& s) { s.SwitchSidelobes(); },
       [](const S& s) { return s.fft.HasSpectrum(); }));
 
+  // ---- Panel controls that open a dialog or draw a simulated picture ------------------
+  // "Zernike Smoothing" asks for the order and smooths the current wavefront-list entry.
+  panel(session(
+      1431, "Zernike Smoothing", [](S& s) { s.ZernikeSmoothing(); },
+      [](const S& s) { return s.HasWavefronts(); }));
+  // The simulation panel: the picture the live coefficients would give, and the switch
+  // that applies the artificial null while it is drawn (which draws it again).
+  panel(toggle(
+      1332, "Simulated Igram", [](S& s) { s.ShowSimulatedIgram(); },
+      mode({DisplayMode::ArtificialInterferogram})));
+  panel(toggle(
+      1333, "Null Spherical", [](S& s) { s.ToggleSimulationNullSpherical(); },
+      [](const S& s) { return s.simulationNullSpherical; }));
+
   // ---- Menus --------------------------------------------------------------------------
   menus_ = {
       {"&File",

@@ -155,5 +155,42 @@ TEST_F(ConfigCommandTest, SurfaceCommandsAreEnabledAndRunTheirOperation) {
   EXPECT_FALSE(catalogue.IsChecked(32946, s));
 }
 
+TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
+  AnalysisSession& s = Session();
+  // "Simulated Igram" is checked while its picture is shown; "Null Spherical" flips the
+  // switch and shows the picture with it.
+  EXPECT_FALSE(catalogue.IsChecked(1332, s));
+  ASSERT_TRUE(catalogue.Run(1332, s));
+  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
+  EXPECT_TRUE(s.HasInterferogram());
+  EXPECT_TRUE(catalogue.IsChecked(1332, s));
+  EXPECT_FALSE(catalogue.IsChecked(1333, s));
+  s.displayMode = DisplayMode::Surface3D;
+  ASSERT_TRUE(catalogue.Run(1333, s));
+  EXPECT_TRUE(s.simulationNullSpherical);
+  EXPECT_TRUE(catalogue.IsChecked(1333, s));
+  EXPECT_TRUE(catalogue.IsChecked(1332, s));
+  ASSERT_TRUE(catalogue.Run(1333, s));
+  EXPECT_FALSE(catalogue.IsChecked(1333, s));
+
+  // "Zernike Smoothing" needs a wavefront; with one it asks for the order.
+  EXPECT_FALSE(catalogue.IsEnabled(1431, s));
+  fft::LoadedWavefront entry;
+  entry.name = "w";
+  entry.grid.width = entry.grid.height = 8;
+  entry.grid.values.assign(64, 0.1);
+  entry.outline = image::EllipseOutline(4, 4, 4, 4);
+  s.wavefronts.AddWavefrontToList(std::move(entry), "w");
+  ASSERT_TRUE(catalogue.IsEnabled(1431, s));
+  int asked = 0;
+  prompter.zernikeSmoothing = [&](fft::ZernikeSmoothingDialogModel&) {
+    ++asked;
+    return false;
+  };
+  ASSERT_TRUE(catalogue.Run(1431, s));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(s.wavefronts.Size(), 1u);  // cancelled: nothing added
+}
+
 }  // namespace
 }  // namespace qm::app
