@@ -3,6 +3,7 @@
 // calibration pattern and whole-number inputs.
 #include <QDialog>
 #include <QInputDialog>
+#include <QLocale>
 
 #include "ui/mirror_dialogs.h"
 #include "ui/qt_prompter.h"
@@ -65,10 +66,18 @@ void QtPrompter::RunLightingDialog(display::LightingDialogModel& model) {
     lighting_->activateWindow();
     return;
   }
-  if (lighting_) lighting_->close();  // bound to a model that is gone
+  if (lighting_) {
+    // Bound to a model that is gone: close it without telling the session, whose model
+    // is now the new one.
+    QDialog* stale = lighting_;
+    lighting_ = nullptr;
+    lightingModel_ = nullptr;
+    stale->close();
+  }
   auto* dialog = new CLightingDialog(
       model,
-      [this] {
+      [this, bound = &model] {
+        if (lightingModel_ != bound) return;
         lighting_ = nullptr;
         lightingModel_ = nullptr;
         if (lightingClosed_) lightingClosed_();
@@ -88,6 +97,7 @@ bool QtPrompter::AskReplaceMirrorData(const optics::MirrorDataWarning& warning) 
 
 std::optional<int> QtPrompter::AskInteger(const app::IntegerRequest& request) {
   QInputDialog dialog(parent_);
+  dialog.setLocale(QLocale::c());  // digits as the C locale reads them, whatever the user's
   dialog.setWindowTitle(QString::fromStdString(request.title));
   dialog.setLabelText(QString::fromStdString(request.text));
   dialog.setInputMode(QInputDialog::IntInput);

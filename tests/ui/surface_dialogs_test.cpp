@@ -163,6 +163,26 @@ TEST_F(SurfaceDialogsTest, GraphPropertiesIsModelessAndItsPresetsMoveTheSliders)
   again->close();
 }
 
+TEST_F(SurfaceDialogsTest, GraphPropertiesForANewModelReplacesTheOpenOneQuietly) {
+  QtPrompter prompter;
+  int closed = 0;
+  prompter.SetLightingClosedHandler([&closed] { ++closed; });
+  display::SurfaceSettingsOver<app::SettingsStore> settings(*store);
+  display::LightParams params = display::kDefaultLightParams;
+  display::LightingDialogModel first(params, settings), second(params, settings);
+
+  prompter.RunLightingDialog(first);
+  QPointer<QDialog> old = prompter.lightingDialog();
+  ASSERT_FALSE(old.isNull());
+  prompter.RunLightingDialog(second);
+  EXPECT_NE(prompter.lightingDialog(), old.data());
+  EXPECT_TRUE(old.isNull() || !old->isVisible());
+  EXPECT_EQ(closed, 0) << "the owner of the new model is not told of the old dialog";
+  prompter.lightingDialog()->close();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(prompter.lightingDialog(), nullptr);
+}
+
 TEST_F(SurfaceDialogsTest, ZernikeSmoothingOfferSixOrdersStartingAtTen) {
   fft::ZernikeSmoothingDialogModel model;
   CZernikeSmoothingDialog dialog(model);
