@@ -393,6 +393,21 @@ CommandCatalogue::CommandCatalogue() {
       1333, "Null Spherical", [](S& s) { s.ToggleSimulationNullSpherical(); },
       [](const S& s) { return s.simulationNullSpherical; }));
 
+  // ---- Status-bar prompts of the contour, ruler and 3-D view toggles ---------------------
+  // Their string-table texts differ from the menu and toolbar texts.
+  for (auto [id, prompt] : std::initializer_list<std::pair<int, const char*>>{
+           {32966, "Display contour without lines"},
+           {32945, "Show ruler on contour, foucault, and ronchi graphs"},
+           {32946, "Show ruler on contour, foucault, and ronchi graphs"},
+           {32906, "Perspective/Orthographics Projection"},
+           {32908, "flip view top to bottom"},
+           {32909, "Flip view left to right"},
+           {32775, "Solid 3d or Wire Frame"},
+       }) {
+    for (Command& c : commands_)
+      if (c.id == id) c.prompt = prompt;
+  }
+
   // ---- Menus --------------------------------------------------------------------------
   menus_ = {
       {"&File",

@@ -192,5 +192,29 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   EXPECT_EQ(s.wavefronts.Size(), 1u);  // cancelled: nothing added
 }
 
+TEST_F(ConfigCommandTest, ViewTogglesShowTheirOwnPrompts) {
+  struct Case {
+    int id;
+    const char* text;    // menu or toolbar
+    const char* prompt;  // status bar
+  };
+  const Case cases[] = {
+      {32966, "contour lines", "Display contour without lines"},
+      {32945, "Inch Ruler", "Show ruler on contour, foucault, and ronchi graphs"},
+      {32946, "Metric Ruler", "Show ruler on contour, foucault, and ronchi graphs"},
+      {32906, "Perspective/Ortho", "Perspective/Orthographics Projection"},
+      {32908, "Flip View Top to Bottom", "flip view top to bottom"},
+      {32909, "Flip vew left to right", "Flip view left to right"},
+      {32775, "Wire Frame\\Solid 3d", "Solid 3d or Wire Frame"},
+      {32964, "Contour lines only", "Contour lines only"},
+  };
+  for (const Case& c : cases) {
+    const Command* cmd = catalogue.Find(c.id);
+    ASSERT_NE(cmd, nullptr) << c.id;
+    EXPECT_EQ(cmd->text, c.text) << c.id;
+    EXPECT_EQ(cmd->prompt, c.prompt) << c.id;
+  }
+}
+
 }  // namespace
 }  // namespace qm::app
