@@ -4,6 +4,8 @@
 #include "ui/mirror_dialogs.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -131,6 +133,44 @@ TEST_F(MirrorDialogsTest, MirrorInfoOkStoresTheSettingsInMillimetresAndCancelCha
   EXPECT_EQ(restarted.mirror.name, "my 10 inch");
   EXPECT_NEAR(restarted.mirror.diameter, 254, 1e-6);
   EXPECT_NEAR(restarted.mirror.roc, 2032, 1e-6);
+}
+
+// Answers a file chooser opened over the dialog with `path`, typed as a user does.
+std::function<void(QWidget*)> ChooseFile(const std::string& path) {
+  return [path](QWidget* w) {
+    auto* chooser = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(chooser, nullptr) << "expected a file chooser";
+    const QFileInfo info(QString::fromStdString(path));
+    chooser->setDirectory(info.absolutePath());
+    auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(info.fileName());
+    static_cast<QDialog*>(chooser)->accept();
+  };
+}
+
+TEST_F(MirrorDialogsTest, MirrorInfoSaveAndReadGoThroughChoosersOverTheDialog) {
+  QtPrompter prompter;
+  app::AnalysisSession session(*store, prompter);
+  const std::string file = Path("mirror.ini");
+  QString afterRead;
+  Answer([&](QWidget* w) {
+    Type(w, "diameter", "300");
+    Type(w, "name", "saved");
+    Click(w, "save");  // answered by the next action
+    Type(w, "diameter", "100");
+    Type(w, "name", "other");
+    Click(w, "read");  // and this by the one after
+    afterRead = TextOf(w, "diameter");
+    EXPECT_EQ(TextOf(w, "name"), "saved");
+    Click(w, "cancel");
+  });
+  Answer(ChooseFile(file));
+  Answer(ChooseFile(file));
+  session.EditMirrorInfo();
+  EXPECT_EQ(afterRead, "300");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_DOUBLE_EQ(session.mirror.diameter, 200) << "cancelled after reading";
 }
 
 TEST_F(MirrorDialogsTest, BathCalculatorRecomputesOnEveryEditAndOkGivesTheSetting) {
