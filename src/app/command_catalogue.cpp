@@ -393,7 +393,7 @@ CommandCatalogue::CommandCatalogue() {
       1333, "Null Spherical", [](S& s) { s.ToggleSimulationNullSpherical(); },
       [](const S& s) { return s.simulationNullSpherical; }));
 
-  // ---- Status-bar prompts of the contour, ruler and 3-D view toggles ---------------------
+  // ---- Status-bar prompts of the contour, ruler and 3-D view toggles ------------------
   // Their string-table texts differ from the menu and toolbar texts.
   for (auto [id, prompt] : std::initializer_list<std::pair<int, const char*>>{
            {32966, "Display contour without lines"},
