@@ -17,8 +17,6 @@
 #include <cmath>
 #include <map>
 
-#include "optics/text_format.h"
-
 namespace qm::ui {
 namespace {
 
@@ -228,47 +226,49 @@ CZernikeSmoothingDialog::CZernikeSmoothingDialog(fft::ZernikeSmoothingDialogMode
 
 CCalibrationPatternDialog::CCalibrationPatternDialog(fringes::CalibrationPattern& pattern,
                                                      QWidget* parent)
-    : QDialog(parent), pattern_(pattern) {
-  setWindowTitle(QString::fromLatin1(kTitle));
-  pv_ = new QLineEdit(Q(FormatGeneral(pattern.pvWaves)), this);
+    : QDialog(parent), pattern_(pattern), model_(pattern) {
+  using M = fringes::CalibrationIgramDialogModel;
+  using Kind = fringes::CalibrationPatternKind;
+  setWindowTitle(QString::fromLatin1(M::kCaption));
+  pv_ = new QLineEdit(Q(model_.PvText()), this);
   pv_->setObjectName(QStringLiteral("pvWaves"));
+  connect(pv_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { model_.SetPvText(text.toStdString()); });
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("PV in waves"), pv_);
+  form->addRow(QString::fromLatin1(M::kPvLabel), pv_);
 
-  star_ = new QRadioButton(QStringLiteral("Star"), this);
-  star_->setObjectName(QStringLiteral("star"));
-  auto* circles = new QRadioButton(QStringLiteral("Circles"), this);
-  circles->setObjectName(QStringLiteral("circles"));
-  (pattern.kind == fringes::CalibrationPatternKind::kStar ? star_ : circles)->setChecked(true);
   auto* kinds = new QGridLayout;
-  auto picture = [this](fringes::CalibrationPatternKind kind) {
-    auto* l = new QLabel(this);
-    l->setPixmap(PatternPicture(kind));
-    return l;
+  auto radio = [&](Kind kind, const char* name, const char* label, int column) {
+    auto* b = new QRadioButton(QString::fromLatin1(label), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setChecked(model_.Kind() == kind);
+    connect(b, &QRadioButton::toggled, this, [this, kind](bool on) {
+      if (on) model_.SetKind(kind);
+    });
+    auto* picture = new QLabel(this);
+    picture->setPixmap(PatternPicture(kind));
+    kinds->addWidget(b, 0, column);
+    kinds->addWidget(picture, 1, column);
   };
-  kinds->addWidget(star_, 0, 0);
-  kinds->addWidget(picture(fringes::CalibrationPatternKind::kStar), 1, 0);
-  kinds->addWidget(circles, 0, 1);
-  kinds->addWidget(picture(fringes::CalibrationPatternKind::kCircles), 1, 1);
+  radio(Kind::kStar, "star", M::kStarLabel, 0);
+  radio(Kind::kCircles, "circles", M::kCirclesLabel, 1);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Help(this, kIntroText));
-  layout->addWidget(Help(this, kUsageText));
+  layout->addWidget(Help(this, M::kIntroText));
+  layout->addWidget(Help(this, M::kHelpText));
   layout->addLayout(form);
   layout->addLayout(kinds);
   layout->addWidget(OkCancel(this));
 }
 
 void CCalibrationPatternDialog::accept() {
-  double pv = 0;
-  if (!ScanDouble(pv_->text().toStdString(), pv) || !std::isfinite(pv) || pv <= 0) {
+  const std::optional<fringes::CalibrationPattern> accepted = model_.Accept();
+  if (!accepted) {
     pv_->setFocus();
     pv_->selectAll();
     return;
   }
-  pattern_.pvWaves = pv;
-  pattern_.kind = star_->isChecked() ? fringes::CalibrationPatternKind::kStar
-                                     : fringes::CalibrationPatternKind::kCircles;
+  pattern_ = *accepted;
   QDialog::accept();
 }
 

@@ -10,6 +10,7 @@
 
 #include "display/surface_dialogs.h"
 #include "fft/zernike_smoothing.h"
+#include "fringes/calibration_igram_dialog_model.h"
 #include "fringes/calibration_pattern.h"
 
 class QLabel;
@@ -67,28 +68,20 @@ class CZernikeSmoothingDialog : public QDialog {
 };
 
 //! "PV error height": line edit "pvWaves", radio buttons "star" and "circles" (each with a
-//! small picture of its pattern), "ok" and "cancel". On "OK" the pattern takes the fields;
-//! a height that is not a positive number keeps the dialog open with the field selected.
+//! small picture of its pattern), "ok" and "cancel", bound to the dialog's model. On "OK"
+//! the pattern takes the model's settings; a height that is not a number keeps the dialog
+//! open with the field selected.
 class CCalibrationPatternDialog : public QDialog {
   Q_OBJECT
  public:
-  static constexpr const char* kTitle = "PV error height";
-  static constexpr const char* kIntroText =
-      "Generates calibrated interferograms using either a radial (star) or concentric circle "
-      "pattern.  It applies this pattern on top of what ever zernike terms are set.";
-  static constexpr const char* kUsageText =
-      "Use the zernike term dialog to set other values like tilt, defocua, SA, etc.  You can "
-      "set the PV deviation  of the pattern in waves. Use this to check and calibrate your "
-      "process.  Analyze the igram from this and compare its results to your input. ";
-
   explicit CCalibrationPatternDialog(fringes::CalibrationPattern& pattern,
                                      QWidget* parent = nullptr);
   void accept() override;
 
  private:
   fringes::CalibrationPattern& pattern_;
+  fringes::CalibrationIgramDialogModel model_;
   QLineEdit* pv_;
-  QRadioButton* star_;
 };
 
 }  // namespace qm::ui
