@@ -453,6 +453,14 @@ void AnalysisSession::SetResizeValue(int pixels) {
   settings_.SetInt("Resize", "Resize", pixels);
 }
 
+void AnalysisSession::EditResizeValue() {
+  const std::optional<int> chosen = prompter_.AskInteger(
+      {kResizeValueTitle, kResizeValueText, resizeValue, kMinResizeValue, kMaxResizeValue});
+  if (!chosen || *chosen < kMinResizeValue || *chosen > kMaxResizeValue) return;
+  SetResizeValue(*chosen);
+  Redraw();  // the FFT panel's button shows the new value
+}
+
 void AnalysisSession::ChooseColour(ColourSlot slot) {
   for (const ColourKey& k : kColourKeys) {
     if (k.slot != slot) continue;

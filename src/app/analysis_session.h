@@ -305,7 +305,17 @@ class AnalysisSession {
   void ReconcileMirrorData(const std::string& fileName, const optics::MirrorFileData& data);
 
   // ---- Options written to the settings ----------------------------------------------
-  void SetResizeValue(int pixels);                    // "Default resize Value" OK
+  void SetResizeValue(int pixels);  // "Default resize Value" OK
+  //! "Default resize Value": asks for the diameter in the dialog "Change Resize Value"
+  //! (kMinResizeValue … kMaxResizeValue) and on OK sets and stores it.
+  void EditResizeValue();
+  static constexpr const char* kResizeValueTitle = "Change Resize Value";
+  static constexpr const char* kResizeValueText =
+      "Set the size the Mirror image in the interferogram  will be resized  to. ";
+  //! The resized mirror is the FFT's square side: a few pixels cannot be analysed, and
+  //! beyond a few thousand the transform no longer fits in memory.
+  static constexpr int kMinResizeValue = 16;
+  static constexpr int kMaxResizeValue = 4096;
   void ChooseColour(ColourSlot slot);                 // Configuration > Colors
   void ApplyHeight(const HeightSettings& h);          // "Height" OK
   void SaveHeightAsDefault(const HeightSettings& h);  // "Height" "Save as Default"
@@ -539,6 +549,9 @@ class AnalysisSession {
   //! interferogram with it (display mode CalibrationInterferogram) and selects the
   //! interferogram tab.
   void ShowCalibrationIgram(const fringes::CalibrationPattern& pattern);
+  //! "Calibration igrams": the dialog "PV error height" on a copy of the stored pattern;
+  //! on "OK" ShowCalibrationIgram with the edited pattern, on "Cancel" nothing changes.
+  void CalibrationIgrams();
   //! Draws the simulated or calibration interferogram again for the current display mode
   //! (after the terms changed).
   void RegenerateSimulatedIgram();

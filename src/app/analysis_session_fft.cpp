@@ -306,6 +306,13 @@ void AnalysisSession::ShowCalibrationIgram(const fringes::CalibrationPattern& pa
   Redraw();
 }
 
+void AnalysisSession::CalibrationIgrams() {
+  if (RefuseIfBusy()) return;
+  fringes::CalibrationPattern pattern = calibrationPattern;
+  if (!prompter_.RunCalibrationPattern(pattern)) return;
+  ShowCalibrationIgram(pattern);
+}
+
 void AnalysisSession::RegenerateSimulatedIgram() {
   if (RefuseIfBusy()) return;
   if (displayMode == DisplayMode::ArtificialInterferogram) {

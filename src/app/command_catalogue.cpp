@@ -145,7 +145,7 @@ CommandCatalogue::CommandCatalogue() {
   toggle(
       32904, "Lock X Rotation", [](S& s) { s.ToggleLockXRotation(); },
       [](const S& s) { return s.surfaceView.lockXRotation; });
-  later(32923, "Calibration igrams");  // its pattern dialog is not built yet
+  session(32923, "Calibration igrams", [](S& s) { s.CalibrationIgrams(); });
   toggle(
       32946, "Metric Ruler", [](S& s) { s.ToggleMetricRuler(); },
       [](const S& s) { return s.rulerMetric; });
@@ -189,7 +189,7 @@ CommandCatalogue::CommandCatalogue() {
   toggle(
       32966, "contour lines", [](S& s) { s.ToggleContourLines(); },
       [](const S& s) { return !s.hideContourLines; });
-  later(32978, "Default resize Value");  // its number dialog is not built yet
+  session(32978, "Default resize Value", [](S& s) { s.EditResizeValue(); });
 
   // ---- Filters ------------------------------------------------------------------------
   // Every kernel and filter-kind item needs a working image. The three smaller kernels
@@ -480,7 +480,10 @@ CommandCatalogue::CommandCatalogue() {
     panelLater(id, text);
 
   // ---- Simulation and star-test panels -----------------------------------------------
-  panelButton(1332, "Simulated Igram", [](S& s) { s.ShowSimulatedIgram(); });
+  // The picture the live coefficients would give, checked while it is shown.
+  panelToggle(
+      1332, "Simulated Igram", [](S& s) { s.ShowSimulatedIgram(); },
+      mode({DisplayMode::ArtificialInterferogram}));
   panelToggle(
       1333, "Null Spherical", [](S& s) { s.ToggleSimulationNullSpherical(); },
       [](const S& s) { return s.simulationNullSpherical; });
@@ -556,6 +559,21 @@ CommandCatalogue::CommandCatalogue() {
   panelButton(1515, "Load", [](S& s) { s.LoadRegions(); });
   panelButton(1516, "Save File", [](S& s) { s.SaveRegions(); });
   session(kExcludedAreasCommand, "WaveFront Excluded Areas", [](S& s) { s.ShowExcludedAreas(); });
+
+  // ---- Status-bar prompts of the contour, ruler and 3-D view toggles ------------------
+  // Their string-table texts differ from the menu and toolbar texts.
+  for (auto [id, prompt] : std::initializer_list<std::pair<int, const char*>>{
+           {32966, "Display contour without lines"},
+           {32945, "Show ruler on contour, foucault, and ronchi graphs"},
+           {32946, "Show ruler on contour, foucault, and ronchi graphs"},
+           {32906, "Perspective/Orthographics Projection"},
+           {32908, "flip view top to bottom"},
+           {32909, "Flip view left to right"},
+           {32775, "Solid 3d or Wire Frame"},
+       }) {
+    for (Command& c : commands_)
+      if (c.id == id) c.prompt = prompt;
+  }
 
   // ---- Menus --------------------------------------------------------------------------
   menus_ = {

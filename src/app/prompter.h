@@ -22,6 +22,10 @@ namespace qm::fft {
 class ZernikeSmoothingDialogModel;
 }  // namespace qm::fft
 
+namespace qm::fringes {
+struct CalibrationPattern;
+}  // namespace qm::fringes
+
 namespace qm::display {
 class HeightDialogModel;
 class LightingDialogModel;
@@ -37,6 +41,16 @@ struct FileRequest {
   std::string defaultExtension;  // without the dot, e.g. "zrn"
   std::string proposedName;
   bool confirmOverwrite = false;  // ask before replacing an existing file (save only)
+};
+
+//! A whole-number input: the dialog's title, its text above the field, the value it starts
+//! with and the range it accepts.
+struct IntegerRequest {
+  std::string title;
+  std::string text;
+  int value = 0;
+  int minimum = 0;
+  int maximum = 0;
 };
 
 class Prompter {
@@ -83,6 +97,14 @@ class Prompter {
   virtual void RunLightingDialog(display::LightingDialogModel& /*model*/) {}
   //! "Warning Different Mirror Data": true for "Replace", false for "Keep".
   virtual bool AskReplaceMirrorData(const optics::MirrorDataWarning&) { return false; }
+
+  // ---- Number and pattern dialogs ---------------------------------------------------------
+
+  //! A whole number within the request's range; nothing when cancelled.
+  virtual std::optional<int> AskInteger(const IntegerRequest&) { return std::nullopt; }
+  //! "PV error height": edits the calibration pattern (preset with the stored one); true
+  //! for "OK".
+  virtual bool RunCalibrationPattern(fringes::CalibrationPattern&) { return false; }
 };
 
 }  // namespace qm::app

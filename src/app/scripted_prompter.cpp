@@ -86,4 +86,13 @@ bool ScriptedPrompter::AskReplaceMirrorData(const optics::MirrorDataWarning& w) 
   return Take(replaceMirrorData, false);
 }
 
+std::optional<int> ScriptedPrompter::AskInteger(const IntegerRequest& r) {
+  integerRequests.push_back(r);
+  return Take(integers, std::optional<int>{});
+}
+
+bool ScriptedPrompter::RunCalibrationPattern(fringes::CalibrationPattern& p) {
+  return calibrationPattern ? calibrationPattern(p) : false;
+}
+
 }  // namespace qm::app

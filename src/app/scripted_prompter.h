@@ -37,6 +37,9 @@ class ScriptedPrompter : public Prompter {
   std::function<void(display::LightingDialogModel&)> lightingDialog;
   int lightingDialogShown = 0;
   std::deque<bool> replaceMirrorData;
+  std::deque<std::optional<int>> integers;
+  std::vector<IntegerRequest> integerRequests;  // every number input, in order
+  std::function<bool(fringes::CalibrationPattern&)> calibrationPattern;
   // Called with every Yes/No question before it is answered (for example to press
   // "Cancel" on the progress dialog while a job waits for the answer).
   std::function<void(const std::string&)> onQuestion;
@@ -57,6 +60,8 @@ class ScriptedPrompter : public Prompter {
   bool RunHeightDialog(display::HeightDialogModel& m, display::SurfaceSettings& s) override;
   void RunLightingDialog(display::LightingDialogModel& m) override;
   bool AskReplaceMirrorData(const optics::MirrorDataWarning& w) override;
+  std::optional<int> AskInteger(const IntegerRequest& r) override;
+  bool RunCalibrationPattern(fringes::CalibrationPattern& p) override;
 };
 
 }  // namespace qm::app

@@ -2,15 +2,18 @@
 // colour chooser and the drop-down choice, each modal over the main window.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/prompter.h"
 
+class QDialog;
 class QWidget;
 
 namespace qm::ui {
@@ -38,6 +41,27 @@ class QtPrompter : public app::Prompter {
   std::optional<int> AskChoice(const std::string& title,
                                const std::vector<std::string>& choices) override;
 
+  // ---- Dialogs bound to their models (defined in qt_prompter_config.cpp) ---------------
+
+  bool RunMirrorInfo(optics::MirrorInfoDialogModel& model) override;
+  bool RunBathCalculator(optics::BathAstigCalculatorModel& model) override;
+  bool RunNullVariation(optics::NullVariationModel& model) override;
+  bool RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& model) override;
+  bool RunHeightDialog(display::HeightDialogModel& model,
+                       display::SurfaceSettings& settings) override;
+  //! Shows "Graph Properties" without blocking; a second call on the same model brings the
+  //! open dialog to the front. When the dialog closes it calls the handler below.
+  void RunLightingDialog(display::LightingDialogModel& model) override;
+  bool AskReplaceMirrorData(const optics::MirrorDataWarning& warning) override;
+  std::optional<int> AskInteger(const app::IntegerRequest& request) override;
+  bool RunCalibrationPattern(fringes::CalibrationPattern& pattern) override;
+  //! Called when "Graph Properties" closes (the session's CloseLightingDialog).
+  void SetLightingClosedHandler(std::function<void()> handler) {
+    lightingClosed_ = std::move(handler);
+  }
+  //! The open "Graph Properties", or null.
+  QDialog* lightingDialog() const { return lighting_.data(); }
+
   // ---- Helpers of the file choosers (plain functions, tested on their own) -------------
 
   //! The chooser's filter list for a request's filter: the request's filters (a filter
@@ -50,6 +74,9 @@ class QtPrompter : public app::Prompter {
 
  private:
   QWidget* parent_;
+  QPointer<QDialog> lighting_;
+  const display::LightingDialogModel* lightingModel_ = nullptr;
+  std::function<void()> lightingClosed_;
 };
 
 }  // namespace qm::ui

@@ -174,7 +174,9 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
   for (int j = 3; j <= 24; ++j)
     dot += s.lastFftFit[j] * truth[j];
   const int sign = dot < 0 ? -1 : 1;
-  if (c.road == Road::kVortex) EXPECT_EQ(sign, 1);
+  if (c.road == Road::kVortex) {
+    EXPECT_EQ(sign, 1);
+  }
 
   Measured m;
   for (int j = 4; j <= 24; ++j) {

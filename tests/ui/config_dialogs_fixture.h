@@ -1,0 +1,151 @@
+// Shared by the widget tests of the configuration and 3-D dialogs: the application object,
+// a scratch folder with a private settings file, typing and clicking as a user does, and
+// the answering of modal dialogs by a timer that finds them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings_store.h"
+
+namespace qm::ui {
+
+class ConfigDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
+           (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    store = std::make_unique<app::SettingsStore>(SettingsPath());
+  }
+  void TearDown() override {
+    answers_.clear();
+    store.reset();
+  }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string SettingsPath() const { return Path("QM.ini"); }
+  //! The settings as the next start of the program reads them.
+  std::unique_ptr<app::SettingsStore> Reopen() const {
+    return std::make_unique<app::SettingsStore>(SettingsPath());
+  }
+
+  //! The child of `parent` called `name`; fails the test when there is none.
+  template <class W>
+  static W* Find(QWidget* parent, const char* name) {
+    W* w = parent->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << "no " << name;
+    return w;
+  }
+
+  //! Replaces the text of `edit` by typing `text` into it, key by key.
+  static void Type(QLineEdit* edit, const QString& text) {
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+  }
+  static void Type(QWidget* parent, const char* name, const QString& text) {
+    Type(Find<QLineEdit>(parent, name), text);
+  }
+
+  //! A left click on the button: in its middle, or on the box of a check box or radio
+  //! button (a wide one does not take clicks beyond its text).
+  static void Click(QWidget* parent, const char* name) {
+    auto* b = Find<QAbstractButton>(parent, name);
+    ASSERT_NE(b, nullptr);
+    QPoint at = b->rect().center();
+    const bool check = qobject_cast<QCheckBox*>(b) != nullptr;
+    if (check || qobject_cast<QRadioButton*>(b)) {
+      QStyleOptionButton option;
+      option.initFrom(b);
+      at = b->style()
+               ->subElementRect(
+                   check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option,
+                   b)
+               .center();
+    }
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
+  }
+
+  static QString TextOf(QWidget* parent, const char* name) {
+    auto* e = Find<QLineEdit>(parent, name);
+    return e ? e->text() : QString();
+  }
+
+  //! The next modal dialogs, in order, are answered by these actions. Each action gets the
+  //! active modal widget once one is shown and must close it; after two seconds without a
+  //! dialog, or with the answered one still open, the test fails and the dialog is
+  //! rejected, so that nothing waits forever.
+  void Answer(std::function<void(QWidget*)> action) {
+    answers_.push_back(std::move(action));
+    if (answers_.size() == 1) Poll();
+  }
+
+  std::unique_ptr<app::SettingsStore> store;
+
+ private:
+  void Poll() {
+    QTimer::singleShot(10, [this] {
+      if (answers_.empty()) return;
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible() || modal == lastAnswered_.data()) {
+        if (++waits_ < 200) {
+          Poll();
+        } else {
+          ADD_FAILURE() << "no dialog was shown, or the last one did not close";
+          answers_.clear();
+          if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+        }
+        return;
+      }
+      waits_ = 0;
+      lastAnswered_ = modal;
+      auto action = std::move(answers_.front());
+      answers_.erase(answers_.begin());
+      // The next answer waits already: the action may open a dialog of its own (a message
+      // over a refused "OK") and be held in that dialog's loop until it is answered.
+      if (!answers_.empty()) Poll();
+      // A dialog the action leaves open is a failure, and is closed so nothing waits.
+      QTimer::singleShot(2000, modal, [modal] {
+        auto* d = qobject_cast<QDialog*>(modal);
+        if (!d || !d->isVisible()) return;
+        ADD_FAILURE() << "the answered dialog did not close";
+        d->reject();
+      });
+      action(modal);
+    });
+  }
+
+  std::filesystem::path dir_;
+  static inline int argc_ = 1;
+  static inline char arg0_[] = "qm_ui_tests";
+  static inline char* argv_[] = {arg0_, nullptr};
+  std::unique_ptr<QApplication> app_;
+  std::vector<std::function<void(QWidget*)>> answers_;
+  int waits_ = 0;
+  QPointer<QWidget> lastAnswered_;
+};
+
+}  // namespace qm::ui
