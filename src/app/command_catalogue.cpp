@@ -155,7 +155,7 @@ CommandCatalogue::CommandCatalogue() {
   toggle(
       32951, "show vortex debug", [](S& s) { s.vortexDebugBoxes = !s.vortexDebugBoxes; },
       [](const S& s) { return s.vortexDebugBoxes; });
-  later(32954, "Show Tilt info");
+  session(32954, "Show Tilt info", [](S& s) { s.ShowTiltReport(); });
   window(kToolbarCommand, "&Toolbar").checkable = true;
   window(kStatusBarCommand, "&Status Bar").checkable = true;
 
@@ -207,8 +207,11 @@ CommandCatalogue::CommandCatalogue() {
   filter(32824, image::FilterMenuItem::kMonochrome);
   filter(32846, image::FilterMenuItem::kLaplacian);
   filter(32868, image::FilterMenuItem::kBlur);
-  later(1103, "Threshold");                 // its value dialog is not built yet
-  later(32940, "Brightness and Contrast");  // its slider dialog is not built yet
+  session(
+      1103, "Threshold", [](S& s) { s.ThresholdFromDialog(); }, HasImage);
+  session(
+      32940, "Brightness and Contrast", [](S& s) { s.ShowBrightnessDialog(); },
+      [](const S& s) { return s.CanAdjustBrightness(); });
   later(32842, "Remove Outlier fringe Points");
 
   // ---- Transforms ---------------------------------------------------------------------
@@ -217,8 +220,10 @@ CommandCatalogue::CommandCatalogue() {
   later(32833, "Rotate Fringe 180");
   later(32831, "Rotate Fringe CW 90");
   later(32847, "Rotate Fringe 90 CCW");
-  later(32903, "Rotate Wavefront");  // its dialog is not built yet
-  later(32953, "Rotate Zernike");    // its dialog is not built yet
+  session(
+      32903, "Rotate Wavefront", [](S& s) { s.RotateWavefrontFromDialog(); },
+      [](const S& s) { return s.HasWavefronts(); });
+  session(32953, "Rotate Zernike", [](S& s) { s.RotateZernikesFromDialog(); });
   later(32834, "Rotate Fringe Files 90 CW");
   later(32835, "Rotate Fringe Files 180");
   later(32836, "Rotate fringe files 90 CCW");
@@ -236,12 +241,13 @@ CommandCatalogue::CommandCatalogue() {
   session(
       32959, "Subtract backgound", [](S& s) { s.SubtractBackground(); },
       [](const S& s) { return s.igram.HasBackgroundImage(); });
-  later(32969, "Normalize Zernikes");   // its dialog is not built yet
+  session(32969, "Normalize Zernikes", [](S& s) { s.NormalizeZernikesFromDialog(); });
   later(32970, "Normalize Wavefront");  // no handler: always disabled
 
   // ---- Zernikes -----------------------------------------------------------------------
-  later(32785, "vew terms");           // the terms dialog is not built yet
-  later(32915, "WaveFront Zernikes");  // the terms dialog is not built yet
+  session(32785, "vew terms", [](S& s) { s.ShowSurfaceTermsDialog(); });
+  session(32915, "WaveFront Zernikes", [](S& s) { s.ShowNullTermsDialog(); }).prompt =
+      "Select Zernikes to null from the wavefront";
 
   // ---- Help ---------------------------------------------------------------------------
   window(kAboutCommand, "&About Quellmark");
@@ -375,6 +381,9 @@ CommandCatalogue::CommandCatalogue() {
       1306, "Half Plane",
       [](S& s) { s.SetSidelobeFilterMode(fft::SidelobeFilterMode::kHalfPlane); },
       [](const S& s) { return s.fft.filterMode == fft::SidelobeFilterMode::kHalfPlane; }));
+  panel(session(
+      1444, "View", [](S& s) { s.ShowUnwrapErrors(); },
+      [](const S& s) { return s.HasUnwrapErrorPictures(); }));
   panel(session(
       1348, "Switch Sidelobes", [](S& s) { s.SwitchSidelobes(); },
       [](const S& s) { return s.fft.HasSpectrum(); }));

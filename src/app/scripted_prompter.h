@@ -4,9 +4,11 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/prompter.h"
+#include "raster/argb_image.h"
 
 namespace qm::app {
 
@@ -57,6 +59,32 @@ class ScriptedPrompter : public Prompter {
   bool RunHeightDialog(display::HeightDialogModel& m, display::SurfaceSettings& s) override;
   void RunLightingDialog(display::LightingDialogModel& m) override;
   bool AskReplaceMirrorData(const optics::MirrorDataWarning& w) override;
+
+  // ---- Zernike, picture and Fourier-road dialogs and windows ---------------------------
+  // The terms dialogs shown, in order (the models are the session's).
+  std::vector<optics::ZernikeTermsDialogModel*> termsDialogs;
+  std::deque<std::optional<RotateAnswer>> rotations;
+  std::deque<std::optional<WavelengthAnswer>> wavelengths;
+  std::vector<double> wavelengthProposals;
+  std::deque<std::optional<double>> thresholds;
+  std::vector<double> thresholdProposals;
+  // The modeless brightness dialog: called each time it is shown.
+  std::function<void(image::BrightnessModel&, const ModelessHooks&)> brightnessDialog;
+  int brightnessDialogShown = 0;
+  // The modal "Unwrap Errors" dialog: called with its view each time.
+  std::function<void(fft::UnwrapErrorView&)> unwrapErrors;
+  int unwrapErrorsShown = 0;
+  std::vector<std::string> tiltReports;
+  std::vector<std::pair<std::string, raster::ArgbImage>> pictures;
+
+  void ShowTermsDialog(optics::ZernikeTermsDialogModel& m) override;
+  std::optional<RotateAnswer> AskRotate() override;
+  std::optional<WavelengthAnswer> AskWavelength(double proposedNm) override;
+  std::optional<double> AskThreshold(double proposed) override;
+  void ShowBrightnessDialog(image::BrightnessModel& m, const ModelessHooks& hooks) override;
+  void ShowUnwrapErrors(fft::UnwrapErrorView& view) override;
+  void ShowTiltReport(const std::string& text) override;
+  void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
 };
 
 }  // namespace qm::app

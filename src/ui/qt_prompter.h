@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,28 @@ class QtPrompter : public app::Prompter {
   static std::string WithDefaultExtension(const std::string& path, const std::string& ext);
   //! True for the picture filters, which open in the image dialog with its preview.
   static bool IsImageFilter(const std::string& filter);
+
+  // ---- Zernike, picture and Fourier-road dialogs (defined in qt_prompter_dialogs.cpp) ----
+
+  void ShowTermsDialog(optics::ZernikeTermsDialogModel& model) override;
+  std::optional<app::RotateAnswer> AskRotate() override;
+  std::optional<app::WavelengthAnswer> AskWavelength(double proposedNm) override;
+  std::optional<double> AskThreshold(double proposed) override;
+  void ShowBrightnessDialog(image::BrightnessModel& model,
+                            const app::ModelessHooks& hooks) override;
+  void ShowUnwrapErrors(fft::UnwrapErrorView& view) override;
+  void ShowTiltReport(const std::string& text) override;
+  void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
+  //! The open terms dialogs re-read their rows (the session's terms changed).
+  void RefreshTermsDialogs();
+  //! The modeless windows, or null while none is open.
+  QWidget* TermsDialogFor(const optics::ZernikeTermsDialogModel& model) const;
+  QWidget* BrightnessWindow() const;
+  QWidget* PictureWindow(const std::string& title) const;
+
+ private:
+  struct ModelessWindows;
+  std::shared_ptr<ModelessWindows> modeless_;
 
  private:
   QWidget* parent_;
