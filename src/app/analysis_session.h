@@ -616,9 +616,11 @@ class AnalysisSession {
   //! ApplyThreshold.
   void ThresholdFromDialog();
   //! "Brightness and Contrast": opens the modeless dialog (or shows the open one again).
-  //! Enabled while the secondary picture exists.
+  //! Each release renders the loaded interferogram into the secondary picture, which is the
+  //! picture view's `picture`, and redraws. Enabled while that picture exists (the
+  //! simulation tab makes it) and an interferogram is loaded to render.
   void ShowBrightnessDialog();
-  bool CanAdjustBrightness() const { return igram.HasSecondaryImage(); }
+  bool CanAdjustBrightness() const { return HasInterferogram() && !picture.empty(); }
   //! The open brightness dialog's model, or null.
   image::BrightnessModel* brightnessDialog() { return brightnessDialog_.get(); }
   //! "View" beside "Possible unwrap errors": the modal "Unwrap Errors" dialog with the two

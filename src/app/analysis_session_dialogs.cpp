@@ -77,7 +77,10 @@ void AnalysisSession::ShowBrightnessDialog() {
   if (RefuseIfBusy() || !CanAdjustBrightness()) return;
   if (!brightnessDialog_) brightnessDialog_ = std::make_unique<image::BrightnessModel>(igram);
   ModelessHooks hooks;
-  hooks.changed = [this] { Redraw(); };
+  hooks.changed = [this] {
+    if (igram.HasSecondaryImage()) picture = igram.SecondaryImage();
+    Redraw();
+  };
   hooks.closed = [this] { brightnessDialog_.reset(); };
   prompter_.ShowBrightnessDialog(*brightnessDialog_, hooks);
 }

@@ -208,7 +208,8 @@ CommandCatalogue::CommandCatalogue() {
   filter(32846, image::FilterMenuItem::kLaplacian);
   filter(32868, image::FilterMenuItem::kBlur);
   session(
-      1103, "Threshold", [](S& s) { s.ThresholdFromDialog(); }, HasImage);
+      1103, "Threshold", [](S& s) { s.ThresholdFromDialog(); },
+      [](const S& s) { return s.showInterferogram && HasImage(s); });
   session(
       32940, "Brightness and Contrast", [](S& s) { s.ShowBrightnessDialog(); },
       [](const S& s) { return s.CanAdjustBrightness(); });
