@@ -88,8 +88,8 @@ CUnwrapErrorsDialog::CUnwrapErrorsDialog(fft::UnwrapErrorView& view, QWidget* pa
   grid->setColumnStretch(0, 1);
 
   // Dragged no larger than the picture plus the frame and the room of the controls below.
-  const QSize frame = frameGeometry().size() - geometry().size();
-  setMaximumSize(view_.MaxTrackWidth(frame.width()), view_.MaxTrackHeight(frame.height()));
+  // Qt's maximum size is the inside of the window, the frame comes on top of it.
+  setMaximumSize(view_.MaxTrackWidth(0), view_.MaxTrackHeight(0));
   resize(std::min(640, maximumWidth()), std::min(560, maximumHeight()));
   SyncBars();
 }

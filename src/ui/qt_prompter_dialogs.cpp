@@ -12,10 +12,20 @@
 
 namespace qm::ui {
 
+// Windows without a parent window are the port's own: they go with it. (The program's
+// windows have the main window as parent, which deletes them first.)
 struct QtPrompter::ModelessWindows {
   std::map<const optics::ZernikeTermsDialogModel*, QPointer<CZernikeTermsDialog>> terms;
   QPointer<CBrightnessDialog> brightness;
   std::map<std::string, QPointer<CPictureWindow>> pictures;
+
+  ~ModelessWindows() {
+    for (auto& [model, dialog] : terms)
+      delete dialog.data();
+    delete brightness.data();
+    for (auto& [title, window] : pictures)
+      delete window.data();
+  }
 };
 
 namespace {
