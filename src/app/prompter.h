@@ -21,20 +21,7 @@ struct MirrorDataWarning;
 
 namespace qm::fft {
 class ZernikeSmoothingDialogModel;
-class UnwrapErrorView;
 }  // namespace qm::fft
-
-namespace qm::optics {
-class ZernikeTermsDialogModel;
-}  // namespace qm::optics
-
-namespace qm::image {
-class BrightnessModel;
-}  // namespace qm::image
-
-namespace qm::raster {
-struct ArgbImage;
-}  // namespace qm::raster
 
 namespace qm::display {
 class HeightDialogModel;
@@ -42,16 +29,21 @@ class LightingDialogModel;
 class SurfaceSettings;
 }  // namespace qm::display
 
-namespace qm::app {
+// The models of the Zernike, picture and Fourier-road dialogs.
+namespace qm::optics {
+class ZernikeTermsDialogModel;
+}  // namespace qm::optics
+namespace qm::image {
+class BrightnessModel;
+}  // namespace qm::image
+namespace qm::fft {
+class UnwrapErrorView;
+}  // namespace qm::fft
+namespace qm::raster {
+struct ArgbImage;
+}  // namespace qm::raster
 
-//! A file chooser's request: its title, filter ("Zernike  Files (*.zrn)") and proposal.
-struct FileRequest {
-  std::string title;
-  std::string filter;
-  std::string defaultExtension;  // without the dot, e.g. "zrn"
-  std::string proposedName;
-  bool confirmOverwrite = false;  // ask before replacing an existing file (save only)
-};
+namespace qm::app {
 
 //! The answer of a "Rotate" dialog: what to do and the angle in degrees (minus is a
 //! clockwise rotation; the flips ignore it).
@@ -73,6 +65,15 @@ struct WavelengthAnswer {
 struct ModelessHooks {
   std::function<void()> changed;
   std::function<void()> closed;
+};
+
+//! A file chooser's request: its title, filter ("Zernike  Files (*.zrn)") and proposal.
+struct FileRequest {
+  std::string title;
+  std::string filter;
+  std::string defaultExtension;  // without the dot, e.g. "zrn"
+  std::string proposedName;
+  bool confirmOverwrite = false;  // ask before replacing an existing file (save only)
 };
 
 class Prompter {
@@ -101,25 +102,6 @@ class Prompter {
     return std::nullopt;
   }
 
-  //! Modal dialogs bound to their models; true when the user pressed "OK".
-  virtual bool RunMirrorInfo(optics::MirrorInfoDialogModel&) { return false; }
-  virtual bool RunBathCalculator(optics::BathAstigCalculatorModel&) { return false; }
-  virtual bool RunNullVariation(optics::NullVariationModel&) { return false; }
-  //! "FFT Zernike Smoothing ": the order to smooth with.
-  virtual bool RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel&) { return false; }
-  //! "Height": true for "OK". Its "Save as Default" button writes the fields through
-  //! `model.SaveAsDefault(settings)` and shows the message that call returns, if any.
-  virtual bool RunHeightDialog(display::HeightDialogModel& /*model*/,
-                               display::SurfaceSettings& /*settings*/) {
-    return false;
-  }
-  //! "Graph Properties", modeless: shows the dialog bound to `model` (or brings the open one
-  //! to the front) and returns at once. The model lives until the session's
-  //! CloseLightingDialog; the dialog calls that when it closes.
-  virtual void RunLightingDialog(display::LightingDialogModel& /*model*/) {}
-  //! "Warning Different Mirror Data": true for "Replace", false for "Keep".
-  virtual bool AskReplaceMirrorData(const optics::MirrorDataWarning&) { return false; }
-
   // ---- Zernike, picture and Fourier-road dialogs and windows ---------------------------
   //! "Zernike Terms" (or "Enabled Zernike term Nulls"), modeless: shows the dialog bound to
   //! `model` at screen position (400, 0), made on first use and shown again after, and
@@ -146,6 +128,25 @@ class Prompter {
   //! Fourier road ("inverse fft", the vortex stages). A window with the same title shows
   //! the new picture.
   virtual void ShowPicture(const std::string& /*title*/, const raster::ArgbImage& /*picture*/) {}
+
+  //! Modal dialogs bound to their models; true when the user pressed "OK".
+  virtual bool RunMirrorInfo(optics::MirrorInfoDialogModel&) { return false; }
+  virtual bool RunBathCalculator(optics::BathAstigCalculatorModel&) { return false; }
+  virtual bool RunNullVariation(optics::NullVariationModel&) { return false; }
+  //! "FFT Zernike Smoothing ": the order to smooth with.
+  virtual bool RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel&) { return false; }
+  //! "Height": true for "OK". Its "Save as Default" button writes the fields through
+  //! `model.SaveAsDefault(settings)` and shows the message that call returns, if any.
+  virtual bool RunHeightDialog(display::HeightDialogModel& /*model*/,
+                               display::SurfaceSettings& /*settings*/) {
+    return false;
+  }
+  //! "Graph Properties", modeless: shows the dialog bound to `model` (or brings the open one
+  //! to the front) and returns at once. The model lives until the session's
+  //! CloseLightingDialog; the dialog calls that when it closes.
+  virtual void RunLightingDialog(display::LightingDialogModel& /*model*/) {}
+  //! "Warning Different Mirror Data": true for "Replace", false for "Keep".
+  virtual bool AskReplaceMirrorData(const optics::MirrorDataWarning&) { return false; }
 };
 
 }  // namespace qm::app

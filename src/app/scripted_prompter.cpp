@@ -56,36 +56,6 @@ std::optional<int> ScriptedPrompter::AskChoice(const std::string& title,
   return Take(choices, std::optional<int>{});
 }
 
-bool ScriptedPrompter::RunMirrorInfo(optics::MirrorInfoDialogModel& m) {
-  return mirrorInfo ? mirrorInfo(m) : false;
-}
-
-bool ScriptedPrompter::RunBathCalculator(optics::BathAstigCalculatorModel& m) {
-  return bathCalculator ? bathCalculator(m) : false;
-}
-
-bool ScriptedPrompter::RunNullVariation(optics::NullVariationModel& m) {
-  return nullVariation ? nullVariation(m) : false;
-}
-
-bool ScriptedPrompter::RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& m) {
-  return zernikeSmoothing ? zernikeSmoothing(m) : false;
-}
-
-bool ScriptedPrompter::RunHeightDialog(display::HeightDialogModel& m, display::SurfaceSettings& s) {
-  return heightDialog ? heightDialog(m, s) : false;
-}
-
-void ScriptedPrompter::RunLightingDialog(display::LightingDialogModel& m) {
-  ++lightingDialogShown;
-  if (lightingDialog) lightingDialog(m);
-}
-
-bool ScriptedPrompter::AskReplaceMirrorData(const optics::MirrorDataWarning& w) {
-  questions.push_back(w.text);
-  return Take(replaceMirrorData, false);
-}
-
 // ---- Zernike, picture and Fourier-road dialogs and windows -----------------------------
 
 void ScriptedPrompter::ShowTermsDialog(optics::ZernikeTermsDialogModel& m) {
@@ -122,6 +92,36 @@ void ScriptedPrompter::ShowTiltReport(const std::string& text) {
 
 void ScriptedPrompter::ShowPicture(const std::string& title, const raster::ArgbImage& picture) {
   pictures.emplace_back(title, picture);
+}
+
+bool ScriptedPrompter::RunMirrorInfo(optics::MirrorInfoDialogModel& m) {
+  return mirrorInfo ? mirrorInfo(m) : false;
+}
+
+bool ScriptedPrompter::RunBathCalculator(optics::BathAstigCalculatorModel& m) {
+  return bathCalculator ? bathCalculator(m) : false;
+}
+
+bool ScriptedPrompter::RunNullVariation(optics::NullVariationModel& m) {
+  return nullVariation ? nullVariation(m) : false;
+}
+
+bool ScriptedPrompter::RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& m) {
+  return zernikeSmoothing ? zernikeSmoothing(m) : false;
+}
+
+bool ScriptedPrompter::RunHeightDialog(display::HeightDialogModel& m, display::SurfaceSettings& s) {
+  return heightDialog ? heightDialog(m, s) : false;
+}
+
+void ScriptedPrompter::RunLightingDialog(display::LightingDialogModel& m) {
+  ++lightingDialogShown;
+  if (lightingDialog) lightingDialog(m);
+}
+
+bool ScriptedPrompter::AskReplaceMirrorData(const optics::MirrorDataWarning& w) {
+  questions.push_back(w.text);
+  return Take(replaceMirrorData, false);
 }
 
 }  // namespace qm::app

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +50,11 @@ class QtPrompter : public app::Prompter {
 
   // ---- Zernike, picture and Fourier-road dialogs (defined in qt_prompter_dialogs.cpp) ----
 
+  //! Deletes the modeless windows that have no parent window.
+  ~QtPrompter() override;
+  QtPrompter(const QtPrompter&) = delete;
+  QtPrompter& operator=(const QtPrompter&) = delete;
+
   void ShowTermsDialog(optics::ZernikeTermsDialogModel& model) override;
   std::optional<app::RotateAnswer> AskRotate() override;
   std::optional<app::WavelengthAnswer> AskWavelength(double proposedNm) override;
@@ -69,7 +73,9 @@ class QtPrompter : public app::Prompter {
 
  private:
   struct ModelessWindows;
-  std::shared_ptr<ModelessWindows> modeless_;
+  //! Made on first use.
+  ModelessWindows& Modeless();
+  ModelessWindows* modeless_ = nullptr;
 
  private:
   QWidget* parent_;

@@ -38,9 +38,17 @@ QWidget* Find(const Map& windows, const typename Map::key_type& key) {
 
 }  // namespace
 
+QtPrompter::~QtPrompter() {
+  delete modeless_;
+}
+
+QtPrompter::ModelessWindows& QtPrompter::Modeless() {
+  if (!modeless_) modeless_ = new ModelessWindows;
+  return *modeless_;
+}
+
 void QtPrompter::ShowTermsDialog(optics::ZernikeTermsDialogModel& model) {
-  if (!modeless_) modeless_ = std::make_shared<ModelessWindows>();
-  QPointer<CZernikeTermsDialog>& dialog = modeless_->terms[&model];
+  QPointer<CZernikeTermsDialog>& dialog = Modeless().terms[&model];
   if (!dialog) dialog = new CZernikeTermsDialog(model, parent_);
   dialog->Open();
 }
@@ -75,8 +83,7 @@ std::optional<double> QtPrompter::AskThreshold(double proposed) {
 
 void QtPrompter::ShowBrightnessDialog(image::BrightnessModel& model,
                                       const app::ModelessHooks& hooks) {
-  if (!modeless_) modeless_ = std::make_shared<ModelessWindows>();
-  QPointer<CBrightnessDialog>& dialog = modeless_->brightness;
+  QPointer<CBrightnessDialog>& dialog = Modeless().brightness;
   if (!dialog || dialog->model() != &model) {
     if (dialog) dialog->close();
     dialog = new CBrightnessDialog(model, hooks, parent_);
@@ -99,8 +106,7 @@ void QtPrompter::ShowTiltReport(const std::string& text) {
 }
 
 void QtPrompter::ShowPicture(const std::string& title, const raster::ArgbImage& picture) {
-  if (!modeless_) modeless_ = std::make_shared<ModelessWindows>();
-  QPointer<CPictureWindow>& window = modeless_->pictures[title];
+  QPointer<CPictureWindow>& window = Modeless().pictures[title];
   if (!window) window = new CPictureWindow(title, parent_);
   window->SetPicture(picture);
   window->show();
