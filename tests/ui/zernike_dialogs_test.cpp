@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,6 +245,31 @@ TEST_F(ZernikeSessionDialogsTest, WavelengthDialogRescalesAndMayChangeTheConfigu
   EXPECT_TRUE(answers.Done());
   EXPECT_NEAR(s->zernikes.live[8], 0.5, 1e-12);
   EXPECT_EQ(s->mirror.wavelengthNm, 1100);
+}
+
+TEST_F(ZernikeSessionDialogsTest, SubtractPicksTheSetFromADropDown) {
+  for (const char* name : {"A", "B", "C"}) {
+    optics::ZernikeSet set;
+    set.name = name;
+    set.coefficients[8] = name[0] - 'A' + 1;  // 1, 2, 3
+    s->AddZernikeSet(set);
+  }
+  QStringList offered;
+  answers.Then([&](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), "Pick a Zernike Set to Subtract from the current set");
+    auto* combo = w->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    for (int i = 0; i < combo->count(); ++i)
+      offered << combo->itemText(i);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);  // "B"
+    ClickBox(w, QDialogButtonBox::Ok);
+  });
+  ASSERT_TRUE(catalogue.Run(32790, *s));  // "Subtract"
+  EXPECT_TRUE(answers.Done());
+  EXPECT_EQ(offered, (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(s->zernikes.sets.Current()->name, "C-B");
+  EXPECT_EQ(s->zernikes.sets.Current()->coefficients[8], 1);
 }
 
 // The Zernike file commands run from the File menu with the scripted port.
