@@ -84,7 +84,8 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- File ---------------------------------------------------------------------------
   window(kOpenInterferogramCommand, "Open Interferogram").keys = {"Ctrl+O"};
-  session(32780, "Read Zernike file/s", [](S& s) { s.ReadZernikeFiles(); });
+  session(32780, "Read Zernike file/s", [](S& s) { s.ReadZernikeFiles(); }).prompt =
+      "Read one or more Zernike files. You may select multiple files";
   later(32815, "Read fringe file");
   session(32871, "Read FFT outlines", [](S& s) { s.ReadFftOutlines(); });
   session(32902, "Read FFT WaveFront", [](S& s) { s.ReadWavefrontFiles(); });
@@ -105,7 +106,8 @@ CommandCatalogue::CommandCatalogue() {
   later(32955, "FFT Batch");
   later(32980, "Remove Test Stand astg");
   later(32962, "Plot astig and make table of Wave Map Stats");
-  session(32922, "Average igrams", [](S& s) { s.AverageInterferograms(); });
+  session(32922, "Average igrams", [](S& s) { s.AverageInterferograms(); }).prompt =
+      "Average  interferograms into one interferogram. ";
   later(32979, "Export Artifical Nulled and smoothed Wavefront");
   later(32872, "Read Zonescan Surface report");
   later(32827, "Copy 3d to Clipboard");  // no handler: always disabled
@@ -172,7 +174,8 @@ CommandCatalogue::CommandCatalogue() {
   channel(32822, "Use All color channels", image::Channel::kAll);
   later(32844, "Set Outlier Threshold");
   session(32914, "Calculate Bath Astig", [](S& s) { s.BathAstigCalculator(); });
-  session(32924, "Use image Obstruction Mask", [](S& s) { s.LoadObstructionMask(); });
+  session(32924, "Use image Obstruction Mask", [](S& s) { s.LoadObstructionMask(); }).prompt =
+      "Load obstruction image to be used in star test";
   auto colour = [&](int id, std::string text, ColourSlot slot) {
     session(id, std::move(text), [slot](S& s) { s.ChooseColour(slot); });
   };

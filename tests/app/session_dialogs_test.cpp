@@ -219,6 +219,11 @@ TEST_F(SessionDialogsTest, TermsCommandsShowTheirOwnInstance) {
   EXPECT_EQ(prompter.termsDialogs[1], &s.nullTermsDialog);
   EXPECT_EQ(prompter.termsDialogs[2], &s.surfaceTermsDialog);
   EXPECT_EQ(catalogue.Find(32915)->prompt, "Select Zernikes to null from the wavefront");
+  // The status-bar prompts of the picture and Zernike file commands.
+  EXPECT_EQ(catalogue.Find(32780)->prompt,
+            "Read one or more Zernike files. You may select multiple files");
+  EXPECT_EQ(catalogue.Find(32922)->prompt, "Average  interferograms into one interferogram. ");
+  EXPECT_EQ(catalogue.Find(32924)->prompt, "Load obstruction image to be used in star test");
 }
 
 }  // namespace
