@@ -38,6 +38,7 @@
 #include "fft/wavefront_grid.h"
 #include "fft/wavefront_transforms.h"
 #include "fringes/calibration_pattern.h"
+#include "image/brightness_model.h"
 #include "image/image_filters.h"
 #include "image/interferogram.h"
 #include "optics/bath_astig_calculator.h"
@@ -422,6 +423,39 @@ class AnalysisSession {
   //! A deferred action's timer fired (the view calls this; tests call it directly).
   void RunDeferred(DeferredAction action);
 
+  // ---- Dialogs and windows of the Zernike, picture and Fourier commands ------------
+  //! "vew terms": the terms dialog bound to surfaceTermEnabled, modeless.
+  void ShowSurfaceTermsDialog();
+  //! "WaveFront Zernikes": the terms dialog bound to nullTermEnabled, modeless.
+  void ShowNullTermsDialog();
+  //! "Rotate Zernike": the "Rotate" dialog, then RotateZernikes or FlipZernikes. An angle
+  //! that is not a finite number is refused with a message.
+  void RotateZernikesFromDialog();
+  //! "Rotate Wavefront": the "Rotate" dialog, then TransformWavefront on the current entry.
+  void RotateWavefrontFromDialog();
+  //! "Normalize Zernikes": the "Input wavelength" dialog (550 nm proposed), then
+  //! NormalizeZernikes.
+  void NormalizeZernikesFromDialog();
+  //! "Threshold": the "Threshold Value .1 - 1" dialog with the proposed value, then
+  //! ApplyThreshold.
+  void ThresholdFromDialog();
+  //! "Brightness and Contrast": opens the modeless dialog (or shows the open one again).
+  //! Each release renders the loaded interferogram into the secondary picture, which is the
+  //! picture view's `picture`, and redraws. Enabled while that picture exists (the
+  //! simulation tab makes it) and an interferogram is loaded to render.
+  void ShowBrightnessDialog();
+  bool CanAdjustBrightness() const { return HasInterferogram() && !picture.empty(); }
+  //! The open brightness dialog's model, or null.
+  image::BrightnessModel* brightnessDialog() { return brightnessDialog_.get(); }
+  //! "View" beside "Possible unwrap errors": the modal "Unwrap Errors" dialog with the two
+  //! pictures of the last vortex surface. Nothing happens before there are pictures.
+  void ShowUnwrapErrors();
+  bool HasUnwrapErrorPictures() const { return !unwrapErrorReport.errorImage.empty(); }
+  //! "Show Tilt info": the "Tilt Report" dialog with TiltReportText.
+  void ShowTiltReport();
+  //! Every line of the tilt report followed by CR LF.
+  std::string TiltReportText() const;
+
   // ---- Wavefronts ------------------------------------------------------------------
   //! "Read FFT WaveFront": asks for the files and reads them on a worker thread.
   void ReadWavefrontFiles();
@@ -749,6 +783,7 @@ class AnalysisSession {
   bool surfaceZernikeMesh_ = true;
   int surfaceRevision_ = 0;
   std::unique_ptr<display::LightingDialogModel> lightingDialog_;
+  std::unique_ptr<image::BrightnessModel> brightnessDialog_;
 };
 
 }  // namespace qm::app

@@ -132,6 +132,8 @@ bool AnalysisSession::ComputeVortexSurface() {
   for (fft::VortexDebugOutput& d : result.debug) {
     debugImages.emplace_back(d.title, std::move(d.image));
   }
+  for (const auto& [title, picture] : debugImages)
+    prompter_.ShowPicture(title, picture);
   if (!result.surface.ok()) {
     progressDialog.Hide();
     prompter_.Message(result.surface.message);
@@ -263,6 +265,7 @@ void AnalysisSession::ShowInverseFft() {
   if (RefuseIfBusy() || !fft.HasSpectrum()) return;
   const std::vector<double> values = fft::InverseFftMagnitude(fft);
   inverseFftImage = fft::GreyImage(values, fft.fftSize, fft.fftSize);
+  prompter_.ShowPicture("inverse fft", inverseFftImage);
   Redraw();
 }
 

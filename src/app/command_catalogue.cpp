@@ -84,7 +84,8 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- File ---------------------------------------------------------------------------
   window(kOpenInterferogramCommand, "Open Interferogram").keys = {"Ctrl+O"};
-  session(32780, "Read Zernike file/s", [](S& s) { s.ReadZernikeFiles(); });
+  session(32780, "Read Zernike file/s", [](S& s) { s.ReadZernikeFiles(); }).prompt =
+      "Read one or more Zernike files. You may select multiple files";
   later(32815, "Read fringe file");
   session(32871, "Read FFT outlines", [](S& s) { s.ReadFftOutlines(); });
   session(32902, "Read FFT WaveFront", [](S& s) { s.ReadWavefrontFiles(); });
@@ -105,7 +106,8 @@ CommandCatalogue::CommandCatalogue() {
   later(32955, "FFT Batch");
   later(32980, "Remove Test Stand astg");
   later(32962, "Plot astig and make table of Wave Map Stats");
-  session(32922, "Average igrams", [](S& s) { s.AverageInterferograms(); });
+  session(32922, "Average igrams", [](S& s) { s.AverageInterferograms(); }).prompt =
+      "Average  interferograms into one interferogram. ";
   later(32979, "Export Artifical Nulled and smoothed Wavefront");
   later(32872, "Read Zonescan Surface report");
   later(32827, "Copy 3d to Clipboard");  // no handler: always disabled
@@ -155,7 +157,7 @@ CommandCatalogue::CommandCatalogue() {
   toggle(
       32951, "show vortex debug", [](S& s) { s.vortexDebugBoxes = !s.vortexDebugBoxes; },
       [](const S& s) { return s.vortexDebugBoxes; });
-  later(32954, "Show Tilt info");
+  session(32954, "Show Tilt info", [](S& s) { s.ShowTiltReport(); });
   window(kToolbarCommand, "&Toolbar").checkable = true;
   window(kStatusBarCommand, "&Status Bar").checkable = true;
 
@@ -172,7 +174,8 @@ CommandCatalogue::CommandCatalogue() {
   channel(32822, "Use All color channels", image::Channel::kAll);
   later(32844, "Set Outlier Threshold");
   session(32914, "Calculate Bath Astig", [](S& s) { s.BathAstigCalculator(); });
-  session(32924, "Use image Obstruction Mask", [](S& s) { s.LoadObstructionMask(); });
+  session(32924, "Use image Obstruction Mask", [](S& s) { s.LoadObstructionMask(); }).prompt =
+      "Load obstruction image to be used in star test";
   auto colour = [&](int id, std::string text, ColourSlot slot) {
     session(id, std::move(text), [slot](S& s) { s.ChooseColour(slot); });
   };
@@ -207,8 +210,12 @@ CommandCatalogue::CommandCatalogue() {
   filter(32824, image::FilterMenuItem::kMonochrome);
   filter(32846, image::FilterMenuItem::kLaplacian);
   filter(32868, image::FilterMenuItem::kBlur);
-  later(1103, "Threshold");                 // its value dialog is not built yet
-  later(32940, "Brightness and Contrast");  // its slider dialog is not built yet
+  session(
+      1103, "Threshold", [](S& s) { s.ThresholdFromDialog(); },
+      [](const S& s) { return s.showInterferogram && HasImage(s); });
+  session(
+      32940, "Brightness and Contrast", [](S& s) { s.ShowBrightnessDialog(); },
+      [](const S& s) { return s.CanAdjustBrightness(); });
   later(32842, "Remove Outlier fringe Points");
 
   // ---- Transforms ---------------------------------------------------------------------
@@ -217,8 +224,10 @@ CommandCatalogue::CommandCatalogue() {
   later(32833, "Rotate Fringe 180");
   later(32831, "Rotate Fringe CW 90");
   later(32847, "Rotate Fringe 90 CCW");
-  later(32903, "Rotate Wavefront");  // its dialog is not built yet
-  later(32953, "Rotate Zernike");    // its dialog is not built yet
+  session(
+      32903, "Rotate Wavefront", [](S& s) { s.RotateWavefrontFromDialog(); },
+      [](const S& s) { return s.HasWavefronts(); });
+  session(32953, "Rotate Zernike", [](S& s) { s.RotateZernikesFromDialog(); });
   later(32834, "Rotate Fringe Files 90 CW");
   later(32835, "Rotate Fringe Files 180");
   later(32836, "Rotate fringe files 90 CCW");
@@ -236,12 +245,13 @@ CommandCatalogue::CommandCatalogue() {
   session(
       32959, "Subtract backgound", [](S& s) { s.SubtractBackground(); },
       [](const S& s) { return s.igram.HasBackgroundImage(); });
-  later(32969, "Normalize Zernikes");   // its dialog is not built yet
+  session(32969, "Normalize Zernikes", [](S& s) { s.NormalizeZernikesFromDialog(); });
   later(32970, "Normalize Wavefront");  // no handler: always disabled
 
   // ---- Zernikes -----------------------------------------------------------------------
-  later(32785, "vew terms");           // the terms dialog is not built yet
-  later(32915, "WaveFront Zernikes");  // the terms dialog is not built yet
+  session(32785, "vew terms", [](S& s) { s.ShowSurfaceTermsDialog(); });
+  session(32915, "WaveFront Zernikes", [](S& s) { s.ShowNullTermsDialog(); }).prompt =
+      "Select Zernikes to null from the wavefront";
 
   // ---- Help ---------------------------------------------------------------------------
   window(kAboutCommand, "&About Quellmark");
@@ -376,6 +386,9 @@ CommandCatalogue::CommandCatalogue() {
       [](S& s) { s.SetSidelobeFilterMode(fft::SidelobeFilterMode::kHalfPlane); },
       [](const S& s) { return s.fft.filterMode == fft::SidelobeFilterMode::kHalfPlane; }));
   panel(session(
+      1444, "View", [](S& s) { s.ShowUnwrapErrors(); },
+      [](const S& s) { return s.HasUnwrapErrorPictures(); }));
+  panel(session(
       1348, "Switch Sidelobes", [](S& s) { s.SwitchSidelobes(); },
       [](const S& s) { return s.fft.HasSpectrum(); }));
 
@@ -463,7 +476,6 @@ CommandCatalogue::CommandCatalogue() {
   panelButton(1410, "Switch to Manual Sidelobe Selection",
               [](S& s) { s.SwitchToManualSidelobes(); });
   panelButton(1419, "X", [](S& s) { s.LeaveManualSidelobes(); });
-  panelLater(1444, "View");  // the "Unwrap Errors" dialog is not built yet
 
   // ---- Fringe panel: fringe editing is not part of the program yet --------------------
   for (auto [id, text] :

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,43 @@ class LightingDialogModel;
 class SurfaceSettings;
 }  // namespace qm::display
 
+// The models of the Zernike, picture and Fourier-road dialogs.
+namespace qm::optics {
+class ZernikeTermsDialogModel;
+}  // namespace qm::optics
+namespace qm::image {
+class BrightnessModel;
+}  // namespace qm::image
+namespace qm::fft {
+class UnwrapErrorView;
+}  // namespace qm::fft
+namespace qm::raster {
+struct ArgbImage;
+}  // namespace qm::raster
+
 namespace qm::app {
+
+//! The answer of a "Rotate" dialog: what to do and the angle in degrees (minus is a
+//! clockwise rotation; the flips ignore it).
+struct RotateAnswer {
+  enum class Choice { kRotate, kFlipHorizontal, kFlipVertical };
+  Choice choice = Choice::kRotate;
+  double angleDegrees = 0;
+};
+
+//! The answer of the "Input wavelength" dialog.
+struct WavelengthAnswer {
+  double wavelengthNm = 550;
+  bool alsoChangeConfig = false;  // "Also change  Mirror Coniguration Wavelength"
+};
+
+//! What a modeless dialog calls back into its owner: `changed` after it changed the
+//! session's state through its model (the owner redraws), `closed` once when it closes (the
+//! owner may then drop the model).
+struct ModelessHooks {
+  std::function<void()> changed;
+  std::function<void()> closed;
+};
 
 //! A file chooser's request: its title, filter ("Zernike  Files (*.zrn)") and proposal.
 struct FileRequest {
@@ -78,6 +115,33 @@ class Prompter {
                                        const std::vector<std::string>& /*choices*/) {
     return std::nullopt;
   }
+
+  // ---- Zernike, picture and Fourier-road dialogs and windows ---------------------------
+  //! "Zernike Terms" (or "Enabled Zernike term Nulls"), modeless: shows the dialog bound to
+  //! `model` at screen position (400, 0), made on first use and shown again after, and
+  //! returns at once. The model belongs to the session and outlives the dialog.
+  virtual void ShowTermsDialog(optics::ZernikeTermsDialogModel& /*model*/) {}
+  //! "Rotate": rotate or flip, and the angle; nothing when cancelled.
+  virtual std::optional<RotateAnswer> AskRotate() { return std::nullopt; }
+  //! "Input wavelength", the field starting at `proposedNm`; nothing when cancelled.
+  virtual std::optional<WavelengthAnswer> AskWavelength(double /*proposedNm*/) {
+    return std::nullopt;
+  }
+  //! "Threshold Value .1 - 1", the field starting at `proposed`: a value from 0 to 1 (the
+  //! dialog refuses anything else), or nothing when cancelled.
+  virtual std::optional<double> AskThreshold(double /*proposed*/) { return std::nullopt; }
+  //! "Brightness and Contrast", modeless: shows the dialog bound to `model` and returns at
+  //! once. The model lives until `hooks.closed` has been called.
+  virtual void ShowBrightnessDialog(image::BrightnessModel& /*model*/,
+                                    const ModelessHooks& /*hooks*/) {}
+  //! "Unwrap Errors", modal, bound to `view` (which picture, scroll positions).
+  virtual void ShowUnwrapErrors(fft::UnwrapErrorView& /*view*/) {}
+  //! "Tilt Report", modal: a multi-line text that "OK" and "Cancel" only close.
+  virtual void ShowTiltReport(const std::string& /*text*/) {}
+  //! A picture in a window of its own with `title` as caption, modeless: a stage of the
+  //! Fourier road ("inverse fft", the vortex stages). A window with the same title shows
+  //! the new picture.
+  virtual void ShowPicture(const std::string& /*title*/, const raster::ArgbImage& /*picture*/) {}
 
   //! Modal dialogs bound to their models; true when the user pressed "OK".
   virtual bool RunMirrorInfo(optics::MirrorInfoDialogModel&) { return false; }

@@ -56,6 +56,44 @@ std::optional<int> ScriptedPrompter::AskChoice(const std::string& title,
   return Take(choices, std::optional<int>{});
 }
 
+// ---- Zernike, picture and Fourier-road dialogs and windows -----------------------------
+
+void ScriptedPrompter::ShowTermsDialog(optics::ZernikeTermsDialogModel& m) {
+  termsDialogs.push_back(&m);
+}
+
+std::optional<RotateAnswer> ScriptedPrompter::AskRotate() {
+  return Take(rotations, std::optional<RotateAnswer>());
+}
+
+std::optional<WavelengthAnswer> ScriptedPrompter::AskWavelength(double proposedNm) {
+  wavelengthProposals.push_back(proposedNm);
+  return Take(wavelengths, std::optional<WavelengthAnswer>());
+}
+
+std::optional<double> ScriptedPrompter::AskThreshold(double proposed) {
+  thresholdProposals.push_back(proposed);
+  return Take(thresholds, std::optional<double>());
+}
+
+void ScriptedPrompter::ShowBrightnessDialog(image::BrightnessModel& m, const ModelessHooks& hooks) {
+  ++brightnessDialogShown;
+  if (brightnessDialog) brightnessDialog(m, hooks);
+}
+
+void ScriptedPrompter::ShowUnwrapErrors(fft::UnwrapErrorView& view) {
+  ++unwrapErrorsShown;
+  if (unwrapErrors) unwrapErrors(view);
+}
+
+void ScriptedPrompter::ShowTiltReport(const std::string& text) {
+  tiltReports.push_back(text);
+}
+
+void ScriptedPrompter::ShowPicture(const std::string& title, const raster::ArgbImage& picture) {
+  pictures.emplace_back(title, picture);
+}
+
 bool ScriptedPrompter::RunMirrorInfo(optics::MirrorInfoDialogModel& m) {
   return mirrorInfo ? mirrorInfo(m) : false;
 }

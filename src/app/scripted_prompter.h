@@ -4,9 +4,11 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/prompter.h"
+#include "raster/argb_image.h"
 
 namespace qm::app {
 
@@ -26,6 +28,22 @@ class ScriptedPrompter : public Prompter {
   std::deque<std::optional<uint32_t>> colours;
   std::vector<uint32_t> colourInitials;  // the colour each chooser started at
   std::deque<std::optional<int>> choices;
+  // ---- Zernike, picture and Fourier-road dialogs and windows ---------------------------
+  // The terms dialogs shown, in order (the models are the session's).
+  std::vector<optics::ZernikeTermsDialogModel*> termsDialogs;
+  std::deque<std::optional<RotateAnswer>> rotations;
+  std::deque<std::optional<WavelengthAnswer>> wavelengths;
+  std::vector<double> wavelengthProposals;
+  std::deque<std::optional<double>> thresholds;
+  std::vector<double> thresholdProposals;
+  // The modeless brightness dialog: called each time it is shown.
+  std::function<void(image::BrightnessModel&, const ModelessHooks&)> brightnessDialog;
+  int brightnessDialogShown = 0;
+  // The modal "Unwrap Errors" dialog: called with its view each time.
+  std::function<void(fft::UnwrapErrorView&)> unwrapErrors;
+  int unwrapErrorsShown = 0;
+  std::vector<std::string> tiltReports;
+  std::vector<std::pair<std::string, raster::ArgbImage>> pictures;
   // Dialogs: the function edits the model as a user would and returns true for "OK".
   std::function<bool(optics::MirrorInfoDialogModel&)> mirrorInfo;
   std::function<bool(optics::BathAstigCalculatorModel&)> bathCalculator;
@@ -53,6 +71,15 @@ class ScriptedPrompter : public Prompter {
   std::optional<uint32_t> AskColour(uint32_t initial) override;
   std::optional<int> AskChoice(const std::string& title,
                                const std::vector<std::string>& list) override;
+  // Zernike, picture and Fourier-road dialogs and windows.
+  void ShowTermsDialog(optics::ZernikeTermsDialogModel& m) override;
+  std::optional<RotateAnswer> AskRotate() override;
+  std::optional<WavelengthAnswer> AskWavelength(double proposedNm) override;
+  std::optional<double> AskThreshold(double proposed) override;
+  void ShowBrightnessDialog(image::BrightnessModel& m, const ModelessHooks& hooks) override;
+  void ShowUnwrapErrors(fft::UnwrapErrorView& view) override;
+  void ShowTiltReport(const std::string& text) override;
+  void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
   bool RunMirrorInfo(optics::MirrorInfoDialogModel& m) override;
   bool RunBathCalculator(optics::BathAstigCalculatorModel& m) override;
   bool RunNullVariation(optics::NullVariationModel& m) override;

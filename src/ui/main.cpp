@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
                    &qm::ui::CMainFrame::SetDocumentTitle);
   QObject::connect(view, &qm::ui::CQMView::redrawn, &frame,
                    &qm::ui::CMainFrame::RefreshFromSession);
+  QObject::connect(view, &qm::ui::CQMView::termsChanged, &frame,
+                   [&prompter] { prompter.RefreshTermsDialogs(); });
   qm::ui::CProgressWindow progress(session.progressDialog, &frame);
 
   // The command line: a picture to open. One that cannot be opened ends the program, after

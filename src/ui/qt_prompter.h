@@ -72,6 +72,35 @@ class QtPrompter : public app::Prompter {
   //! True for the picture filters, which open in the image dialog with its preview.
   static bool IsImageFilter(const std::string& filter);
 
+  // ---- Zernike, picture and Fourier-road dialogs (defined in qt_prompter_dialogs.cpp) ----
+
+  //! Deletes the modeless windows that have no parent window.
+  ~QtPrompter() override;
+  QtPrompter(const QtPrompter&) = delete;
+  QtPrompter& operator=(const QtPrompter&) = delete;
+
+  void ShowTermsDialog(optics::ZernikeTermsDialogModel& model) override;
+  std::optional<app::RotateAnswer> AskRotate() override;
+  std::optional<app::WavelengthAnswer> AskWavelength(double proposedNm) override;
+  std::optional<double> AskThreshold(double proposed) override;
+  void ShowBrightnessDialog(image::BrightnessModel& model,
+                            const app::ModelessHooks& hooks) override;
+  void ShowUnwrapErrors(fft::UnwrapErrorView& view) override;
+  void ShowTiltReport(const std::string& text) override;
+  void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
+  //! The open terms dialogs re-read their rows (the session's terms changed).
+  void RefreshTermsDialogs();
+  //! The modeless windows, or null while none is open.
+  QWidget* TermsDialogFor(const optics::ZernikeTermsDialogModel& model) const;
+  QWidget* BrightnessWindow() const;
+  QWidget* PictureWindow(const std::string& title) const;
+
+ private:
+  struct ModelessWindows;
+  //! Made on first use.
+  ModelessWindows& Modeless();
+  ModelessWindows* modeless_ = nullptr;
+
  private:
   QWidget* parent_;
   QPointer<QDialog> lighting_;

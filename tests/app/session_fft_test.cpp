@@ -177,6 +177,11 @@ TEST_F(SessionFftTest, DebugBoxesShowTheirStages) {
     EXPECT_EQ(picture.width, 600) << name;
     EXPECT_EQ(picture.height, 600) << name;
   }
+  // Each stage is shown in a window titled with its name.
+  ASSERT_EQ(prompter.pictures.size(), 2u);
+  EXPECT_EQ(prompter.pictures[0].first, "im");
+  EXPECT_EQ(prompter.pictures[1].first, "wrapped");
+  EXPECT_EQ(prompter.pictures[1].second.pixels, s.debugImages[1].second.pixels);
   // Without "show vortex debug" the checked boxes run nothing.
   s.vortexDebugBoxes = false;
   ASSERT_TRUE(s.ComputeSpectrum());
@@ -503,6 +508,9 @@ TEST_F(SessionFftTest, InverseFftReproducesThePreparedImage) {
   ASSERT_EQ(s.inverseFftImage.height, 600);
   // Outside the mirror the prepared image is 0, the darkest grey of the picture.
   EXPECT_EQ(raster::GreenOf(s.inverseFftImage.at(5, 5)), 0);
+  ASSERT_EQ(prompter.pictures.size(), 1u);
+  EXPECT_EQ(prompter.pictures[0].first, "inverse fft");
+  EXPECT_EQ(prompter.pictures[0].second.pixels, s.inverseFftImage.pixels);
 }
 
 TEST_F(SessionFftTest, SimulatedIgramWithoutImageOrOutline) {
