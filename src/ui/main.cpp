@@ -2,7 +2,10 @@
 // then the one session with its view and the main window, then the command line (a picture
 // to open), then the window is shown.
 #include <QApplication>
+#include <QMessageBox>
+#include <QOpenGLContext>
 #include <QString>
+#include <cstdio>
 #include <memory>
 
 #include "app/analysis_session.h"
@@ -17,6 +20,24 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName("Zernike surface");
   QCoreApplication::setApplicationName("Quellmark");
   QCoreApplication::setApplicationVersion(QUELLMARK_VERSION);
+
+  // The analysis view is an OpenGL widget. Without a context (a display without GLX, Qt's
+  // offscreen platform) the toolkit would crash at the first paint: say so and stop.
+  {
+    QOpenGLContext probe;
+    if (!probe.create()) {
+      const QString text = QStringLiteral(
+                               "Quellmark draws its view with OpenGL, and this display "
+                               "(platform \"%1\") offers no OpenGL context. Start it on a "
+                               "desktop with OpenGL, or under xvfb-run.")
+                               .arg(QGuiApplication::platformName());
+      std::fprintf(stderr, "quellmark: %s\n", text.toLocal8Bit().constData());
+      const QString platform = QGuiApplication::platformName();
+      if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, QStringLiteral("Quellmark"), text);
+      return 1;
+    }
+  }
 
   std::unique_ptr<qm::app::SettingsStore> settings = qm::app::SettingsStore::OpenDefault();
   qm::ui::QtPrompter prompter;
