@@ -29,6 +29,7 @@
 #include "app/display_mode.h"
 #include "app/prompter.h"
 #include "ui/panels.h"
+#include "ui/toolbar_icons.h"
 
 namespace qm::ui {
 namespace {
@@ -136,13 +137,16 @@ void CMainFrame::BuildToolbar() {
   toolbar_ = addToolBar("Main");
   toolbar_->setObjectName("mainToolBar");
   toolbar_->setMovable(false);
-  toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Pictograms on the buttons; the texts are the tooltips and status-bar prompts.
+  toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolbar_->setIconSize(QSize(24, 22));
   for (const app::ToolbarButton& b : catalogue_.toolbar()) {
     if (b.id == 0) {
       toolbar_->addSeparator();
       continue;
     }
     QAction* a = MakeAction(b.id, Q(b.text), toolbar_);
+    a->setIcon(ToolbarIcon(b.id));
     toolbar_->addAction(a);
     if (QWidget* w = toolbar_->widgetForAction(a)) w->setMinimumSize(24, 22);
   }
