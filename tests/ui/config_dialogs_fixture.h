@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/settings_store.h"
+#include "ui/dialog_test_support.h"
 
 namespace qm::ui {
 
@@ -38,7 +39,7 @@ class ConfigDialogTest : public testing::Test {
     store = std::make_unique<app::SettingsStore>(SettingsPath());
   }
   void TearDown() override {
-    answers_.clear();
+    modal_.Clear();
     store.reset();
   }
 
@@ -93,59 +94,19 @@ class ConfigDialogTest : public testing::Test {
     return e ? e->text() : QString();
   }
 
-  //! The next modal dialogs, in order, are answered by these actions. Each action gets the
-  //! active modal widget once one is shown and must close it; after two seconds without a
-  //! dialog, or with the answered one still open, the test fails and the dialog is
-  //! rejected, so that nothing waits forever.
-  void Answer(std::function<void(QWidget*)> action) {
-    answers_.push_back(std::move(action));
-    if (answers_.size() == 1) Poll();
-  }
+  //! The next modal dialogs, in order, are answered by these actions (see ModalAnswers).
+  void Answer(std::function<void(QWidget*)> action) { modal_.Then(std::move(action)); }
 
   std::unique_ptr<app::SettingsStore> store;
 
  private:
-  void Poll() {
-    QTimer::singleShot(10, [this] {
-      if (answers_.empty()) return;
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || !modal->isVisible() || modal == lastAnswered_.data()) {
-        if (++waits_ < 200) {
-          Poll();
-        } else {
-          ADD_FAILURE() << "no dialog was shown, or the last one did not close";
-          answers_.clear();
-          if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-        }
-        return;
-      }
-      waits_ = 0;
-      lastAnswered_ = modal;
-      auto action = std::move(answers_.front());
-      answers_.erase(answers_.begin());
-      // The next answer waits already: the action may open a dialog of its own (a message
-      // over a refused "OK") and be held in that dialog's loop until it is answered.
-      if (!answers_.empty()) Poll();
-      // A dialog the action leaves open is a failure, and is closed so nothing waits.
-      QTimer::singleShot(2000, modal, [modal] {
-        auto* d = qobject_cast<QDialog*>(modal);
-        if (!d || !d->isVisible()) return;
-        ADD_FAILURE() << "the answered dialog did not close";
-        d->reject();
-      });
-      action(modal);
-    });
-  }
+  testing_support::ModalAnswers modal_;
 
   std::filesystem::path dir_;
   static inline int argc_ = 1;
   static inline char arg0_[] = "qm_ui_tests";
   static inline char* argv_[] = {arg0_, nullptr};
   std::unique_ptr<QApplication> app_;
-  std::vector<std::function<void(QWidget*)>> answers_;
-  int waits_ = 0;
-  QPointer<QWidget> lastAnswered_;
 };
 
 }  // namespace qm::ui

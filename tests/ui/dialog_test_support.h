@@ -30,17 +30,18 @@ inline void EnsureApplication() {
 }
 
 //! Answers the next modal dialogs in order. Each action gets the active modal widget once
-//! one is shown; after two seconds without one the test fails and the open modal is
-//! rejected.
+//! one is shown and must close it. After two seconds without a dialog, or with the answered
+//! one still open, the test fails and the dialog is rejected, so that nothing waits forever.
 class ModalAnswers {
  public:
-  ~ModalAnswers() { answers_.clear(); }
+  ~ModalAnswers() { Clear(); }
 
   void Then(std::function<void(QWidget*)> action) {
     answers_.push_back(std::move(action));
     if (answers_.size() == 1) Poll();
   }
   bool Done() const { return answers_.empty(); }
+  void Clear() { answers_.clear(); }
 
   //! Presses "OK" on a message box and keeps its text.
   static std::function<void(QWidget*)> PressOk(QString* text = nullptr) {
@@ -54,9 +55,11 @@ class ModalAnswers {
 
  private:
   void Poll() {
-    QTimer::singleShot(10, [this] {
+    // The timer belongs to `guard_`, so a test that ends with answers pending cancels it.
+    QTimer::singleShot(10, &guard_, [this] {
       if (answers_.empty()) return;
       QWidget* modal = QApplication::activeModalWidget();
+      // A dialog that is still closing (or refused the answer) is not answered twice.
       if (!modal || !modal->isVisible() || modal == last_.data()) {
         if (++waits_ < 200) {
           Poll();
@@ -72,11 +75,21 @@ class ModalAnswers {
       last_ = modal;
       auto action = std::move(answers_.front());
       answers_.pop_front();
-      action(modal);
+      // The next answer waits already: the action may open a dialog of its own (a message
+      // over a refused "OK") and be held in that dialog's loop until it is answered.
       if (!answers_.empty()) Poll();
+      // A dialog the action leaves open is a failure, and is closed so nothing waits.
+      QTimer::singleShot(2000, modal, [modal] {
+        auto* d = qobject_cast<QDialog*>(modal);
+        if (!d || !d->isVisible()) return;
+        ADD_FAILURE() << "the answered dialog did not close";
+        d->reject();
+      });
+      action(modal);
     });
   }
 
+  QObject guard_;
   std::deque<std::function<void(QWidget*)>> answers_;
   int waits_ = 0;
   QPointer<QWidget> last_;

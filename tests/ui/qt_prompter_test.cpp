@@ -25,6 +25,7 @@
 
 #include "app/progress_dialog.h"
 #include "ui/bmp_dialog.h"
+#include "ui/dialog_test_support.h"
 #include "ui/progress_window.h"
 
 namespace qm::ui {
@@ -40,7 +41,7 @@ class UiTest : public testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
-  void TearDown() override { answers_.clear(); }
+  void TearDown() override { modal_.Clear(); }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Touch(const std::string& name) {
@@ -49,37 +50,8 @@ class UiTest : public testing::Test {
     f.write("x");
   }
 
-  // The next modal dialogs, in order, are answered by these actions. Each action gets the
-  // active modal widget once one is shown; the timer gives up after two seconds.
-  void Answer(std::function<void(QWidget*)> action) {
-    answers_.push_back(std::move(action));
-    if (answers_.size() == 1) Poll();
-  }
-  void Poll() {
-    QTimer::singleShot(10, [this] {
-      if (answers_.empty()) return;
-      QWidget* modal = QApplication::activeModalWidget();
-      // A dialog that is still closing (or refused the answer) is not answered twice.
-      if (!modal || !modal->isVisible() || modal == lastAnswered_.data()) {
-        if (++waits_ < 200) {
-          Poll();
-        } else {
-          ADD_FAILURE() << "no dialog was shown, or the last one did not close";
-          answers_.clear();
-          // Close what is still open, so that the test fails instead of waiting forever.
-          if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-        }
-        return;
-      }
-      waits_ = 0;
-      lastAnswered_ = modal;
-      auto action = std::move(answers_.front());
-      answers_.erase(answers_.begin());
-      action(modal);
-      if (!answers_.empty()) Poll();
-    });
-  }
+  // The next modal dialogs, in order, are answered by these actions (see ModalAnswers).
+  void Answer(std::function<void(QWidget*)> action) { modal_.Then(std::move(action)); }
   static std::function<void(QWidget*)> Press(QMessageBox::StandardButton b,
                                              QString* text = nullptr) {
     return [b, text](QWidget* w) {
@@ -123,9 +95,7 @@ class UiTest : public testing::Test {
   static inline char arg0_[] = "qm_ui_tests";
   static inline char* argv_[] = {arg0_, nullptr};
   std::unique_ptr<QApplication> app_;
-  std::vector<std::function<void(QWidget*)>> answers_;
-  int waits_ = 0;
-  QPointer<QWidget> lastAnswered_;
+  testing_support::ModalAnswers modal_;
 };
 
 TEST_F(UiTest, QuestionsReturnTheButtonPressed) {
