@@ -641,9 +641,13 @@ void CPanels::BuildZernikeListPanel() {
   Button(1321, "Delete", p);
   Button(1323, "Select All", p);
   Button(1324, "Select None", p);
+  ArrowButtons(1252, 1251, p);
+}
+
+void CPanels::ArrowButtons(int previousId, int nextId, QWidget* p) {
   QHBoxLayout* arrows = Row(p);
-  for (auto [id, arrow, name] :
-       {std::tuple{1252, Qt::LeftArrow, "previous"}, std::tuple{1251, Qt::RightArrow, "next"}}) {
+  for (auto [id, arrow, name] : {std::tuple{previousId, Qt::LeftArrow, "previous"},
+                                 std::tuple{nextId, Qt::RightArrow, "next"}}) {
     auto* b = new QToolButton(p);
     b->setObjectName(Id(id));
     b->setArrowType(arrow);
@@ -667,16 +671,7 @@ void CPanels::BuildWavefrontListPanel() {
   Button(1326, "Select All", p);
   Button(1250, "Select None", p);
   Button(1336, "Delete", p);
-  QHBoxLayout* arrows = Row(p);
-  for (auto [id, arrow, name] :
-       {std::tuple{1252, Qt::LeftArrow, "previous"}, std::tuple{1253, Qt::RightArrow, "next"}}) {
-    auto* b = new QToolButton(p);
-    b->setObjectName(Id(id));
-    b->setArrowType(arrow);
-    b->setAccessibleName(name);
-    Bind(b, id);
-    arrows->addWidget(b);
-  }
+  ArrowButtons(1252, 1253, p);
 }
 
 void CPanels::BuildExcludedAreasPanel() {

@@ -122,6 +122,8 @@ class CPanels : public QObject {
   CUpDown* UpDown(int id, int minimum, int maximum, int position, bool reversed, QWidget* parent,
                   std::function<void(int)> onStep);
 
+  //! The previous and next arrow buttons of a list panel.
+  void ArrowButtons(int previousId, int nextId, QWidget* parent);
   void BuildSurfacePanel();
   void BuildEllipsePanel();
   void BuildFringePanel();
