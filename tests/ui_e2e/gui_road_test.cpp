@@ -10,12 +10,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTabBar>
 #include <QTest>
@@ -158,7 +160,10 @@ class GuiRoadTest : public testing::Test {
     for (QAbstractButton* b : frame_->findChildren<QAbstractButton*>()) {
       if (b->text() == text && b->isVisible()) {
         if (!b->isEnabled()) return false;
-        QTest::mouseClick(b, Qt::LeftButton);
+        // A wide radio button or check box takes clicks on its box and text only.
+        const bool boxed = qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier,
+                          boxed ? QPoint(8, b->height() / 2) : b->rect().center());
         std::printf("pressed the button \"%s\"\n", qPrintable(text));
         return true;
       }
@@ -282,6 +287,24 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
   const QString shot = QString::fromUtf8(QUELLMARK_TEST_BINARY_DIR "/gui_road.png");
   ASSERT_TRUE(frame_->grab().save(shot, "PNG"));
   std::printf("screenshot: %s\n", qPrintable(shot));
+
+  // "3D" on the surface panel: the measured wavefront as a lit relief in the view's own
+  // OpenGL context, which a drag turns.
+  ASSERT_TRUE(Press("3D"));
+  ASSERT_TRUE(WaitFor([&] { return S().displayMode == app::DisplayMode::Wavefront3D; }, 30000))
+      << "display mode " << static_cast<int>(S().displayMode);
+  QTest::qWait(200);
+  const QImage relief = view_->grabFramebuffer();
+  EXPECT_GE(DistinctColours(relief), 16) << "the 3-D view looks blank";
+  const QPoint from = view_->rect().center();
+  QTest::mousePress(view_, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(view_, from + QPoint(60, 20), 20);
+  QTest::mouseRelease(view_, Qt::LeftButton, Qt::NoModifier, from + QPoint(60, 20), 300);
+  QTest::qWait(100);
+  EXPECT_NE(view_->grabFramebuffer(), relief) << "a drag did not turn the surface";
+  const QString shot3d = QString::fromUtf8(QUELLMARK_TEST_BINARY_DIR "/gui_road_3d.png");
+  ASSERT_TRUE(frame_->grab().save(shot3d, "PNG"));
+  std::printf("screenshot: %s\n", qPrintable(shot3d));
 }
 
 }  // namespace
