@@ -17,6 +17,8 @@ using Complex = std::complex<double>;
 using image::FftDirection;
 using image::FftwComplexBuffer;
 using image::FftwPlan2d;
+using image::FftwRealBuffer;
+using image::FftwRealPlan2d;
 
 constexpr double kPi = 3.141592653589;
 constexpr double kTwoPi = 6.283185307178;
@@ -53,6 +55,25 @@ std::vector<double> PowMagnitude(const FftwComplexBuffer& b) {
     const double m2 = b[i].real() * b[i].real() + b[i].imag() * b[i].imag();
     out[i] = std::pow(m2, 0.1);
   }
+  return out;
+}
+
+//! The full n × n spectrum of a real array from its first n/2 + 1 columns:
+//! F(y, x) = conj F((n − y) mod n, n − x) for the columns past the middle.
+Complex FullSpectrumAt(const FftwComplexBuffer& half, int n, int y, int x) {
+  const int halfCols = n / 2 + 1;
+  if (x < halfCols) return half[static_cast<std::size_t>(y) * halfCols + x];
+  const int my = y == 0 ? 0 : n - y;
+  return std::conj(half[static_cast<std::size_t>(my) * halfCols + (n - x)]);
+}
+
+//! PowMagnitude of the full spectrum whose half `half` holds (the debug stages show all of it).
+std::vector<double> PowMagnitudeOfHalf(const FftwComplexBuffer& half, int n) {
+  std::vector<double> out(static_cast<std::size_t>(n) * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      out[static_cast<std::size_t>(y) * n + x] =
+          std::pow(std::norm(FullSpectrumAt(half, n, y, x)), 0.1);
   return out;
 }
 
@@ -114,38 +135,38 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   // 2. The image as the real part.
   if (stage == vs::kIm) return Values(std::vector<double>(image.begin(), image.begin() + cells));
 
-  FftwComplexBuffer u(n, n);
-  // The buffers start as zeros: only the real parts need writing.
-  double* const ud = reinterpret_cast<double*>(u.data());
-  for (std::size_t i = 0; i < cells; ++i)
-    ud[2 * i] = image[i];
-  // One in-place plan per direction, executed on whichever buffer holds the data.
-  FftwPlan2d forward(u, FftDirection::kForward);
-  FftwPlan2d backward(u, FftDirection::kBackward);
+  // The image and the mean-free image S are real: their transforms run as real-to-complex
+  // and complex-to-real transforms on half spectra (F(−k) = conj F(k)), a third of the work
+  // of a complex transform.
+  FftwRealBuffer re(n, n);
+  FftwComplexBuffer half(n, n / 2 + 1);
+  const int halfCols = n / 2 + 1;
+  FftwRealPlan2d forwardReal(re, half, FftDirection::kForward);
+  FftwRealPlan2d backwardReal(re, half, FftDirection::kBackward);
+  std::copy(image.begin(), image.begin() + cells, re.data());
   const double inv = 1.0 / static_cast<double>(cells);
 
   // 3. Spectrum, high-passed to remove the central spike.
-  forward.Execute(u, u);
+  forwardReal.Execute(re, half);
   const double r = spike * n * 0.5;
   if (r > 0) {
     const std::vector<double> gx = GaussFactor(kx, r);
     for (int y = 0; y < n; ++y) {
-      Complex* row = u.data() + static_cast<std::size_t>(y) * n;
-      for (int x = 0; x < n; ++x)
+      Complex* row = half.data() + static_cast<std::size_t>(y) * halfCols;
+      for (int x = 0; x < halfCols; ++x)
         row[x] *= 1.0 - gx[x] * gx[y];
     }
   }
-  if (stage == vs::kFdom) return Values(PowMagnitude(u));
+  if (stage == vs::kFdom) return Values(PowMagnitudeOfHalf(half, n));
 
-  // 4. Back to the image; masked and mean-free. The high-passed spectrum is not needed
-  // again, so the transform runs in its buffer; `im2` keeps the real image S and U takes a
-  // copy for the next spectrum in the same pass.
-  backward.Execute(u, u);
+  // 4. Back to the image; masked and mean-free: S, kept in `im2`.
+  backwardReal.Execute(re, half);
+  const double* const rd = re.data();
   double sum = 0;
   std::size_t count = 0;
   for (std::size_t i = 0; i < cells; ++i) {
     if (mask[i]) {
-      sum += ud[2 * i] * inv;
+      sum += rd[i] * inv;
       ++count;
     }
   }
@@ -153,25 +174,26 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   const double mean = sum / static_cast<double>(count);
   std::vector<double> im2(cells);
   for (std::size_t i = 0; i < cells; ++i) {
-    const double value = mask[i] ? ud[2 * i] * inv - mean : 0.0;
+    const double value = mask[i] ? rd[i] * inv - mean : 0.0;
     im2[i] = value;
-    ud[2 * i] = value;
-    ud[2 * i + 1] = 0.0;
+    re.data()[i] = value;
   }
   if (stage == vs::kIm2) return Values(std::move(im2));
 
   // 5. Its spectrum.
-  forward.Execute(u, u);
-  if (stage == vs::kFdom2) return Values(PowMagnitude(u));
+  forwardReal.Execute(re, half);
+  if (stage == vs::kFdom2) return Values(PowMagnitudeOfHalf(half, n));
+  re = FftwRealBuffer();
 
   // 6, 7. The two spiral-phase transforms: exp(iθ) = (kx + i ky) / ρ and its square (1 at
-  // the zero frequency, where θ = atan2(0, 0) = 0). The 1 / N² of the backward transforms is
-  // applied here.
-  // U is not needed after this, so W takes its buffer.
+  // the zero frequency, where θ = atan2(0, 0) = 0), on the full spectrum of S. The 1 / N²
+  // of the backward transforms is applied here.
   // The products are written out: they are the operations std::complex does for finite
   // values, without its checks for infinities.
   FftwComplexBuffer v(n, n);
+  FftwComplexBuffer w(n, n);
   double* const vd = reinterpret_cast<double*>(v.data());
+  double* const wd = reinterpret_cast<double*>(w.data());
   for (int y = 0; y < n; ++y) {
     const std::size_t base = static_cast<std::size_t>(y) * n;
     const double kyy = ky[y] * ky[y];
@@ -183,17 +205,21 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
         er = kx[x] / rho;
         ei = ky[y] / rho;
       }
+      const Complex su = FullSpectrumAt(half, n, y, x);
       const std::size_t k = 2 * (base + x);
-      const double ur = ud[k], ui = ud[k + 1];
+      const double ur = su.real(), ui = su.imag();
       const double ver = (ur * er - ui * ei) * inv;
       const double vei = (ur * ei + ui * er) * inv;
       vd[k] = ver;
       vd[k + 1] = vei;
-      ud[k] = ver * er - vei * ei;
-      ud[k + 1] = ver * ei + vei * er;
+      wd[k] = ver * er - vei * ei;
+      wd[k + 1] = ver * ei + vei * er;
     }
   }
-  FftwComplexBuffer w = std::move(u);
+  half = FftwComplexBuffer();
+  // One in-place complex plan per direction, executed on whichever buffer holds the data.
+  FftwPlan2d forward(v, FftDirection::kForward);
+  FftwPlan2d backward(v, FftDirection::kBackward);
   backward.Execute(v, v);
   if (stage == vs::kD1) return Values(Magnitude(v));
   backward.Execute(w, w);

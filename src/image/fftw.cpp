@@ -176,14 +176,31 @@ bool TuneFft(const std::vector<int>& sizes, const std::function<void(int)>& onSi
       if (error) *error = "Not enough memory to tune an FFT of size " + std::to_string(n);
       return false;
     }
+    FftwRealBuffer real;
+    FftwComplexBuffer half;
+    try {
+      real = FftwRealBuffer(n, n);
+      half = FftwComplexBuffer(n, n / 2 + 1);
+    } catch (const std::bad_alloc&) {
+      if (error) *error = "Not enough memory to tune an FFT of size " + std::to_string(n);
+      return false;
+    }
     std::lock_guard<std::mutex> lock(FftwPlannerMutex());
-    for (const int sign : {FFTW_FORWARD, FFTW_BACKWARD}) {
-      fftw_plan plan = fftw_plan_dft_2d(n, n, data.raw(), data.raw(), sign, FFTW_MEASURE);
-      if (plan == nullptr) {
-        if (error) *error = "FFTW could not plan a transform of size " + std::to_string(n);
-        return false;
-      }
-      fftw_destroy_plan(plan);
+    const fftw_plan plans[] = {
+        fftw_plan_dft_2d(n, n, data.raw(), data.raw(), FFTW_FORWARD, FFTW_MEASURE),
+        fftw_plan_dft_2d(n, n, data.raw(), data.raw(), FFTW_BACKWARD, FFTW_MEASURE),
+        fftw_plan_dft_r2c_2d(n, n, real.data(), half.raw(), FFTW_MEASURE),
+        fftw_plan_dft_c2r_2d(n, n, half.raw(), real.data(), FFTW_MEASURE)};
+    bool planned = true;
+    for (fftw_plan plan : plans) {
+      if (plan == nullptr)
+        planned = false;
+      else
+        fftw_destroy_plan(plan);
+    }
+    if (!planned) {
+      if (error) *error = "FFTW could not plan a transform of size " + std::to_string(n);
+      return false;
     }
   }
   std::string text;
@@ -310,6 +327,105 @@ void FftwPlan2d::Execute(FftwComplexBuffer& in, FftwComplexBuffer& out) const {
   if ((&in == &out) != inPlace_)
     throw std::invalid_argument("FFTW execute: in-place and out-of-place buffers mixed up");
   fftw_execute_dft(plan_, in.raw(), out.raw());
+}
+
+// ---- FftwRealBuffer ----------------------------------------------------------------------
+
+FftwRealBuffer::FftwRealBuffer(int rows, int cols) {
+  if (rows <= 0 || cols <= 0) return;
+  const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+  if (count > std::numeric_limits<std::size_t>::max() / sizeof(double)) throw std::bad_alloc();
+  data_ = static_cast<double*>(fftw_malloc(count * sizeof(double)));
+  if (data_ == nullptr) throw std::bad_alloc();
+  rows_ = rows;
+  cols_ = cols;
+}
+
+FftwRealBuffer::FftwRealBuffer(FftwRealBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      rows_(std::exchange(other.rows_, 0)),
+      cols_(std::exchange(other.cols_, 0)) {}
+
+FftwRealBuffer& FftwRealBuffer::operator=(FftwRealBuffer&& other) noexcept {
+  if (this != &other) {
+    if (data_ != nullptr) fftw_free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    rows_ = std::exchange(other.rows_, 0);
+    cols_ = std::exchange(other.cols_, 0);
+  }
+  return *this;
+}
+
+FftwRealBuffer::~FftwRealBuffer() {
+  if (data_ != nullptr) fftw_free(data_);
+}
+
+// ---- FftwRealPlan2d ----------------------------------------------------------------------
+
+FftwRealPlan2d::FftwRealPlan2d(FftwRealBuffer& real, FftwComplexBuffer& half,
+                               FftDirection direction) {
+  if (real.empty() || half.rows() != real.rows() || half.cols() != real.cols() / 2 + 1)
+    throw std::invalid_argument("FFTW plan: the half spectrum does not match the real array");
+  forward_ = direction == FftDirection::kForward;
+  const int rows = real.rows(), cols = real.cols();
+  auto plan = [&](unsigned flags) {
+    return forward_ ? fftw_plan_dft_r2c_2d(rows, cols, real.data(), half.raw(), flags)
+                    : fftw_plan_dft_c2r_2d(rows, cols, half.raw(), real.data(), flags);
+  };
+  {
+    std::lock_guard<std::mutex> lock(FftwPlannerMutex());
+    EnsureWisdomLocked();
+    plan_ = plan(FFTW_MEASURE | FFTW_WISDOM_ONLY);
+    fromWisdom_ = plan_ != nullptr;
+    if (plan_ == nullptr) plan_ = plan(FFTW_ESTIMATE);
+  }
+  if (plan_ == nullptr) throw std::runtime_error("FFTW could not plan the transform");
+  rows_ = rows;
+  cols_ = cols;
+}
+
+FftwRealPlan2d::FftwRealPlan2d(FftwRealPlan2d&& other) noexcept
+    : plan_(std::exchange(other.plan_, nullptr)),
+      rows_(std::exchange(other.rows_, 0)),
+      cols_(std::exchange(other.cols_, 0)),
+      forward_(other.forward_),
+      fromWisdom_(std::exchange(other.fromWisdom_, false)) {}
+
+FftwRealPlan2d& FftwRealPlan2d::operator=(FftwRealPlan2d&& other) noexcept {
+  if (this != &other) {
+    Release();
+    plan_ = std::exchange(other.plan_, nullptr);
+    rows_ = std::exchange(other.rows_, 0);
+    cols_ = std::exchange(other.cols_, 0);
+    forward_ = other.forward_;
+    fromWisdom_ = std::exchange(other.fromWisdom_, false);
+  }
+  return *this;
+}
+
+FftwRealPlan2d::~FftwRealPlan2d() {
+  Release();
+}
+
+void FftwRealPlan2d::Release() {
+  if (plan_ != nullptr) {
+    std::lock_guard<std::mutex> lock(FftwPlannerMutex());
+    fftw_destroy_plan(plan_);
+  }
+  plan_ = nullptr;
+  rows_ = cols_ = 0;
+  fromWisdom_ = false;
+}
+
+void FftwRealPlan2d::Execute(FftwRealBuffer& real, FftwComplexBuffer& half) const {
+  if (plan_ == nullptr) throw std::invalid_argument("FFTW execute: no plan");
+  if (real.rows() != rows_ || real.cols() != cols_ || half.rows() != rows_ ||
+      half.cols() != cols_ / 2 + 1)
+    throw std::invalid_argument("FFTW execute: the buffers do not match the plan's size");
+  if (forward_)
+    fftw_execute_dft_r2c(plan_, real.data(), half.raw());
+  else
+    fftw_execute_dft_c2r(plan_, half.raw(), real.data());
 }
 
 }  // namespace qm::image

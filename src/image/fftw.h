@@ -27,9 +27,10 @@ std::string FftwWisdomPath();
 //! The sizes `quellmark-cli tune-fft` plans: 512, 640, 700, 800, 1000, 1024, 1280, 2048.
 std::vector<int> DefaultTuneSizes();
 
-//! Plans N × N forward and backward in-place complex transforms of every size with
-//! FFTW_MEASURE and writes the accumulated wisdom to FftwWisdomPath() (temp + rename).
-//! `onSize` is told each size before it is planned. False with `error` set on failure.
+//! Plans N × N forward and backward in-place complex transforms and the real-to-complex
+//! and complex-to-real transforms of every size with FFTW_MEASURE and writes the accumulated wisdom
+//! to FftwWisdomPath() (temp + rename). `onSize` is told each size before it is planned. False with
+//! `error` set on failure.
 bool TuneFft(const std::vector<int>& sizes, const std::function<void(int)>& onSize,
              std::string* error);
 
@@ -131,6 +132,65 @@ class FftwPlan2d {
   int rows_ = 0;
   int cols_ = 0;
   bool inPlace_ = false;
+  bool fromWisdom_ = false;
+};
+
+//! A rows × cols array of doubles in FFTW's aligned memory, row-major: the real side of the
+//! real-to-complex transforms. Move-only. The contents are not initialised.
+class FftwRealBuffer {
+ public:
+  FftwRealBuffer() = default;
+  //! Throws std::bad_alloc when the memory cannot be had; a non-positive size gives the
+  //! empty buffer.
+  FftwRealBuffer(int rows, int cols);
+  FftwRealBuffer(FftwRealBuffer&& other) noexcept;
+  FftwRealBuffer& operator=(FftwRealBuffer&& other) noexcept;
+  FftwRealBuffer(const FftwRealBuffer&) = delete;
+  FftwRealBuffer& operator=(const FftwRealBuffer&) = delete;
+  ~FftwRealBuffer();
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  std::size_t size() const { return static_cast<std::size_t>(rows_) * cols_; }
+  bool empty() const { return data_ == nullptr; }
+  double* data() { return data_; }
+  const double* data() const { return data_; }
+
+ private:
+  double* data_ = nullptr;
+  int rows_ = 0;
+  int cols_ = 0;
+};
+
+//! A plan for the 2-D transform of a real rows × cols array. Forward: the real array to the
+//! first cols/2 + 1 columns of its spectrum (a rows × (cols/2 + 1) complex buffer; the other
+//! columns follow from F(y, x) = conj F(−y, −x)). Backward: such a half spectrum to the real
+//! array, overwriting the half spectrum. Neither direction scales. Made like FftwPlan2d: from
+//! measured wisdom when the user's wisdom has this problem, else with FFTW_ESTIMATE.
+class FftwRealPlan2d {
+ public:
+  FftwRealPlan2d() = default;
+  //! Throws std::invalid_argument when `half` is not rows × (cols/2 + 1) of `real`, and
+  //! std::runtime_error when FFTW cannot make the plan.
+  FftwRealPlan2d(FftwRealBuffer& real, FftwComplexBuffer& half, FftDirection direction);
+  FftwRealPlan2d(FftwRealPlan2d&& other) noexcept;
+  FftwRealPlan2d& operator=(FftwRealPlan2d&& other) noexcept;
+  FftwRealPlan2d(const FftwRealPlan2d&) = delete;
+  FftwRealPlan2d& operator=(const FftwRealPlan2d&) = delete;
+  ~FftwRealPlan2d();
+
+  bool valid() const { return plan_ != nullptr; }
+  bool fromWisdom() const { return fromWisdom_; }
+  //! Transforms other buffers of the plan's sizes (new-array execute); throws
+  //! std::invalid_argument on a size mismatch.
+  void Execute(FftwRealBuffer& real, FftwComplexBuffer& half) const;
+
+ private:
+  void Release();
+  fftw_plan plan_ = nullptr;
+  int rows_ = 0;
+  int cols_ = 0;
+  bool forward_ = true;
   bool fromWisdom_ = false;
 };
 

@@ -53,7 +53,9 @@ TEST(PrepareFringeImage, PadsToTheLargerSideAndMasksExactlyTheMirror) {
       const double want = mirror ? raster::GreenOf(img.at(x, y)) - p.mean : 0.0;
       if (v != want && ++wrong < 5) ADD_FAILURE() << "(" << x << ", " << y << "): " << v;
       if (mirror && !outline.IsInside(x, y, 1)) ++ring;
-      if (y >= 500) EXPECT_EQ(v, 0.0);
+      if (y >= 500) {
+        EXPECT_EQ(v, 0.0);
+      }
     }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(ring, 1000);

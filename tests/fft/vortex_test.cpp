@@ -110,7 +110,9 @@ TEST(VortexDemodulate, RejectsBadInputsAndAnEmptyMask) {
     SCOPED_TRACE(c.name);
     const VortexOutput out = VortexDemodulate(c.w, c.h, c.image, c.mask, 0.1, 2, c.stage);
     EXPECT_FALSE(out.ok());
-    if (!c.message.empty()) EXPECT_EQ(out.message, c.message);
+    if (!c.message.empty()) {
+      EXPECT_EQ(out.message, c.message);
+    }
     EXPECT_TRUE(out.values.empty());
   }
   // The stages before the mean need no mask pixel.
