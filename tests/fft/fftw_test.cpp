@@ -84,6 +84,44 @@ TEST(FftwPlan2d, RefusesMismatchedBuffers) {
   EXPECT_NO_THROW(FftwPlan2d().Execute());
 }
 
+TEST(FftwRealPlan2d, HalfSpectrumIsTheComplexOnesFirstColumnsAndComesBackScaled) {
+  // Odd and even sizes: the middle column exists only for even widths.
+  for (const auto [rows, cols] : {std::pair{6, 8}, std::pair{5, 7}}) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> value(-1, 1);
+    FftwRealBuffer real(rows, cols);
+    FftwComplexBuffer half(rows, cols / 2 + 1);
+    FftwComplexBuffer full(rows, cols);
+    const FftwRealPlan2d forward(real, half, FftDirection::kForward);
+    const FftwRealPlan2d backward(real, half, FftDirection::kBackward);
+    const FftwPlan2d complexForward(full, FftDirection::kForward);
+    std::vector<double> input(real.size());
+    for (size_t i = 0; i < input.size(); ++i) {
+      input[i] = value(random);
+      real.data()[i] = input[i];
+      full[i] = {input[i], 0.0};
+    }
+    forward.Execute(real, half);
+    complexForward.Execute(full, full);
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x <= cols / 2; ++x)
+        EXPECT_LT(std::abs(half.at(y, x) - full.at(y, x)), 1e-12) << y << "," << x;
+    backward.Execute(real, half);
+    for (size_t i = 0; i < input.size(); ++i)
+      EXPECT_NEAR(real.data()[i], input[i] * rows * cols, 1e-11);
+  }
+}
+
+TEST(FftwRealPlan2d, RefusesAHalfSpectrumOfTheWrongWidth) {
+  FftwRealBuffer real(4, 8);
+  FftwComplexBuffer wide(4, 8);
+  FftwComplexBuffer half(4, 5);
+  EXPECT_THROW(FftwRealPlan2d(real, wide, FftDirection::kForward), std::invalid_argument);
+  const FftwRealPlan2d plan(real, half, FftDirection::kForward);
+  FftwRealBuffer other(4, 6);
+  EXPECT_THROW(plan.Execute(other, half), std::invalid_argument);
+}
+
 TEST(FftwBuffers, MovesLeaveTheSourceEmpty) {
   FftwComplexBuffer a(3, 5);
   EXPECT_EQ(a.size(), 15u);
