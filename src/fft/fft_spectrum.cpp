@@ -144,18 +144,22 @@ std::string ComputeSpectrum(FftAnalysisState& state, const raster::ArgbImage& im
   PreparedImage prepared = PrepareFringeImage(image, channel, outline, obstruction);
   if (!prepared.ok()) return prepared.message;
   const int n = prepared.size;
+  // The prepared image is real: a real-to-complex transform gives half of its spectrum (a
+  // third of a complex transform's work), and the other half follows by symmetry.
   image::FftwComplexBuffer spectrum(n, n);
-  std::complex<double>* s = spectrum.data();
-  for (int r = 0; r < n; ++r) {
-    const double* src = prepared.values.data() + static_cast<std::size_t>(r) * n;
-    std::complex<double>* dst = s + static_cast<std::size_t>(r) * n;
-    // (−1)^(r + c) moves the zero frequency to the centre (N/2, N/2).
-    for (int c = 0; c < n; ++c)
-      dst[c] = {((r + c) & 1) ? -src[c] : src[c], 0.0};
-  }
   {
-    image::FftwPlan2d plan(spectrum, image::FftDirection::kForward);
-    plan.Execute();
+    image::FftwRealBuffer real(n, n);
+    image::FftwComplexBuffer half(n, n / 2 + 1);
+    const image::FftwRealPlan2d plan(real, half, image::FftDirection::kForward);
+    for (int r = 0; r < n; ++r) {
+      const double* src = prepared.values.data() + static_cast<std::size_t>(r) * n;
+      double* dst = real.data() + static_cast<std::size_t>(r) * n;
+      // (−1)^(r + c) moves the zero frequency to the centre (N/2, N/2).
+      for (int c = 0; c < n; ++c)
+        dst[c] = ((r + c) & 1) ? -src[c] : src[c];
+    }
+    plan.Execute(real, half);
+    image::ExpandHalfSpectrum(half, spectrum);
   }
   state.spectrumImage = SpectrumImage(spectrum);
   state.fftSize = n;

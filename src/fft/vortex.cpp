@@ -58,23 +58,11 @@ std::vector<double> PowMagnitude(const FftwComplexBuffer& b) {
   return out;
 }
 
-//! The full n × n spectrum of a real array from its first n/2 + 1 columns:
-//! F(y, x) = conj F((n − y) mod n, n − x) for the columns past the middle.
-Complex FullSpectrumAt(const FftwComplexBuffer& half, int n, int y, int x) {
-  const int halfCols = n / 2 + 1;
-  if (x < halfCols) return half[static_cast<std::size_t>(y) * halfCols + x];
-  const int my = y == 0 ? 0 : n - y;
-  return std::conj(half[static_cast<std::size_t>(my) * halfCols + (n - x)]);
-}
-
-//! PowMagnitude of the full spectrum whose half `half` holds (the debug stages show all of it).
+//! PowMagnitude of the whole spectrum whose half `half` holds (the debug stages show all).
 std::vector<double> PowMagnitudeOfHalf(const FftwComplexBuffer& half, int n) {
-  std::vector<double> out(static_cast<std::size_t>(n) * n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x)
-      out[static_cast<std::size_t>(y) * n + x] =
-          std::pow(std::norm(FullSpectrumAt(half, n, y, x)), 0.1);
-  return out;
+  FftwComplexBuffer full(n, n);
+  image::ExpandHalfSpectrum(half, full);
+  return PowMagnitude(full);
 }
 
 std::vector<double> Magnitude(const FftwComplexBuffer& b) {
@@ -190,8 +178,11 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   // of the backward transforms is applied here.
   // The products are written out: they are the operations std::complex does for finite
   // values, without its checks for infinities.
+  // W first holds the whole spectrum U of S, and is overwritten element by element.
   FftwComplexBuffer v(n, n);
   FftwComplexBuffer w(n, n);
+  image::ExpandHalfSpectrum(half, w);
+  half = FftwComplexBuffer();
   double* const vd = reinterpret_cast<double*>(v.data());
   double* const wd = reinterpret_cast<double*>(w.data());
   for (int y = 0; y < n; ++y) {
@@ -205,9 +196,8 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
         er = kx[x] / rho;
         ei = ky[y] / rho;
       }
-      const Complex su = FullSpectrumAt(half, n, y, x);
       const std::size_t k = 2 * (base + x);
-      const double ur = su.real(), ui = su.imag();
+      const double ur = wd[k], ui = wd[k + 1];
       const double ver = (ur * er - ui * ei) * inv;
       const double vei = (ur * ei + ui * er) * inv;
       vd[k] = ver;
@@ -216,7 +206,6 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
       wd[k + 1] = ver * ei + vei * er;
     }
   }
-  half = FftwComplexBuffer();
   // One in-place complex plan per direction, executed on whichever buffer holds the data.
   FftwPlan2d forward(v, FftDirection::kForward);
   FftwPlan2d backward(v, FftDirection::kBackward);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -426,6 +427,24 @@ void FftwRealPlan2d::Execute(FftwRealBuffer& real, FftwComplexBuffer& half) cons
     fftw_execute_dft_r2c(plan_, real.data(), half.raw());
   else
     fftw_execute_dft_c2r(plan_, half.raw(), real.data());
+}
+
+void ExpandHalfSpectrum(const FftwComplexBuffer& half, FftwComplexBuffer& full) {
+  const int rows = full.rows(), cols = full.cols();
+  const int halfCols = cols / 2 + 1;
+  if (full.empty() || half.rows() != rows || half.cols() != halfCols)
+    throw std::invalid_argument("ExpandHalfSpectrum: the half spectrum does not fit");
+  const std::complex<double>* h = half.data();
+  std::complex<double>* f = full.data();
+  for (int y = 0; y < rows; ++y) {
+    const std::complex<double>* src = h + static_cast<std::size_t>(y) * halfCols;
+    const std::complex<double>* mirror =
+        h + static_cast<std::size_t>(y == 0 ? 0 : rows - y) * halfCols;
+    std::complex<double>* dst = f + static_cast<std::size_t>(y) * cols;
+    std::copy(src, src + halfCols, dst);
+    for (int x = halfCols; x < cols; ++x)
+      dst[x] = std::conj(mirror[cols - x]);
+  }
 }
 
 }  // namespace qm::image

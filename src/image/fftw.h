@@ -194,4 +194,10 @@ class FftwRealPlan2d {
   bool fromWisdom_ = false;
 };
 
+//! The whole spectrum of a real rows × cols array from its half (what FftwRealPlan2d's
+//! forward transform gives): `full` (rows × cols) takes the half's columns and, past the
+//! middle, F(y, x) = conj F((rows − y) mod rows, cols − x). Throws std::invalid_argument
+//! when the sizes do not fit.
+void ExpandHalfSpectrum(const FftwComplexBuffer& half, FftwComplexBuffer& full);
+
 }  // namespace qm::image

@@ -84,9 +84,9 @@ TEST(FftwPlan2d, RefusesMismatchedBuffers) {
   EXPECT_NO_THROW(FftwPlan2d().Execute());
 }
 
-TEST(FftwRealPlan2d, HalfSpectrumIsTheComplexOnesFirstColumnsAndComesBackScaled) {
+TEST(FftwRealPlan2d, HalfSpectrumExpandsToTheComplexTransformAndComesBackScaled) {
   // Odd and even sizes: the middle column exists only for even widths.
-  for (const auto [rows, cols] : {std::pair{6, 8}, std::pair{5, 7}}) {
+  for (const auto& [rows, cols] : {std::pair{6, 8}, std::pair{5, 7}}) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> value(-1, 1);
     FftwRealBuffer real(rows, cols);
@@ -103,9 +103,16 @@ TEST(FftwRealPlan2d, HalfSpectrumIsTheComplexOnesFirstColumnsAndComesBackScaled)
     }
     forward.Execute(real, half);
     complexForward.Execute(full, full);
-    for (int y = 0; y < rows; ++y)
-      for (int x = 0; x <= cols / 2; ++x)
-        EXPECT_LT(std::abs(half.at(y, x) - full.at(y, x)), 1e-12) << y << "," << x;
+    FftwComplexBuffer expanded(rows, cols);
+    ExpandHalfSpectrum(half, expanded);
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < cols; ++x) {
+        if (x <= cols / 2) {
+          EXPECT_LT(std::abs(half.at(y, x) - full.at(y, x)), 1e-12) << y << "," << x;
+        }
+        EXPECT_LT(std::abs(expanded.at(y, x) - full.at(y, x)), 1e-12) << y << "," << x;
+      }
+    }
     backward.Execute(real, half);
     for (size_t i = 0; i < input.size(); ++i)
       EXPECT_NEAR(real.data()[i], input[i] * rows * cols, 1e-11);
@@ -120,6 +127,8 @@ TEST(FftwRealPlan2d, RefusesAHalfSpectrumOfTheWrongWidth) {
   const FftwRealPlan2d plan(real, half, FftDirection::kForward);
   FftwRealBuffer other(4, 6);
   EXPECT_THROW(plan.Execute(other, half), std::invalid_argument);
+  FftwComplexBuffer full(4, 6);
+  EXPECT_THROW(ExpandHalfSpectrum(half, full), std::invalid_argument);
 }
 
 TEST(FftwBuffers, MovesLeaveTheSourceEmpty) {
