@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/analysis_session.h"
+#include "app/process_memory.h"
 #include "app/settings_store.h"
 #include "ui/main_frame.h"
 #include "ui/progress_window.h"
@@ -16,6 +17,7 @@
 #include "ui/qt_prompter.h"
 
 int main(int argc, char** argv) {
+  qm::app::KeepLargeArraysForReuse();
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName("Zernike surface");
   QCoreApplication::setApplicationName("Quellmark");
