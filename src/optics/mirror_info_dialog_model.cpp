@@ -9,9 +9,13 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kInchPerMm = 0.03937007874015748;
 
 // Lengths are shown with enough digits that toggling the units back and forth returns
-// the numbers first entered.
+// the numbers first entered. The ROC field is the exception: it always shows "%6.3lf", like
+// the text the F number writes into it (the value itself keeps its digits until edited).
 std::string LengthText(double v) {
   return FormatGeneral(v, 15);
+}
+std::string RocText(double v) {
+  return CFormat("%6.3lf", v);
 }
 
 }  // namespace
@@ -30,7 +34,7 @@ void MirrorInfoDialogModel::Rewrite(Field f, const std::string& text) {
 
 void MirrorInfoDialogModel::RewriteLengths() {
   Rewrite(kDiameter, LengthText(work_.diameter));
-  Rewrite(kRoc, LengthText(work_.roc));
+  Rewrite(kRoc, RocText(work_.roc));
   Rewrite(kObstruction, LengthText(work_.obstruction));
   Rewrite(kFNumber, work_.diameter != 0.0 ? CFormat("%6.3lf", work_.fNumber) : "---");
 }
@@ -61,7 +65,7 @@ void MirrorInfoDialogModel::UserEdited(Field f, const std::string& text) {
       break;
     case kFNumber:
       ScanDouble(text, work_.fNumber);
-      Rewrite(kRoc, CFormat("%6.3lf", 2.0 * work_.diameter * work_.fNumber));
+      Rewrite(kRoc, RocText(2.0 * work_.diameter * work_.fNumber));
       ScanDouble(texts_[kRoc], work_.roc);
       break;
     case kDiameter:

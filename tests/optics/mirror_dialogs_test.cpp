@@ -59,6 +59,7 @@ TEST(MirrorInfoDialog, UnitsToggleTwiceReturnsTheFirstNumbers) {
   EXPECT_NEAR(m.working().roc, 1828.8, 1e-9);
   EXPECT_NEAR(m.working().obstruction, 45, 1e-9);
   EXPECT_EQ(m.Text(MirrorInfoDialogModel::kDiameter), "203.2");
+  EXPECT_EQ(m.Text(MirrorInfoDialogModel::kRoc), "1828.800");
 }
 
 TEST(MirrorInfoDialog, AcceptingInInchesStoresMillimetres) {

@@ -35,6 +35,7 @@ TEST_F(MirrorDialogsTest, MirrorInfoLinkedEditsAndUnitsToggleThroughTheWidgets) 
   CMirrorInfoDialog dialog(model);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Mirror Info");
+  EXPECT_EQ(TextOf(&dialog, "roc"), "2000.000");
   EXPECT_EQ(TextOf(&dialog, "fNumber"), " 5.000");
 
   // ROC rewrites the F number, the F number rewrites the ROC, and neither echoes back.
@@ -65,12 +66,13 @@ TEST_F(MirrorDialogsTest, MirrorInfoLinkedEditsAndUnitsToggleThroughTheWidgets) 
   EXPECT_FALSE(units->isChecked());
   EXPECT_FALSE(model.unitsMm());
   EXPECT_NEAR(Number(TextOf(&dialog, "diameter")), 250 / 25.4, 1e-9);
-  EXPECT_NEAR(Number(TextOf(&dialog, "roc")), 1600 / 25.4, 1e-9);
+  EXPECT_EQ(TextOf(&dialog, "roc"), "62.992");  // the ROC field always shows "%6.3lf"
+  EXPECT_NEAR(model.working().roc, 1600 / 25.4, 1e-9);
   EXPECT_EQ(TextOf(&dialog, "fNumber"), " 3.200");
   Click(&dialog, "unitsMm");
   EXPECT_TRUE(model.unitsMm());
   EXPECT_EQ(TextOf(&dialog, "diameter"), "250");
-  EXPECT_EQ(TextOf(&dialog, "roc"), "1600");
+  EXPECT_EQ(TextOf(&dialog, "roc"), "1600.000");
 
   // Double pass and light-and-dark tracing each halve the spacing.
   EXPECT_EQ(TextOf(&dialog, "spacing"), "1");
