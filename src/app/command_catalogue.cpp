@@ -269,7 +269,7 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- Help ---------------------------------------------------------------------------
   window(kAboutCommand, "&About Quellmark");
-  window(kHelpCommand, "Help");
+  window(kHelpCommand, "Help").prompt = "Show Help file";
 
   // ---- Toolbar only -------------------------------------------------------------------
   toggle(
