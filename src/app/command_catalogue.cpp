@@ -21,10 +21,24 @@ bool HasMirrorOutline(const S& s) {
   return s.outlines.mirror.outline.radiusX != 0;
 }
 
-//! The toolbar's surface stepping commands follow the current source; stepping and
-//! differencing the wavefront list is not available yet, so they need the Zernike source.
+//! Differencing and removing wavefronts are not available yet, so the toolbar's subtract
+//! and remove commands need the Zernike source.
 bool ZernikeSourceWith(const S& s, size_t count) {
   return s.source == ResultSource::ZernikeSets && s.zernikes.sets.Size() >= count;
+}
+
+//! "next" and "Previous Surface", on the toolbar and as the list panels' arrows, step
+//! through the list of the current source.
+void StepSurface(S& s, bool next) {
+  if (s.source == ResultSource::WavefrontList) {
+    next ? s.NextWavefront() : s.PreviousWavefront();
+  } else {
+    next ? s.NextZernikeSet() : s.PreviousZernikeSet();
+  }
+}
+bool CanStepSurfaces(const S& s) {
+  return s.zernikes.sets.Size() >= 2 ||
+         (s.source == ResultSource::WavefrontList && s.wavefronts.Size() >= 2);
 }
 
 MenuEntry Item(int id) {
@@ -255,7 +269,7 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- Help ---------------------------------------------------------------------------
   window(kAboutCommand, "&About Quellmark");
-  window(kHelpCommand, "Help");
+  window(kHelpCommand, "Help").prompt = "Show Help file";
 
   // ---- Toolbar only -------------------------------------------------------------------
   toggle(
@@ -282,12 +296,10 @@ CommandCatalogue::CommandCatalogue() {
   session(
       32814, "zoom out", [](S& s) { s.ZoomOut(); }, HasImage);
   session(
-      32786, "next", [](S& s) { s.NextZernikeSet(); },
-      [](const S& s) { return ZernikeSourceWith(s, 2); })
+      32786, "next", [](S& s) { StepSurface(s, true); }, CanStepSurfaces)
       .prompt = "Next surface";
   session(
-      32791, "Previous Surface", [](S& s) { s.PreviousZernikeSet(); },
-      [](const S& s) { return ZernikeSourceWith(s, 2); });
+      32791, "Previous Surface", [](S& s) { StepSurface(s, false); }, CanStepSurfaces);
   session(
       32790, "subtract one zernike\\wavefront set from another",
       [](S& s) { s.SubtractZernikeSet(); }, [](const S& s) { return ZernikeSourceWith(s, 2); })
@@ -523,15 +535,10 @@ CommandCatalogue::CommandCatalogue() {
       [](const S& s) { return !s.zernikes.sets.Selection().empty(); });
   panelButton(1323, "Select All", [](S& s) { s.SelectAllZernikeSets(); });
   panelButton(1324, "Select None", [](S& s) { s.SelectNoZernikeSets(); });
-  // The previous arrow is shared by both panels and follows the source.
-  panelButton(1252, "previous", [](S& s) {
-    if (s.source == ResultSource::WavefrontList)
-      s.PreviousWavefront();
-    else
-      s.PreviousZernikeSet();
-  });
-  panelButton(1251, "next", [](S& s) { s.NextZernikeSet(); });
-  panelButton(1253, "next", [](S& s) { s.NextWavefront(); });
+  // The arrows of both panels follow the source (the previous arrow is one control on both).
+  panelButton(1252, "previous", [](S& s) { StepSurface(s, false); });
+  panelButton(1251, "next", [](S& s) { StepSurface(s, true); });
+  panelButton(1253, "next", [](S& s) { StepSurface(s, true); });
   // Averaging, deleting and multiple selection of wavefronts are not built yet.
   panelLater(1325, "Average");
   panelLater(1326, "Select All");

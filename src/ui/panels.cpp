@@ -575,26 +575,31 @@ void CPanels::BuildKnifePanel() {
        std::initializer_list<std::pair<int, const char*>>{{1288, "1X"}, {1289, "2X"}, {1290, "3X"}})
     check(id, text, p, true);
 
+  // The static texts of the position box carry their identifiers too.
+  auto label = [](int id, const char* text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(Id(id));
+    parent->layout()->addWidget(l);
+    return l;
+  };
   QGroupBox* position = Box(0, "Knife/Grid Position", p);
-  check(1165, "Offset From ROC", position);
+  label(1165, "Offset From ROC", position);
   Dead(UpDown(1163, 100, 0, 0, true, position, nullptr));
   Dead(Edit(1164, "0", position));
   Dead(UpDown(1168, 100, 0, 0, true, position, nullptr));
   check(1242, "mm", position);
-  check(1231, "Lateral position", position);
+  label(1231, "Lateral position", position);
   Dead(UpDown(1230, 100, 0, 0, true, position, nullptr));
   Dead(Edit(1263, "0", position));
   check(1286, "Knife on Left", position, true);
   check(1287, "Knife on Right", position, true);
-  auto* slit = new QLabel("Slit width", position);
-  slit->setObjectName(Id(1291));
-  position->layout()->addWidget(slit);
-  Dead(Edit(1292, "0.006", position));
+  label(1291, "Slit width", position);
+  label(1292, "0.006", position);  // the slit width in inches or millimetres
   Dead(UpDown(1293, 100, 0, 0, true, position, nullptr));
   check(1353, "Metric Ruler", p);
   check(1354, "Inch Ruler", p);
   check(1166, "Show Null", p);
-  check(1340, "Multiple images", p);
+  button(1340, "Multiple images");  // opens the scan dialog
   labelled("Gama:", 1376, ".7");
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }

@@ -52,6 +52,48 @@ TEST_F(CommandCatalogueTest, IdentifiersAreUniqueAndEveryEntryIsACommand) {
     EXPECT_TRUE(placed.count(c.id) || c.viewKey || c.panelControl) << c.id << " " << c.text;
 }
 
+//! A menu as "Title: id id > Submenu: id id < id …" (separators and the recent files left out).
+std::string Layout(const std::vector<MenuEntry>& entries) {
+  std::string out;
+  for (const MenuEntry& e : entries) {
+    if (e.kind == MenuEntry::Kind::kSubmenu)
+      out += " > " + e.text + ":" + Layout(e.items) + " <";
+    else if (e.kind == MenuEntry::Kind::kCommand)
+      out += " " + std::to_string(e.id);
+  }
+  return out;
+}
+
+TEST_F(CommandCatalogueTest, MenusAndToolbarInTheirOrder) {
+  const std::vector<std::string> expected = {
+      "&File: 57601 32780 32815 32871 32902 32793 32792 32816 32817 32841 32870 32901 32963 "
+      "32973 > Automation and Other stuff: 32976 32955 32980 32962 32922 32979 32872 32827 < "
+      "57609 57665",
+      "&Edit: 32777 32778 32873 32874 32877",
+      "&View: 32828 32975 32977 32843 32851 32918 32950 32784 32845 32948 32904 32923 32946 "
+      "32945 32951 32954 32990 59392 59393",
+      "Configuration: 32838 32819 32820 32821 32822 32844 32914 32924 > Colors: 32929 32930 "
+      "32931 32933 32934 32935 < 32956 32964 32966 32978",
+      "Fring Tracing Filter: 32806 32807 32808 32943",
+      "Image Filters: 32823 32824 32846 32868 1103 32940 32842",
+      "Transforms: 32829 32833 32831 32847 32903 32953 32834 32835 32836 32854 32936 32937 "
+      "32944 32959 32969 32970",
+      "Zernikes: 32785 32915",
+      "Help: 57664 32825",
+  };
+  std::vector<std::string> menus;
+  for (const Menu& m : catalogue.menus())
+    menus.push_back(m.title + ":" + Layout(m.items));
+  EXPECT_EQ(menus, expected);
+
+  std::string toolbar;
+  for (const ToolbarButton& b : catalogue.toolbar())
+    toolbar += b.id ? " " + std::to_string(b.id) : " |";
+  EXPECT_EQ(toolbar,
+            " 57601 57603 32841 | 32813 32814 | 32778 32777 32775 32783 32906 32908 32909 | 32790 "
+            "32791 32786 | 32797");
+}
+
 TEST_F(CommandCatalogueTest, TextsAndKeysAreTheProgramsOwn) {
   struct Case {
     int id;
@@ -89,6 +131,7 @@ TEST_F(CommandCatalogueTest, TextsAndKeysAreTheProgramsOwn) {
   }
   EXPECT_EQ(catalogue.Find(32783)->prompt, "Use ranbow shading");
   EXPECT_EQ(catalogue.Find(32797)->prompt, "Remove this Zernike file from loaded files");
+  EXPECT_EQ(catalogue.Find(kHelpCommand)->prompt, "Show Help file");
   EXPECT_EQ(catalogue.Find(12345), nullptr);
 }
 
@@ -166,6 +209,47 @@ TEST_F(CommandCatalogueTest, DisplayButtonsAreOneChoice) {
   ASSERT_TRUE(catalogue.Run(1305, s));  // "Circle"
   EXPECT_TRUE(catalogue.IsChecked(1305, s));
   EXPECT_FALSE(catalogue.IsChecked(1306, s));
+}
+
+TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
+  AnalysisSession& s = Session();
+  for (int id : {32786, 32791})
+    EXPECT_FALSE(catalogue.IsEnabled(id, s)) << id;  // nothing to step through
+  for (const char* name : {"a", "b", "c"}) {
+    fft::LoadedWavefront e;
+    e.name = name;
+    e.outline = image::EllipseOutline(8, 8, 6, 6);
+    e.grid = fft::WavefrontGrid(16, 16);
+    s.wavefronts.AddWavefrontToList(std::move(e), name);
+  }
+  s.source = ResultSource::WavefrontList;
+  // The toolbar's "next" and "Previous Surface" and the arrows of both list panels.
+  struct Case {
+    int id;
+    int current;  // wavefront index afterwards, from 2
+  } cases[] = {{32786, 0}, {32791, 1}, {1251, 0}, {1253, 0}, {1252, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    s.wavefronts.SetCurrent(2);
+    s.source = ResultSource::WavefrontList;
+    ASSERT_TRUE(catalogue.Run(c.id, s));
+    EXPECT_EQ(s.wavefronts.CurrentIndex(), c.current);
+  }
+  // With the Zernike source the same commands step through the sets.
+  for (const char* name : {"one", "two"}) {
+    optics::ZernikeSet set;
+    set.name = name;
+    s.AddZernikeSet(set);
+  }
+  s.source = ResultSource::ZernikeSets;
+  s.wavefronts.SetCurrent(2);
+  for (int id : {32786, 1253, 1251}) {
+    SCOPED_TRACE(id);
+    const int before = s.zernikes.sets.CurrentIndex();
+    ASSERT_TRUE(catalogue.Run(id, s));
+    EXPECT_EQ(s.zernikes.sets.CurrentIndex(), (before + 1) % 2);
+  }
+  EXPECT_EQ(s.wavefronts.CurrentIndex(), 2);
 }
 
 TEST_F(CommandCatalogueTest, ViewKeysAreFoundByTheirKey) {

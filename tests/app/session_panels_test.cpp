@@ -135,6 +135,16 @@ TEST_F(SessionPanelsTest, ExcludedAreasPanelUntilTheNextTab) {
   EXPECT_EQ(s.outlines.regions.shapeKind, Shape::Polygon);
 }
 
+// The simulated interferogram comes with the simulation panel, whichever panels were up.
+TEST_F(SessionPanelsTest, SimulatedInterferogramShowsTheSimulationPanel) {
+  AnalysisSession& s = Session();
+  s.SelectTab(kZernikeListTab);
+  ASSERT_EQ(Shown(s.panels), "surface zernikelist");
+  s.ShowSimulatedIgram();
+  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
+  EXPECT_EQ(Shown(s.panels), "simulation");
+}
+
 TEST_F(SessionPanelsTest, SmallControlsKeepTheirRanges) {
   AnalysisSession& s = Session();
   for (auto [in, out] : std::initializer_list<std::pair<int, int>>{

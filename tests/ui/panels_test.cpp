@@ -129,9 +129,10 @@ TEST_F(PanelsTest, InitialState) {
   EXPECT_TRUE(Control(Panel::kKnife, 1225)->isChecked());
   EXPECT_FALSE(Control(Panel::kKnife, 1226)->isChecked());
   const std::map<int, const char*> knifeTexts = {
-      {1339, "4"}, {1263, "0"}, {1292, "0.006"}, {1376, ".7"}, {1223, "100"}};
+      {1339, "4"}, {1263, "0"}, {1376, ".7"}, {1223, "100"}};
   for (auto [id, text] : knifeTexts)
     EXPECT_EQ(Control<QLineEdit>(Panel::kKnife, id)->text(), text) << id;
+  EXPECT_EQ(Control<QLabel>(Panel::kKnife, 1292)->text(), "0.006");  // slit width
 
   // Star-test panel.
   for (auto [id, text] : std::map<int, const char*>{{1330, "10.0"}, {1347, "10"}, {1331, "2."}})
@@ -177,6 +178,51 @@ TEST_F(PanelsTest, FeaturesNotBuiltYetShowTheirTextsDisabled) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->text(), c.text);
     EXPECT_FALSE(b->isEnabled());
+  }
+}
+
+TEST_F(PanelsTest, ControlsAreOfTheirKind) {
+  struct Case {
+    Panel panel;
+    int id;
+    const char* kind;
+  } cases[] = {
+      {Panel::kSurface, 1199, "QRadioButton"},
+      {Panel::kSurface, 1430, "QRadioButton"},
+      {Panel::kSurface, 1147, "QRadioButton"},
+      {Panel::kSurface, 1236, "QCheckBox"},
+      {Panel::kSurface, 1187, "QCheckBox"},
+      {Panel::kSurface, 1162, "QCheckBox"},
+      {Panel::kSurface, 1191, "QPushButton"},
+      {Panel::kSurface, 1375, "QLineEdit"},
+      {Panel::kSurface, 1330, "QSpinBox"},
+      {Panel::kSurface, 1358, "QLabel"},
+      {Panel::kEllipse, 1197, "QRadioButton"},
+      {Panel::kEllipse, 1361, "QCheckBox"},
+      {Panel::kFringe, 1109, "QRadioButton"},
+      {Panel::kSidelobe, 1306, "QRadioButton"},
+      {Panel::kSimulation, 1333, "QCheckBox"},
+      {Panel::kFft, 1400, "QSlider"},
+      {Panel::kExcludedAreas, 1003, "QCheckBox"},
+      {Panel::kExcludedAreas, 1512, "QRadioButton"},
+      {Panel::kZernikeList, 1319, "QListWidget"},
+      {Panel::kWavefrontList, 1334, "QListWidget"},
+      // The knife panel: texts beside the position controls, the slit width read out, and the
+      // scan that opens a dialog.
+      {Panel::kKnife, 1165, "QLabel"},
+      {Panel::kKnife, 1231, "QLabel"},
+      {Panel::kKnife, 1291, "QLabel"},
+      {Panel::kKnife, 1292, "QLabel"},
+      {Panel::kKnife, 1340, "QPushButton"},
+      {Panel::kKnife, 1242, "QCheckBox"},
+      {Panel::kKnife, 1286, "QRadioButton"},
+      {Panel::kKnife, 1293, "QSpinBox"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    QWidget* w = Control<QWidget>(c.panel, c.id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->inherits(c.kind)) << w->metaObject()->className();
   }
 }
 
