@@ -437,7 +437,9 @@ CommandCatalogue::CommandCatalogue() {
       32894, "All  3D/Contours", [](S& s) { s.ToggleAllMaps(); },
       [](const S& s) { return s.allSurfacesShown; },
       [](const S& s) { return s.panels.allSurfacesEnabled; });
-  panelLater(1162, "All");  // the profile options wait for the profile graph
+  // The profile options wait for the profile graph; the rule of "All" will be the
+  // layout's `allEnabled` with the profile display's own.
+  panelLater(1162, "All");
   panelLater(1296, "16");
   panelLater(1191, "clear knife profiles");
   panelButton(

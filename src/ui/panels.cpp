@@ -716,9 +716,7 @@ void CPanels::Sync() {
     b->setVisible(layout.fftWavefrontShown);
 
   for (const Binding& b : bindings_) {
-    bool enabled = catalogue_.IsEnabled(b.id, session_);
-    if (b.id == 1162) enabled = enabled && layout.allEnabled;
-    b.button->setEnabled(enabled);
+    b.button->setEnabled(catalogue_.IsEnabled(b.id, session_));
     if (b.button->isCheckable()) b.button->setChecked(catalogue_.IsChecked(b.id, session_));
   }
   for (auto [box, which] : vortexBoxes_)
