@@ -21,6 +21,7 @@
 #include "ui/dialog_test_support.h"
 #include "ui/main_frame.h"
 #include "ui/qt_prompter.h"
+#include "ui/session_window_fixtures.h"
 
 namespace qm::ui {
 namespace {
@@ -52,20 +53,7 @@ fft::UnwrapErrorReport Report(int w, int h) {
   return r;
 }
 
-class FftDialogsTest : public app::SessionTest {
- protected:
-  void SetUp() override {
-    app::SessionTest::SetUp();
-    testing_support::EnsureApplication();
-    s = std::make_unique<app::AnalysisSession>(*store, qt);
-  }
-  void TearDown() override { s.reset(); }
-
-  QtPrompter qt;
-  std::unique_ptr<app::AnalysisSession> s;
-  app::CommandCatalogue catalogue;
-  ModalAnswers answers;
-};
+using FftDialogsTest = QtSessionTest;
 
 TEST_F(FftDialogsTest, UnwrapErrorsScrollsThePictureAndHighlightsBoundaries) {
   s->unwrapErrorReport = Report(300, 200);
@@ -169,25 +157,7 @@ TEST_F(FftDialogsTest, RotateWavefrontFlipsTheCurrentEntry) {
 }
 
 // The wavefront and outline files from the File menu, answered by the scripted port.
-class WavefrontFileMenuTest : public app::SessionTest {
- protected:
-  void SetUp() override {
-    app::SessionTest::SetUp();
-    testing_support::EnsureApplication();
-    app::AnalysisSession& s = Session();  // (re)opens the store first
-    frame = std::make_unique<CMainFrame>(s, *store, prompter);
-  }
-  void TearDown() override { frame.reset(); }
-  QAction* MenuItem(int id) {
-    for (QMenu* m : frame->menuBar()->findChildren<QMenu*>())
-      emit m->aboutToShow();
-    for (QAction* a : frame->ActionsFor(id))
-      if (qobject_cast<QMenu*>(a->parent())) return a;
-    ADD_FAILURE() << id << " is in no menu";
-    return nullptr;
-  }
-  std::unique_ptr<CMainFrame> frame;
-};
+using WavefrontFileMenuTest = MenuTest;
 
 TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   app::AnalysisSession& s = *session;

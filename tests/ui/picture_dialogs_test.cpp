@@ -18,6 +18,7 @@
 #include "ui/dialog_test_support.h"
 #include "ui/main_frame.h"
 #include "ui/qt_prompter.h"
+#include "ui/session_window_fixtures.h"
 #include "ui/zernike_dialogs.h"
 
 namespace qm::ui {
@@ -156,26 +157,7 @@ TEST_F(PictureDialogsTest, BrightnessSliderRendersAndAcceptOrCancelCloses) {
 }
 
 // The picture commands from the menus, with the scripted port answering their questions.
-class PictureMenuTest : public app::SessionTest {
- protected:
-  void SetUp() override {
-    app::SessionTest::SetUp();
-    testing_support::EnsureApplication();
-    app::AnalysisSession& s = Session();  // (re)opens the store first
-    frame = std::make_unique<CMainFrame>(s, *store, prompter);
-  }
-  void TearDown() override { frame.reset(); }
-  //! The menu item for `id`, its state refreshed as opening the menus does.
-  QAction* MenuItem(int id) {
-    for (QMenu* m : frame->menuBar()->findChildren<QMenu*>())
-      emit m->aboutToShow();
-    for (QAction* a : frame->ActionsFor(id))
-      if (qobject_cast<QMenu*>(a->parent())) return a;
-    ADD_FAILURE() << id << " is in no menu";
-    return nullptr;
-  }
-  std::unique_ptr<CMainFrame> frame;
-};
+using PictureMenuTest = MenuTest;
 
 TEST_F(PictureMenuTest, PictureCommandsRunFromTheMenusWhenTheirRulesAllow) {
   app::AnalysisSession& s = *session;

@@ -24,6 +24,7 @@
 #include "ui/dialog_test_support.h"
 #include "ui/main_frame.h"
 #include "ui/qt_prompter.h"
+#include "ui/session_window_fixtures.h"
 
 namespace qm::ui {
 namespace {
@@ -140,20 +141,7 @@ TEST_F(ZernikeDialogsTest, TermNullsInstanceHasNoValuesAndAnApplyButton) {
 }
 
 // The dialogs through the session and the Qt prompt port.
-class ZernikeSessionDialogsTest : public app::SessionTest {
- protected:
-  void SetUp() override {
-    app::SessionTest::SetUp();
-    testing_support::EnsureApplication();
-    s = std::make_unique<app::AnalysisSession>(*store, qt);
-  }
-  void TearDown() override { s.reset(); }
-
-  QtPrompter qt;
-  std::unique_ptr<app::AnalysisSession> s;
-  app::CommandCatalogue catalogue;
-  ModalAnswers answers;
-};
+using ZernikeSessionDialogsTest = QtSessionTest;
 
 TEST_F(ZernikeSessionDialogsTest, TermsDialogIsMadeOnceAndFollowsTheSession) {
   ASSERT_TRUE(catalogue.Run(32785, *s));  // "vew terms"
@@ -273,31 +261,14 @@ TEST_F(ZernikeSessionDialogsTest, SubtractPicksTheSetFromADropDown) {
 }
 
 // The Zernike file commands run from the File menu with the scripted port.
-class ZernikeFileMenuTest : public app::SessionTest {
+class ZernikeFileMenuTest : public MenuTest {
  protected:
-  void SetUp() override {
-    app::SessionTest::SetUp();
-    testing_support::EnsureApplication();
-    app::AnalysisSession& s = Session();  // (re)opens the store first
-    frame = std::make_unique<CMainFrame>(s, *store, prompter);
-  }
-  void TearDown() override { frame.reset(); }
-  //! The File menu's item for `id`, its state refreshed as opening the menu does.
-  QAction* MenuItem(int id) {
-    for (QMenu* m : frame->menuBar()->findChildren<QMenu*>())
-      emit m->aboutToShow();
-    for (QAction* a : frame->ActionsFor(id))
-      if (qobject_cast<QMenu*>(a->parent())) return a;
-    ADD_FAILURE() << id << " is in no menu";
-    return nullptr;
-  }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
-  std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(ZernikeFileMenuTest, SaveReadAndStatisticsRunFromTheFileMenu) {
