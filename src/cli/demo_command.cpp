@@ -151,7 +151,10 @@ int RunDemo(std::ostream& out, std::ostream& err) {
         found.zernike[j]);
   }
   out << "Tilt (terms 1, 2) and piston are the set-up's; terms 0 to 3, 6 and 7 and the\n"
-         "artificial null are removed before RMS, PV and Strehl, as in the desktop program.\n";
+         "artificial null are removed before RMS, PV and Strehl, as in the desktop program.\n"
+         "The PV is the highest minus the lowest point of the map, so it is set by the\n"
+         "outermost pixels, where the demodulation is least certain; the RMS and the\n"
+         "Strehl ratio average over the whole mirror.\n";
   return kOk;
 }
 
