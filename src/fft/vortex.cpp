@@ -181,6 +181,10 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   // W first holds the whole spectrum U of S, and is overwritten element by element.
   FftwComplexBuffer v(n, n);
   FftwComplexBuffer w(n, n);
+  // One in-place complex plan per direction, executed on whichever buffer holds the data;
+  // made before the data is written.
+  FftwPlan2d forward(v, FftDirection::kForward);
+  FftwPlan2d backward(v, FftDirection::kBackward);
   image::ExpandHalfSpectrum(half, w);
   half = FftwComplexBuffer();
   double* const vd = reinterpret_cast<double*>(v.data());
@@ -206,9 +210,6 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
       wd[k + 1] = ver * ei + vei * er;
     }
   }
-  // One in-place complex plan per direction, executed on whichever buffer holds the data.
-  FftwPlan2d forward(v, FftDirection::kForward);
-  FftwPlan2d backward(v, FftDirection::kBackward);
   backward.Execute(v, v);
   if (stage == vs::kD1) return Values(Magnitude(v));
   backward.Execute(w, w);
