@@ -17,6 +17,10 @@ bool Always(const S&) {
 bool HasImage(const S& s) {
   return s.HasInterferogram();
 }
+//! While the spectrum is shown, the outline tools and keys act on the sidelobe selector.
+bool SpectrumShown(const S& s) {
+  return s.displayMode == DisplayMode::FftView && s.fft.HasSpectrum();
+}
 bool HasMirrorOutline(const S& s) {
   return s.outlines.mirror.outline.radiusX != 0;
 }
@@ -325,18 +329,41 @@ CommandCatalogue::CommandCatalogue() {
           32960, "next magnification", [](S& s) { s.NextMagnification(); }, HasImage),
       {"Shift+B"});
   auto outlineKeys = [](const S& s) {
-    return s.outlines.CanGrowShrink() || s.outlines.sidelobeMode();
+    return SpectrumShown(s) || s.outlines.CanGrowShrink() || s.outlines.sidelobeMode();
   };
-  auto moveKeys = [](const S& s) { return s.outlines.CanMove() || s.outlines.sidelobeMode(); };
+  auto moveKeys = [](const S& s) {
+    return SpectrumShown(s) || s.outlines.CanMove() || s.outlines.sidelobeMode();
+  };
   key(session(
-          32859, "enlarge the outline", [](S& s) { s.GrowOutline(); }, outlineKeys),
+          32859, "enlarge the outline",
+          [](S& s) {
+            if (SpectrumShown(s))
+              s.GrowSidelobeSelector();
+            else
+              s.GrowOutline();
+          },
+          outlineKeys),
       {"+", "Num++"});
   key(session(
-          32860, "reduce the outline", [](S& s) { s.ShrinkOutline(); }, outlineKeys),
+          32860, "reduce the outline",
+          [](S& s) {
+            if (SpectrumShown(s))
+              s.ShrinkSidelobeSelector();
+            else
+              s.ShrinkOutline();
+          },
+          outlineKeys),
       {"_"});
   auto arrow = [&](int id, const char* text, image::ArrowKey k, const char* keyText) {
     key(session(
-            id, text, [k](S& s) { s.ArrowKey(k); }, moveKeys),
+            id, text,
+            [k](S& s) {
+              if (SpectrumShown(s))
+                s.MoveSidelobeSelector(k);
+              else
+                s.ArrowKey(k);
+            },
+            moveKeys),
         {keyText});
   };
   arrow(32861, "shift the outline left", image::ArrowKey::Left, "Left");
@@ -449,9 +476,6 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- Outline (ellipse) panel and the manual sidelobe panel -------------------------
   // While the spectrum is shown the outline tools act on the sidelobe selector.
-  auto spectrumShown = [](const S& s) {
-    return s.displayMode == DisplayMode::FftView && s.fft.HasSpectrum();
-  };
   panelToggle(
       1197, "Outside Ellipse", [](S& s) { s.ChooseOutline(image::OutlineChoice::Mirror); },
       [](const S& s) { return s.outlines.choice == image::OutlineChoice::Mirror; });
@@ -459,20 +483,20 @@ CommandCatalogue::CommandCatalogue() {
       1198, "Obstructions", [](S& s) { s.ChooseOutline(image::OutlineChoice::Obstruction); },
       [](const S& s) { return s.outlines.choice == image::OutlineChoice::Obstruction; });
   panelButton(1096, "Set Ellipse points", [](S& s) { s.SetEllipsePoints(); });
-  panelButton(1100, "Erase Ellipse", [spectrumShown](S& s) {
-    if (spectrumShown(s))
+  panelButton(1100, "Erase Ellipse", [](S& s) {
+    if (SpectrumShown(s))
       s.EraseSidelobeSelector();
     else
       s.EraseEllipse();
   });
-  panelButton(1150, "Center and edge", [spectrumShown](S& s) {
-    if (spectrumShown(s))
+  panelButton(1150, "Center and edge", [](S& s) {
+    if (SpectrumShown(s))
       s.SidelobeCenterAndEdge();
     else
       s.CenterAndEdge();
   });
-  panelButton(1151, "Edge and Edge", [spectrumShown](S& s) {
-    if (spectrumShown(s))
+  panelButton(1151, "Edge and Edge", [](S& s) {
+    if (SpectrumShown(s))
       s.SidelobeEdgeAndEdge();
     else
       s.EdgeAndEdge();

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -545,54 +546,29 @@ void CQMView::wheelEvent(QWheelEvent* e) {
   e->accept();
 }
 
+//! The portable text of a key as the catalogue writes its view keys: "B", "Shift+B", "Left",
+//! "+", "_", "Num++", "Num+-". Shift belongs to the symbol itself on "+" and "_" and is a
+//! modifier only of letters; the numeric pad matters only for + and −.
+QString CQMView::ViewKeyText(const QKeyEvent* e) {
+  const int key = e->key();
+  Qt::KeyboardModifiers mods =
+      e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (key < Qt::Key_A || key > Qt::Key_Z) mods &= ~Qt::ShiftModifier;
+  if ((e->modifiers() & Qt::KeypadModifier) && (key == Qt::Key_Plus || key == Qt::Key_Minus))
+    mods |= Qt::KeypadModifier;
+  return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key)))
+      .toString(QKeySequence::PortableText);
+}
+
 void CQMView::keyPressEvent(QKeyEvent* e) {
-  const bool spectrum = CurrentKind() == Kind::Spectrum;
-  const bool keypad = e->modifiers() & Qt::KeypadModifier;
-  auto arrow = [&](image::ArrowKey k) {
-    if (spectrum)
-      session_.MoveSidelobeSelector(k);
-    else
-      session_.ArrowKey(k);
-  };
-  switch (e->key()) {
-    case Qt::Key_Left:
-      arrow(image::ArrowKey::Left);
-      break;
-    case Qt::Key_Right:
-      arrow(image::ArrowKey::Right);
-      break;
-    case Qt::Key_Up:
-      arrow(image::ArrowKey::Up);
-      break;
-    case Qt::Key_Down:
-      arrow(image::ArrowKey::Down);
-      break;
-    case Qt::Key_Plus:
-      if (spectrum)
-        session_.GrowSidelobeSelector();
-      else
-        session_.GrowOutline();
-      break;
-    case Qt::Key_Underscore:
-      if (spectrum)
-        session_.ShrinkSidelobeSelector();
-      else
-        session_.ShrinkOutline();
-      break;
-    case Qt::Key_Minus:
-      if (keypad) break;  // the numeric pad's minus does nothing
-      QOpenGLWidget::keyPressEvent(e);
-      return;
-    case Qt::Key_B:
-      if (e->modifiers() & Qt::ShiftModifier)
-        session_.NextMagnification();
-      else
-        session_.ToggleMagnifier();
-      break;
-    default:
-      QOpenGLWidget::keyPressEvent(e);
-      return;
+  // The view's keys are commands of the catalogue, with its enable rules; a key bound to a
+  // command that is disabled or has no handler (numeric-pad −) does nothing.
+  const app::Command* c = catalogue_.FindViewKey(ViewKeyText(e).toStdString());
+  if (c == nullptr) {
+    QOpenGLWidget::keyPressEvent(e);
+    return;
   }
+  catalogue_.Run(c->id, session_);
   emit redrawn();
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/analysis_session.h"
+#include "app/command_catalogue.h"
 #include "raster/argb_image.h"
 
 class QTimer;
@@ -78,6 +79,8 @@ class CQMView : public QOpenGLWidget, public app::SessionView {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  //! The catalogue's text of the key of `e` ("Shift+B", "Num++", …).
+  static QString ViewKeyText(const QKeyEvent* e);
 
  private:
   enum class Kind { Blank, Interferogram, Spectrum, Page, Picture, Surface };
@@ -91,6 +94,7 @@ class CQMView : public QOpenGLWidget, public app::SessionView {
   QTimer* TimerFor(int id);
 
   app::AnalysisSession& session_;
+  const app::CommandCatalogue catalogue_;  // the view keys and their rules
   std::map<int, QTimer*> timers_;
   QTimer* spin_ = nullptr;
   int scrollX_ = 0, scrollY_ = 0;

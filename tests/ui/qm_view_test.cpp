@@ -290,6 +290,40 @@ TEST_F(ViewTest, SpectrumViewShowsTheSpectrumAndTakesSelectorClicks) {
   ASSERT_EQ(S().fft.selectorPoints.size(), 1u);
 }
 
+TEST_F(ViewTest, KeysRunTheCatalogueCommandsOnTheOutlineOrTheSelector) {
+  OpenSimulated();
+  image::EllipseOutline o(100, 75, 40, 40);
+  o.BuildPolyline();
+  S().outlines.mirror.outline = o;
+  const image::EllipseOutline& mirror = S().outlines.mirror.outline;
+  Key(Qt::Key_Plus, Qt::KeypadModifier);  // numeric-pad + enlarges the outline
+  EXPECT_GT(mirror.radiusX, 40);
+  const double r = mirror.radiusX;
+  Key(Qt::Key_Minus, Qt::KeypadModifier);  // numeric-pad − does nothing
+  EXPECT_EQ(mirror.radiusX, r);
+  Key(Qt::Key_Underscore, Qt::ShiftModifier);  // "_" is typed with Shift
+  EXPECT_LT(mirror.radiusX, r);
+  const double cx = mirror.centreX;
+  Key(Qt::Key_Left);
+  EXPECT_LT(mirror.centreX, cx);
+
+  // With the spectrum shown the same keys move and size the sidelobe selector, and the
+  // mirror outline stays where it is.
+  ASSERT_TRUE(S().ComputeSpectrum());
+  S().PlaceSidelobeSelector(60, 40);
+  S().PlaceSidelobeSelector(70, 40);
+  S().SidelobeCenterAndEdge();
+  const image::EllipseOutline before = S().fft.sidelobeSelector;
+  const image::EllipseOutline mirrorBefore = mirror;
+  Key(Qt::Key_Plus);
+  EXPECT_GT(S().fft.sidelobeSelector.radiusX, before.radiusX);
+  S().SidelobeMouseMove(5, 5);  // away from the selector's points: the arrows move it
+  Key(Qt::Key_Right);
+  EXPECT_GT(S().fft.sidelobeSelector.centreX, before.centreX);
+  EXPECT_EQ(mirror.centreX, mirrorBefore.centreX);
+  EXPECT_EQ(mirror.radiusX, mirrorBefore.radiusX);
+}
+
 TEST_F(ViewTest, JobNotificationsAreHandledOnTheEventLoop) {
   // A job that fails to read its file: its completion arrives through the queue, which
   // the view drains from the event loop without anyone calling WaitForJob.
