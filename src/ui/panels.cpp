@@ -21,9 +21,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "app/analysis_session.h"
@@ -695,15 +697,57 @@ void CPanels::BuildExcludedAreasPanel() {
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
 
+// A new set of panels shares the column: the list panels (the interferogram history, the
+// Zernike and wavefront lists) get the height they ask for, the long panels share the rest
+// and scroll. Without this the column keeps the split of the previous set, and a list
+// panel can open a few pixels high.
+void CPanels::ShareDockHeights() {
+  if (!window_->isVisible() || !window_->centralWidget()) return;
+  const QDockWidget* lists[] = {dock(app::Panel::kInterferogram), dock(app::Panel::kZernikeList),
+                                dock(app::Panel::kWavefrontList)};
+  QList<QDockWidget*> shown;
+  std::vector<std::pair<int, int>> wishes;  // (height wanted, index in `shown`)
+  for (QDockWidget* d : docks_) {
+    if (d->isHidden()) continue;
+    const bool list = std::find(std::begin(lists), std::end(lists), d) != std::end(lists);
+    wishes.emplace_back(list ? d->sizeHint().height() : std::numeric_limits<int>::max(),
+                        static_cast<int>(shown.size()));
+    shown.append(d);
+  }
+  if (shown.empty()) return;
+  // The column as wide as its widest panel asks, as the window makes it for a single panel
+  // (resizing the heights alone would keep the width of the previous set).
+  int width = 0;
+  for (const QDockWidget* d : shown)
+    width = std::max(width, d->sizeHint().width());
+  window_->resizeDocks({shown.front()}, {width}, Qt::Horizontal);
+  if (shown.size() < 2) return;
+  std::sort(wishes.begin(), wishes.end());
+  // The column is as high as the view beside it.
+  int left = window_->centralWidget()->height();
+  QList<int> heights(shown.size());
+  for (size_t k = 0; k < wishes.size(); ++k) {
+    const int h = std::min(wishes[k].first, left / static_cast<int>(wishes.size() - k));
+    heights[wishes[k].second] = h;
+    left -= h;
+  }
+  heights[wishes.back().second] += left;
+  window_->resizeDocks(shown, heights, Qt::Vertical);
+}
+
 // ---- Reading the session ---------------------------------------------------------------------
 
 void CPanels::Sync() {
   const bool wasSyncing = syncing_;
   syncing_ = true;
   const app::PanelLayout& layout = session_.panels;
+  bool docksChanged = false;
   for (int i = 0; i < static_cast<int>(app::Panel::kCount); ++i) {
     const bool on = layout.IsShown(static_cast<app::Panel>(i));
-    if (docks_[i]->isHidden() == on) docks_[i]->setVisible(on);
+    if (docks_[i]->isHidden() == on) {
+      docks_[i]->setVisible(on);
+      docksChanged = true;
+    }
   }
   colourScale_->setVisible(layout.colourScaleGroupShown);
   colourScale_->setTitle(Q(layout.colourScaleGroupTitle));
@@ -714,6 +758,8 @@ void CPanels::Sync() {
   vortexDebug_->setVisible(session_.vortexDebugBoxes);
   for (QAbstractButton* b : fftWavefrontButtons_)
     b->setVisible(layout.fftWavefrontShown);
+  // Once the window has laid out the new set.
+  if (docksChanged) QTimer::singleShot(0, this, &CPanels::ShareDockHeights);
 
   for (const Binding& b : bindings_) {
     b.button->setEnabled(catalogue_.IsEnabled(b.id, session_));

@@ -137,6 +137,8 @@ class CPanels : public QObject {
   void BuildWavefrontListPanel();
   void BuildExcludedAreasPanel();
 
+  //! Shares the height of the dock column among the panels shown (after the set changed).
+  void ShareDockHeights();
   void SyncTexts();
   void SyncLists();
   void SyncHistory();
