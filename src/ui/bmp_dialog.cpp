@@ -42,6 +42,9 @@ CBmpDialog::CBmpDialog(QWidget* parent, const QString& caption) : QFileDialog(pa
   } else if (layout()) {
     layout()->addWidget(panel);
   }
+  // The side panel takes its width from the chooser: widen the dialog by as much, so that
+  // the file list and the long image filter keep their room.
+  resize(sizeHint().expandedTo(size()));
 
   connect(this, &QFileDialog::currentChanged, this, &CBmpDialog::SelectionChanged);
   connect(showPreview_, &QCheckBox::toggled, this, [this](bool on) {
