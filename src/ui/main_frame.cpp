@@ -28,15 +28,12 @@
 #include "app/analysis_session.h"
 #include "app/display_mode.h"
 #include "app/prompter.h"
+#include "ui/dialog_widgets.h"
 #include "ui/panels.h"
 #include "ui/toolbar_icons.h"
 
 namespace qm::ui {
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 std::string Format(const char* format, const QString& value) {
   const QByteArray v = value.toUtf8();

@@ -1,4 +1,5 @@
 #include "ui/mirror_dialogs.h"
+#include "ui/dialog_widgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,10 +16,6 @@
 
 namespace qm::ui {
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 QLineEdit* Edit(QWidget* parent, const char* name, const std::string& text) {
   auto* e = new QLineEdit(Q(text), parent);
@@ -37,19 +34,6 @@ QLabel* Text(QWidget* parent, const char* text) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
   l->setWordWrap(true);
   return l;
-}
-
-// "OK" and "Cancel" (or only "OK"), named for the tests.
-QDialogButtonBox* OkCancel(QDialog* dialog, bool withCancel = true) {
-  auto* box = new QDialogButtonBox(
-      withCancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Ok, dialog);
-  box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
-  QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  if (withCancel) {
-    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
-    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  }
-  return box;
 }
 
 void SetChecked(QAbstractButton* b, bool on) {

@@ -30,13 +30,10 @@
 
 #include "app/analysis_session.h"
 #include "app/command_catalogue.h"
+#include "ui/dialog_widgets.h"
 
 namespace qm::ui {
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 QString Id(int id) {
   return QString::number(id);

@@ -8,13 +8,10 @@
 #include <QRegularExpression>
 
 #include "ui/bmp_dialog.h"
+#include "ui/dialog_widgets.h"
 
 namespace qm::ui {
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 // One message box with the given buttons; the button pressed (Escape gives `escape`).
 QMessageBox::StandardButton Ask(QWidget* parent, const std::string& text, QMessageBox::Icon icon,

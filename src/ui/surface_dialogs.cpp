@@ -1,4 +1,5 @@
 #include "ui/surface_dialogs.h"
+#include "ui/dialog_widgets.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -20,9 +21,6 @@
 namespace qm::ui {
 namespace {
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 QString Q(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
@@ -31,18 +29,6 @@ QLabel* Help(QWidget* parent, const char* text) {
   auto* l = new QLabel(QString::fromLatin1(text), parent);
   l->setWordWrap(true);
   return l;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog, bool withCancel = true) {
-  auto* box = new QDialogButtonBox(
-      withCancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Ok, dialog);
-  box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
-  QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  if (withCancel) {
-    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
-    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  }
-  return box;
 }
 
 // A small grey picture of a calibration pattern of unit height.
