@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../tests/fft/fft_road_fixture.h"
-#include "fft/fft_spectrum.h"
+#include "fft/fringe_transform.h"
 #include "fft/grid_fit.h"
 #include "fft/phase_unwrap.h"
 #include "fft/vortex.h"

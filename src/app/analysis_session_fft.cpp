@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/analysis_session.h"
-#include "fft/fft_spectrum.h"
+#include "fft/fringe_transform.h"
 #include "fft/sidelobe.h"
 #include "fft/tilt_report.h"
 #include "fft/vortex.h"

@@ -9,7 +9,7 @@
 #include "cli/cli.h"
 #include "cli/json_writer.h"
 #include "cli/picture_output.h"
-#include "fft/fft_spectrum.h"
+#include "fft/fringe_transform.h"
 #include "optics/text_format.h"
 
 namespace qm::cli {

@@ -1,6 +1,6 @@
 #include "cli/answering_prompter.h"
 
-#include "fft/fft_spectrum.h"
+#include "fft/fringe_transform.h"
 #include "fft/vortex.h"
 
 namespace qm::cli {

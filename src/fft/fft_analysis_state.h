@@ -2,7 +2,7 @@
 // "2.    FFT", the prepared image the vortex road consumes, the sidelobe selector and the
 // filter settings of the manual sidelobe road, and the invert-always latch.
 //
-// The session owns one of these; the functions of fft_spectrum.h, sidelobe.h and vortex.h
+// The session owns one of these; the functions of fringe_transform.h, sidelobe.h and vortex.h
 // read and update it.
 #pragma once
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fft/fft_analysis_state.h"
-#include "fft/fft_spectrum.h"
+#include "fft/fringe_transform.h"
 #include "fft/phase_unwrap.h"
 #include "image/excluded_regions.h"
 #include "optics/mirror_config.h"

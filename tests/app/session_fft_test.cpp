@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fft/fft_spectrum.h"
+#include "fft/fringe_transform.h"
 #include "fft/sidelobe.h"
 #include "fft/tilt_report.h"
 #include "fft/vortex.h"

@@ -8,7 +8,7 @@
 #include "cli/answering_prompter.h"
 #include "cli/cli.h"
 #include "cli/json_writer.h"
-#include "fft/fft_spectrum.h"
+#include "fft/fringe_transform.h"
 #include "fft/vortex.h"
 
 namespace qm::cli {

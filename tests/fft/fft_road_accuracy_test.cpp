@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fft/fft_road_fixture.h"
-#include "fft/fft_spectrum.h"
+#include "fft/fringe_transform.h"
 #include "fft/sidelobe.h"
 #include "fft/vortex.h"
 #include "image/channel.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "fft/fft_road_fixture.h"
-#include "fft/fft_spectrum.h"
+#include "fft/fringe_transform.h"
 #include "fft/tilt_report.h"
 
 namespace qm::fft {

@@ -1,4 +1,4 @@
-#include "fft/fft_spectrum.h"
+#include "fft/fringe_transform.h"
 
 #include <gtest/gtest.h>
 
