@@ -17,10 +17,16 @@ class MirrorInfoDialogModel;
 class BathAstigCalculatorModel;
 class NullVariationModel;
 struct MirrorDataWarning;
+class ZernikeTermsDialogModel;
 }  // namespace qm::optics
+
+namespace qm::image {
+class BrightnessModel;
+}  // namespace qm::image
 
 namespace qm::fft {
 class ZernikeSmoothingDialogModel;
+class UnwrapErrorView;
 }  // namespace qm::fft
 
 namespace qm::fringes {
@@ -33,16 +39,6 @@ class LightingDialogModel;
 class SurfaceSettings;
 }  // namespace qm::display
 
-// The models of the Zernike, picture and Fourier-road dialogs.
-namespace qm::optics {
-class ZernikeTermsDialogModel;
-}  // namespace qm::optics
-namespace qm::image {
-class BrightnessModel;
-}  // namespace qm::image
-namespace qm::fft {
-class UnwrapErrorView;
-}  // namespace qm::fft
 namespace qm::raster {
 struct ArgbImage;
 }  // namespace qm::raster

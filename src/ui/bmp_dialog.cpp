@@ -1,4 +1,5 @@
 #include "ui/bmp_dialog.h"
+#include "ui/dialog_widgets.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -87,10 +88,7 @@ void CBmpDialog::ShowModel() {
     picture_->clear();
     return;
   }
-  const raster::ArgbImage& t = preview_.Thumbnail();
-  const QImage view(reinterpret_cast<const uchar*>(t.pixels.data()), t.width, t.height, t.width * 4,
-                    QImage::Format_ARGB32);
-  picture_->setPixmap(QPixmap::fromImage(view.copy()));
+  picture_->setPixmap(QPixmap::fromImage(ToQImage(preview_.Thumbnail())));
 }
 
 }  // namespace qm::ui

@@ -4,7 +4,16 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include "raster/argb_image.h"
+
 namespace qm::ui {
+
+QImage ToQImage(const raster::ArgbImage& picture) {
+  if (picture.empty()) return {};
+  const QImage view(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
+                    picture.height, picture.width * 4, QImage::Format_ARGB32);
+  return view.copy();
+}
 
 QDialogButtonBox* OkCancel(QDialog* dialog, bool withCancel) {
   auto* box = new QDialogButtonBox(

@@ -12,15 +12,9 @@
 
 #include "fft/phase_unwrap.h"
 #include "raster/argb_image.h"
+#include "ui/dialog_widgets.h"
 
 namespace qm::ui {
-
-QImage ToQImage(const raster::ArgbImage& picture) {
-  if (picture.empty()) return {};
-  const QImage view(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
-                    picture.height, picture.width * 4, QImage::Format_ARGB32);
-  return view.copy();
-}
 
 // ---- Unwrap Errors -----------------------------------------------------------------------
 

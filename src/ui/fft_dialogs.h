@@ -23,9 +23,6 @@ struct ArgbImage;
 
 namespace qm::ui {
 
-//! A deep copy of `picture` as a QImage (ARGB32, same layout).
-QImage ToQImage(const raster::ArgbImage& picture);
-
 //! The picture area of "Unwrap Errors": draws the view's picture 1:1 at its scroll offset
 //! and tells the view its size.
 class CUnwrapPictureArea : public QWidget {

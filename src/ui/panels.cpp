@@ -833,12 +833,7 @@ void CPanels::SyncHistory() {
   history_->clear();
   for (const image::HistoryEntry& e : entries) {
     const raster::ArgbImage& t = e.thumbnail;
-    QPixmap icon;
-    if (t.width > 0 && t.height > 0) {
-      const QImage view(reinterpret_cast<const uchar*>(t.pixels.data()), t.width, t.height,
-                        t.width * 4, QImage::Format_ARGB32);
-      icon = QPixmap::fromImage(view.copy());
-    }
+    const QPixmap icon = QPixmap::fromImage(ToQImage(t));
     auto* item = new QListWidgetItem(QIcon(icon), Q(e.caption), history_);
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(t.pixels.data())));
   }

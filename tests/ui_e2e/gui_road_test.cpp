@@ -34,6 +34,7 @@
 #include "app/analysis_session.h"
 #include "app/settings_store.h"
 #include "fringes/simulated_igram.h"
+#include "ui/dialog_widgets.h"
 #include "ui/main_frame.h"
 #include "ui/progress_window.h"
 #include "ui/qm_view.h"
@@ -61,14 +62,6 @@ raster::ArgbImage SimulatedPicture() {
   circle.BuildDensePolyline();
   return fringes::BuildSimulatedIgram(in, kPictureSize, false, circle, image::EllipseOutline())
       .picture;
-}
-
-QImage ToQImage(const raster::ArgbImage& picture) {
-  QImage out(picture.width, picture.height, QImage::Format_ARGB32);
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x)
-      out.setPixel(x, y, picture.at(x, y));
-  return out;
 }
 
 //! Spins the event loop until `done` holds or `ms` pass; returns `done()`.
