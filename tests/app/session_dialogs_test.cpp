@@ -25,19 +25,6 @@ raster::ArgbImage HalfBright() {
   return p;
 }
 
-// Writes a 32 x 32 wavefront file of tilt inside the inscribed circle.
-std::string WriteWavefront(const std::string& path) {
-  fft::WavefrontGrid g(32, 32);
-  const image::EllipseOutline outline(16, 16, 16, 16);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x)
-      if (outline.IsInside(x, y, 0)) g.at(x, y) = 0.1 + 0.02 * x;
-  ProgressSink quiet;
-  std::ofstream(path, std::ios::binary)
-      << fft::FormatWavefrontFile(g, outline, image::EllipseOutline(), 200, 2000, 650, quiet);
-  return path;
-}
-
 TEST_F(SessionDialogsTest, RotateZernikeAnswersTurnOrFlipTheLiveTerms) {
   using Choice = RotateAnswer::Choice;
   struct Case {

@@ -27,15 +27,10 @@
 
 namespace qm::ui {
 
-class ConfigDialogTest : public testing::Test {
+class ConfigDialogTest : public testing_support::ScratchUiTest {
  protected:
   void SetUp() override {
-    if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
-           (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    testing_support::ScratchUiTest::SetUp();
     store = std::make_unique<app::SettingsStore>(SettingsPath());
   }
   void TearDown() override {
@@ -43,7 +38,6 @@ class ConfigDialogTest : public testing::Test {
     store.reset();
   }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string SettingsPath() const { return Path("QM.ini"); }
   //! The settings as the next start of the program reads them.
   std::unique_ptr<app::SettingsStore> Reopen() const {
@@ -101,12 +95,6 @@ class ConfigDialogTest : public testing::Test {
 
  private:
   testing_support::ModalAnswers modal_;
-
-  std::filesystem::path dir_;
-  static inline int argc_ = 1;
-  static inline char arg0_[] = "qm_ui_tests";
-  static inline char* argv_[] = {arg0_, nullptr};
-  std::unique_ptr<QApplication> app_;
 };
 
 }  // namespace qm::ui

@@ -16,8 +16,10 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace qm::ui::testing_support {
 
@@ -28,6 +30,22 @@ inline void EnsureApplication() {
   static char* argv[] = {arg0, nullptr};
   if (!QApplication::instance()) new QApplication(argc, argv);
 }
+
+//! A widget test with the application object and a fresh scratch folder of its own.
+class ScratchUiTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
+           (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::filesystem::path dir_;
+};
 
 //! Answers the next modal dialogs in order. Each action gets the active modal widget once
 //! one is shown and must close it. After two seconds without a dialog, or with the answered

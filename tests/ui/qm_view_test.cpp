@@ -17,6 +17,7 @@
 #include "app/analysis_session.h"
 #include "app/scripted_prompter.h"
 #include "app/settings_store.h"
+#include "ui/dialog_test_support.h"
 
 namespace qm::ui {
 namespace {
@@ -40,15 +41,10 @@ bool IsGrey(raster::Argb c) {
   return raster::RedOf(c) == raster::GreenOf(c) && raster::GreenOf(c) == raster::BlueOf(c);
 }
 
-class ViewTest : public testing::Test {
+class ViewTest : public testing_support::ScratchUiTest {
  protected:
   void SetUp() override {
-    if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
-           (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    testing_support::ScratchUiTest::SetUp();
     store_ = std::make_unique<app::SettingsStore>((dir_ / "QM.ini").string());
     session_ = std::make_unique<app::AnalysisSession>(*store_, prompter_);
     view_ = std::make_unique<CQMView>(*session_);
@@ -88,11 +84,6 @@ class ViewTest : public testing::Test {
   std::unique_ptr<CQMView> view_;
 
  private:
-  static inline int argc_ = 1;
-  static inline char arg0_[] = "qm_ui_tests";
-  static inline char* argv_[] = {arg0_, nullptr};
-  std::unique_ptr<QApplication> app_;
-  std::filesystem::path dir_;
   app::ScriptedPrompter prompter_;
   std::unique_ptr<app::SettingsStore> store_;
   std::unique_ptr<app::AnalysisSession> session_;

@@ -31,19 +31,11 @@
 namespace qm::ui {
 namespace {
 
-class UiTest : public testing::Test {
+class UiTest : public testing_support::ScratchUiTest {
  protected:
-  void SetUp() override {
-    if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
-           (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
+  void SetUp() override { testing_support::ScratchUiTest::SetUp(); }
   void TearDown() override { modal_.Clear(); }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Touch(const std::string& name) {
     QFile f(QString::fromStdString(Path(name)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -88,13 +80,8 @@ class UiTest : public testing::Test {
   }
 
   QtPrompter prompter;
-  std::filesystem::path dir_;
 
  private:
-  static inline int argc_ = 1;
-  static inline char arg0_[] = "qm_ui_tests";
-  static inline char* argv_[] = {arg0_, nullptr};
-  std::unique_ptr<QApplication> app_;
   testing_support::ModalAnswers modal_;
 };
 
