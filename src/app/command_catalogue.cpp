@@ -706,12 +706,21 @@ CommandCatalogue::CommandCatalogue() {
               {32786, "next"},
               {0, {}},
               {32797, "Remove Zernike file"}};
+
+  // The window asks for every control's rules on each refresh: look identifiers up in a
+  // table (the first command of an identifier, as a search in order would find).
+  for (std::size_t i = 0; i < commands_.size(); ++i)
+    index_.emplace(commands_[i].id, i);
+}
+
+const CommandCatalogue& CommandCatalogue::Shared() {
+  static const CommandCatalogue catalogue;
+  return catalogue;
 }
 
 const Command* CommandCatalogue::Find(int id) const {
-  for (const Command& c : commands_)
-    if (c.id == id) return &c;
-  return nullptr;
+  const auto it = index_.find(id);
+  return it == index_.end() ? nullptr : &commands_[it->second];
 }
 
 const Command* CommandCatalogue::FindViewKey(const std::string& key) const {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qm::app {
@@ -70,6 +71,9 @@ struct ToolbarButton {
 class CommandCatalogue {
  public:
   CommandCatalogue();
+  //! One catalogue for the whole program: the window and the analysis view share it (it
+  //! holds no state of its own).
+  static const CommandCatalogue& Shared();
 
   const std::vector<Command>& commands() const { return commands_; }
   //! The command with identifier `id`, or null.
@@ -90,6 +94,7 @@ class CommandCatalogue {
  private:
   Command& Add(int id, std::string text);
   std::vector<Command> commands_;
+  std::unordered_map<int, std::size_t> index_;  // identifier -> its first command
   std::vector<Menu> menus_;
   std::vector<ToolbarButton> toolbar_;
 };

@@ -134,7 +134,7 @@ class CMainFrame : public QMainWindow {
 
   app::AnalysisSession& session_;
   app::Prompter& messages_;
-  app::CommandCatalogue catalogue_;
+  const app::CommandCatalogue& catalogue_ = app::CommandCatalogue::Shared();
   app::RecentFileList recent_;
   std::multimap<int, QAction*> actions_;
   QMenu* fileMenu_ = nullptr;

@@ -94,7 +94,7 @@ class CQMView : public QOpenGLWidget, public app::SessionView {
   QTimer* TimerFor(int id);
 
   app::AnalysisSession& session_;
-  const app::CommandCatalogue catalogue_;  // the view keys and their rules
+  const app::CommandCatalogue& catalogue_ = app::CommandCatalogue::Shared();  // view keys
   std::map<int, QTimer*> timers_;
   QTimer* spin_ = nullptr;
   int scrollX_ = 0, scrollY_ = 0;
