@@ -146,10 +146,10 @@ std::string ComputeSpectrum(FftAnalysisState& state, const raster::ArgbImage& im
   const int n = prepared.size;
   // The prepared image is real: a real-to-complex transform gives half of its spectrum (a
   // third of a complex transform's work), and the other half follows by symmetry.
-  image::FftwComplexBuffer spectrum(n, n);
+  auto spectrum = image::FftwComplexBuffer::Uninitialised(n, n);
   {
     image::FftwRealBuffer real(n, n);
-    image::FftwComplexBuffer half(n, n / 2 + 1);
+    auto half = image::FftwComplexBuffer::Uninitialised(n, n / 2 + 1);
     const image::FftwRealPlan2d plan(real, half, image::FftDirection::kForward);
     for (int r = 0; r < n; ++r) {
       const double* src = prepared.values.data() + static_cast<std::size_t>(r) * n;

@@ -60,7 +60,7 @@ std::vector<double> PowMagnitude(const FftwComplexBuffer& b) {
 
 //! PowMagnitude of the whole spectrum whose half `half` holds (the debug stages show all).
 std::vector<double> PowMagnitudeOfHalf(const FftwComplexBuffer& half, int n) {
-  FftwComplexBuffer full(n, n);
+  auto full = FftwComplexBuffer::Uninitialised(n, n);
   image::ExpandHalfSpectrum(half, full);
   return PowMagnitude(full);
 }
@@ -127,7 +127,7 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   // and complex-to-real transforms on half spectra (F(−k) = conj F(k)), a third of the work
   // of a complex transform.
   FftwRealBuffer re(n, n);
-  FftwComplexBuffer half(n, n / 2 + 1);
+  auto half = FftwComplexBuffer::Uninitialised(n, n / 2 + 1);
   const int halfCols = n / 2 + 1;
   FftwRealPlan2d forwardReal(re, half, FftDirection::kForward);
   FftwRealPlan2d backwardReal(re, half, FftDirection::kBackward);
@@ -179,8 +179,8 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
   // The products are written out: they are the operations std::complex does for finite
   // values, without its checks for infinities.
   // W first holds the whole spectrum U of S, and is overwritten element by element.
-  FftwComplexBuffer v(n, n);
-  FftwComplexBuffer w(n, n);
+  auto v = FftwComplexBuffer::Uninitialised(n, n);
+  auto w = FftwComplexBuffer::Uninitialised(n, n);
   // One in-place complex plan per direction, executed on whichever buffer holds the data;
   // made before the data is written.
   FftwPlan2d forward(v, FftDirection::kForward);

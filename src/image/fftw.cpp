@@ -219,14 +219,20 @@ bool TuneFft(const std::vector<int>& sizes, const std::function<void(int)>& onSi
 
 // ---- FftwComplexBuffer -------------------------------------------------------------------
 
-FftwComplexBuffer::FftwComplexBuffer(int rows, int cols) {
+FftwComplexBuffer::FftwComplexBuffer(int rows, int cols) : FftwComplexBuffer(rows, cols, true) {}
+
+FftwComplexBuffer FftwComplexBuffer::Uninitialised(int rows, int cols) {
+  return FftwComplexBuffer(rows, cols, false);
+}
+
+FftwComplexBuffer::FftwComplexBuffer(int rows, int cols, bool zero) {
   if (rows <= 0 || cols <= 0) return;
   const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
   if (count > std::numeric_limits<std::size_t>::max() / sizeof(fftw_complex))
     throw std::bad_alloc();
   data_ = static_cast<fftw_complex*>(fftw_malloc(count * sizeof(fftw_complex)));
   if (data_ == nullptr) throw std::bad_alloc();
-  std::memset(data_, 0, count * sizeof(fftw_complex));
+  if (zero) std::memset(data_, 0, count * sizeof(fftw_complex));
   rows_ = rows;
   cols_ = cols;
   size_ = count;

@@ -52,6 +52,9 @@ class FftwComplexBuffer {
   //! Throws std::bad_alloc when the memory cannot be had (or rows × cols overflows); a
   //! non-positive size gives the empty buffer.
   FftwComplexBuffer(int rows, int cols);
+  //! The same without the zeros, for a buffer that is written whole before it is read (a
+  //! transform's output, an expanded spectrum).
+  static FftwComplexBuffer Uninitialised(int rows, int cols);
   FftwComplexBuffer(FftwComplexBuffer&& other) noexcept;
   FftwComplexBuffer& operator=(FftwComplexBuffer&& other) noexcept;
   FftwComplexBuffer(const FftwComplexBuffer&) = delete;
@@ -82,6 +85,7 @@ class FftwComplexBuffer {
     return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) +
            static_cast<std::size_t>(c);
   }
+  FftwComplexBuffer(int rows, int cols, bool zero);
   void Release();
 
   fftw_complex* data_ = nullptr;
