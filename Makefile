@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build run gui test bench format clean
+.PHONY: all deps configure build run gui test bench format check-format clean
 
 all: build
 
@@ -30,6 +30,9 @@ bench: build
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+check-format: configure
+	@cmake --build $(BUILD) --target check-format
 
 clean:
 	@rm -rf $(BUILD)

@@ -14,20 +14,20 @@
 #include <mutex>
 #include <vector>
 
-#include "../tests/fft/fft_road_fixture.h"
-#include "fft/fringe_transform.h"
-#include "fft/grid_fit.h"
-#include "fft/phase_unwrap.h"
-#include "fft/vortex.h"
+#include "../tests/fourier/fft_road_fixture.h"
+#include "base/fftw.h"
+#include "fourier/fringe_transform.h"
+#include "fourier/phase_unwrap.h"
+#include "fourier/vortex.h"
 #include "image/channel.h"
-#include "image/fftw.h"
+#include "wavefront/grid_fit.h"
 
 namespace {
 
 using namespace qm;
 
 struct Road {
-  fft::testing::IgramParams params;
+  fourier::testing::IgramParams params;
   raster::ArgbImage picture;
   image::EllipseOutline outline;
 };
@@ -37,32 +37,32 @@ const Road& RoadOf(int n) {
   auto it = roads.find(n);
   if (it == roads.end()) {
     Road r;
-    r.params = fft::testing::TypicalMirror(n);
-    r.picture = fft::testing::RenderIgram(r.params);
-    r.outline = fft::testing::MirrorOutline(r.params);
+    r.params = fourier::testing::TypicalMirror(n);
+    r.picture = fourier::testing::RenderIgram(r.params);
+    r.outline = fourier::testing::MirrorOutline(r.params);
     it = roads.emplace(n, std::move(r)).first;
   }
   return it->second;
 }
 
-fft::VortexSurfaceRequest Request(const Road& r) {
-  fft::VortexSurfaceRequest req;
+fourier::VortexSurfaceRequest Request(const Road& r) {
+  fourier::VortexSurfaceRequest req;
   req.outline = r.outline;
   req.mirror.conic = 0;
   req.documentPath = "bench.png";
   return req;
 }
 
-void Fill(image::FftwComplexBuffer& b) {
+void Fill(FftwComplexBuffer& b) {
   for (std::size_t i = 0; i < b.size(); ++i)
     b[i] = {std::sin(0.001 * i), 0.0};
 }
 
 //! Median time of one estimate-planned forward N × N transform, seconds.
 double FftSeconds(int n) {
-  image::FftwComplexBuffer b(n, n);
+  FftwComplexBuffer b(n, n);
   Fill(b);
-  const image::FftwPlan2d plan(b, image::FftDirection::kForward);
+  const FftwPlan2d plan(b, FftDirection::kForward);
   std::vector<double> t;
   for (int k = 0; k < 15; ++k) {
     const auto a = std::chrono::steady_clock::now();
@@ -75,9 +75,9 @@ double FftSeconds(int n) {
 
 void BM_FftEstimate(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  image::FftwComplexBuffer b(n, n);
+  FftwComplexBuffer b(n, n);
   Fill(b);
-  const image::FftwPlan2d plan(b, image::FftDirection::kForward);
+  const FftwPlan2d plan(b, FftDirection::kForward);
   state.counters["from_wisdom"] = plan.fromWisdom();
   for (auto _ : state) {
     plan.Execute();
@@ -87,10 +87,10 @@ void BM_FftEstimate(benchmark::State& state) {
 
 void BM_FftMeasured(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  image::FftwComplexBuffer b(n, n);
+  FftwComplexBuffer b(n, n);
   fftw_plan plan;
   {
-    std::lock_guard<std::mutex> lock(image::FftwPlannerMutex());
+    std::lock_guard<std::mutex> lock(FftwPlannerMutex());
     plan = fftw_plan_dft_2d(n, n, b.raw(), b.raw(), FFTW_FORWARD, FFTW_MEASURE);
   }
   Fill(b);
@@ -99,33 +99,33 @@ void BM_FftMeasured(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   {
-    std::lock_guard<std::mutex> lock(image::FftwPlannerMutex());
+    std::lock_guard<std::mutex> lock(FftwPlannerMutex());
     fftw_destroy_plan(plan);
   }
   // The measurement left its wisdom in the process; drop it so that the other benchmarks
   // plan as an analysis would (the user's wisdom file, if any, is read again).
-  image::ReloadFftwWisdom();
+  ReloadFftwWisdom();
 }
 
 void BM_Spectrum(benchmark::State& state) {
   const Road& r = RoadOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    fft::FftAnalysisState s;
+    fourier::FftAnalysisState s;
     benchmark::DoNotOptimize(
-        fft::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {}));
+        fourier::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {}));
   }
 }
 
 void BM_VortexDemodulate(benchmark::State& state) {
   const Road& r = RoadOf(static_cast<int>(state.range(0)));
-  fft::FftAnalysisState s;
-  fft::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
+  fourier::FftAnalysisState s;
+  fourier::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
   const int n = s.fftSize;
-  const std::vector<uint8_t> mask = fft::VortexMask(r.outline, {}, n);
-  const int smoothing = fft::OrientationSmoothingWidth(fft::kDefaultSmoothingSlider, n);
+  const std::vector<uint8_t> mask = fourier::VortexMask(r.outline, {}, n);
+  const int smoothing = fourier::OrientationSmoothingWidth(fourier::kDefaultSmoothingSlider, n);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fft::VortexDemodulate(n, n, s.preparedImage, mask,
-                                                   s.spikeMaskRadius * 2.0 / n, smoothing, ""));
+    benchmark::DoNotOptimize(fourier::VortexDemodulate(n, n, s.preparedImage, mask,
+                                                       s.spikeMaskRadius * 2.0 / n, smoothing, ""));
   }
 }
 
@@ -135,12 +135,12 @@ const std::vector<double>& WrappedOf(int n) {
   auto it = cache.find(n);
   if (it == cache.end()) {
     const Road& r = RoadOf(n);
-    fft::FftAnalysisState s;
-    fft::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
-    const std::vector<uint8_t> mask = fft::VortexMask(r.outline, {}, n);
-    fft::VortexOutput out =
-        fft::VortexDemodulate(n, n, s.preparedImage, mask, s.spikeMaskRadius * 2.0 / n,
-                              fft::OrientationSmoothingWidth(fft::kDefaultSmoothingSlider, n), "");
+    fourier::FftAnalysisState s;
+    fourier::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
+    const std::vector<uint8_t> mask = fourier::VortexMask(r.outline, {}, n);
+    fourier::VortexOutput out = fourier::VortexDemodulate(
+        n, n, s.preparedImage, mask, s.spikeMaskRadius * 2.0 / n,
+        fourier::OrientationSmoothingWidth(fourier::kDefaultSmoothingSlider, n), "");
     it = cache.emplace(n, std::move(out.values)).first;
   }
   return it->second;
@@ -152,66 +152,66 @@ void BM_UnwrapPhase(benchmark::State& state) {
   const Road& r = RoadOf(n);
   ProgressSink progress;
   for (auto _ : state)
-    benchmark::DoNotOptimize(fft::UnwrapPhase(wrapped, n, r.outline, {}, progress));
+    benchmark::DoNotOptimize(fourier::UnwrapPhase(wrapped, n, r.outline, {}, progress));
 }
 
 void BM_CountUnwrapErrors(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Road& r = RoadOf(n);
   ProgressSink progress;
-  const fft::UnwrapResult u = fft::UnwrapPhase(WrappedOf(n), n, r.outline, {}, progress);
+  const fourier::UnwrapResult u = fourier::UnwrapPhase(WrappedOf(n), n, r.outline, {}, progress);
   for (auto _ : state)
-    benchmark::DoNotOptimize(fft::CountUnwrapErrors(u.unwrapped, n, r.outline, {}, 1.0));
+    benchmark::DoNotOptimize(fourier::CountUnwrapErrors(u.unwrapped, n, r.outline, {}, 1.0));
 }
 
 void BM_FitZernikes(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Road& r = RoadOf(n);
-  fft::FftAnalysisState s;
-  fft::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
+  fourier::FftAnalysisState s;
+  fourier::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
   ProgressSink progress;
-  const fft::VortexSurfaceResult v = fft::ComputeVortexSurface(s, Request(r), progress);
-  const fft::LoadedWavefront& e = v.surface.entry;
+  const fourier::VortexSurfaceResult v = fourier::ComputeVortexSurface(s, Request(r), progress);
+  const wavefront::LoadedWavefront& e = v.surface.entry;
   for (auto _ : state) {
     optics::ZernikeCoefficients c{};
-    benchmark::DoNotOptimize(fft::FitZernikesToGrid(e.grid, e.outline, e.obstruction, c, progress));
+    benchmark::DoNotOptimize(
+        wavefront::FitZernikesToGrid(e.grid, e.outline, e.obstruction, c, progress));
   }
 }
 
 void BM_VortexSurface(benchmark::State& state) {
   const Road& r = RoadOf(static_cast<int>(state.range(0)));
-  fft::FftAnalysisState prepared;
-  fft::ComputeSpectrum(prepared, r.picture, image::Channel::kGreen, r.outline, {});
-  const fft::VortexSurfaceRequest req = Request(r);
+  fourier::FftAnalysisState prepared;
+  fourier::ComputeSpectrum(prepared, r.picture, image::Channel::kGreen, r.outline, {});
+  const fourier::VortexSurfaceRequest req = Request(r);
   ProgressSink progress;
   for (auto _ : state) {
     state.PauseTiming();
-    fft::FftAnalysisState s;
+    fourier::FftAnalysisState s;
     s.fftSize = prepared.fftSize;
     s.preparedImage = prepared.preparedImage;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(fft::ComputeVortexSurface(s, req, progress));
+    benchmark::DoNotOptimize(fourier::ComputeVortexSurface(s, req, progress));
   }
 }
 
 void BM_Road(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Road& r = RoadOf(n);
-  const fft::VortexSurfaceRequest req = Request(r);
+  const fourier::VortexSurfaceRequest req = Request(r);
   ProgressSink progress;
   double total = 0;
   for (auto _ : state) {
     const auto a = std::chrono::steady_clock::now();
-    fft::FftAnalysisState s;
-    fft::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
-    benchmark::DoNotOptimize(fft::ComputeVortexSurface(s, req, progress));
+    fourier::FftAnalysisState s;
+    fourier::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
+    benchmark::DoNotOptimize(fourier::ComputeVortexSurface(s, req, progress));
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
   }
   const double fft = FftSeconds(n);
   {
-    image::FftwComplexBuffer probe(n, n);
-    state.counters["from_wisdom"] =
-        image::FftwPlan2d(probe, image::FftDirection::kForward).fromWisdom();
+    FftwComplexBuffer probe(n, n);
+    state.counters["from_wisdom"] = FftwPlan2d(probe, FftDirection::kForward).fromWisdom();
   }
   state.counters["fft_ms"] = fft * 1e3;
   state.counters["x_fft"] = total / static_cast<double>(state.iterations()) / fft;

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "fft/grid_fit.h"
+#include "wavefront/grid_fit.h"
 
 namespace {
 
-qm::fft::WavefrontGrid Sample(int n, qm::image::EllipseOutline& outline) {
+qm::wavefront::WavefrontGrid Sample(int n, qm::image::EllipseOutline& outline) {
   outline = qm::image::EllipseOutline(n / 2.0, n / 2.0, n / 2.0, n / 2.0);
-  qm::fft::WavefrontGrid g(n, n);
+  qm::wavefront::WavefrontGrid g(n, n);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       if (!outline.IsInside(x, y, 0)) continue;
@@ -23,11 +23,11 @@ qm::fft::WavefrontGrid Sample(int n, qm::image::EllipseOutline& outline) {
 
 void BM_FitZernikesToGrid(benchmark::State& state) {
   qm::image::EllipseOutline outline;
-  const qm::fft::WavefrontGrid g = Sample(static_cast<int>(state.range(0)), outline);
+  const qm::wavefront::WavefrontGrid g = Sample(static_cast<int>(state.range(0)), outline);
   qm::optics::ZernikeCoefficients c{};
   qm::ProgressSink quiet;
   for (auto _ : state) {
-    qm::fft::FitZernikesToGrid(g, outline, qm::image::EllipseOutline(), c, quiet);
+    qm::wavefront::FitZernikesToGrid(g, outline, qm::image::EllipseOutline(), c, quiet);
     benchmark::DoNotOptimize(c);
   }
 }
@@ -35,14 +35,14 @@ BENCHMARK(BM_FitZernikesToGrid)->Arg(640)->Unit(benchmark::kMillisecond);
 
 void BM_SubtractZernikesFromGrid(benchmark::State& state) {
   qm::image::EllipseOutline outline;
-  const qm::fft::WavefrontGrid g = Sample(static_cast<int>(state.range(0)), outline);
+  const qm::wavefront::WavefrontGrid g = Sample(static_cast<int>(state.range(0)), outline);
   qm::optics::ZernikeCoefficients c{};
   c[1] = 0.3;
-  qm::fft::TermRemoval removal;
+  qm::wavefront::TermRemoval removal;
   for (int j : {0, 1, 2, 3, 6, 7})
     removal.nullTermEnabled[j] = true;
   for (auto _ : state) {
-    auto r = qm::fft::SubtractZernikesFromGrid(g, outline, {}, c, 0, 42, removal);
+    auto r = qm::wavefront::SubtractZernikesFromGrid(g, outline, {}, c, 0, 42, removal);
     benchmark::DoNotOptimize(r.values.data());
   }
 }

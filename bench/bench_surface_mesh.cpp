@@ -59,7 +59,7 @@ BENCHMARK(BM_ZernikeSurfaceNaiveCorners)->Unit(benchmark::kMillisecond);
 
 void BM_BuildGridSurface(benchmark::State& state) {
   const int w = 400;
-  qm::fft::WavefrontGrid grid(w, w);
+  qm::wavefront::WavefrontGrid grid(w, w);
   for (int r = 0; r < w; ++r)
     for (int c = 0; c < w; ++c)
       grid.at(c, r) = 0.1 + 0.001 * (c - r);

@@ -3,17 +3,17 @@
 
 #include <cmath>
 
-#include "fft/wavefront_transforms.h"
+#include "wavefront/wavefront_transforms.h"
 
 namespace {
 
 // A 640 x 640 map of focus, coma and a tilt inside a centred circle with an obstruction.
-qm::fft::LoadedWavefront Sample(int n) {
-  qm::fft::LoadedWavefront e;
+qm::wavefront::LoadedWavefront Sample(int n) {
+  qm::wavefront::LoadedWavefront e;
   e.name = "bench";
   e.outline = qm::image::EllipseOutline(n / 2.0, n / 2.0, n / 2.0, n / 2.0);
   e.obstruction = qm::image::EllipseOutline(n / 2.0 + 20, n / 2.0, n / 10.0, n / 10.0);
-  e.grid = qm::fft::WavefrontGrid(n, n);
+  e.grid = qm::wavefront::WavefrontGrid(n, n);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       if (!e.outline.IsInside(x, y, 0) || e.obstruction.IsInside(x, y, 0)) continue;
@@ -26,19 +26,19 @@ qm::fft::LoadedWavefront Sample(int n) {
 }
 
 void BM_RotateGrid(benchmark::State& state) {
-  const qm::fft::LoadedWavefront e = Sample(static_cast<int>(state.range(0)));
+  const qm::wavefront::LoadedWavefront e = Sample(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     qm::image::EllipseOutline obstruction = e.obstruction;
-    auto r = qm::fft::RotateGrid(e.grid, e.outline, obstruction, 0.5236);
+    auto r = qm::wavefront::RotateGrid(e.grid, e.outline, obstruction, 0.5236);
     benchmark::DoNotOptimize(r.values.data());
   }
 }
 BENCHMARK(BM_RotateGrid)->Arg(640)->Unit(benchmark::kMillisecond);
 
 void BM_FlipHorizontal(benchmark::State& state) {
-  const qm::fft::LoadedWavefront e = Sample(static_cast<int>(state.range(0)));
+  const qm::wavefront::LoadedWavefront e = Sample(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto r = qm::fft::FlipHorizontal(e);
+    auto r = qm::wavefront::FlipHorizontal(e);
     benchmark::DoNotOptimize(r.grid.values.data());
   }
 }

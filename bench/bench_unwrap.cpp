@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "fft/phase_unwrap.h"
+#include "fourier/phase_unwrap.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void BM_UnwrapPhaseDisc(benchmark::State& state) {
   const image::EllipseOutline disc(c, c, r, r);
   ProgressSink progress;
   for (auto _ : state)
-    benchmark::DoNotOptimize(fft::UnwrapPhase(wrapped, n, disc, {}, progress));
+    benchmark::DoNotOptimize(fourier::UnwrapPhase(wrapped, n, disc, {}, progress));
 }
 
 void BM_UnwrapPhaseFile(benchmark::State& state) {
@@ -73,9 +73,9 @@ void BM_UnwrapPhaseFile(benchmark::State& state) {
   const image::EllipseOutline outline(cx, cy, r, r);
   ProgressSink progress;
   for (auto _ : state)
-    benchmark::DoNotOptimize(fft::UnwrapPhase(wrapped, n, outline, {}, progress));
+    benchmark::DoNotOptimize(fourier::UnwrapPhase(wrapped, n, outline, {}, progress));
   if (const char* output = std::getenv("QUELLMARK_UNWRAP_OUTPUT")) {
-    const fft::UnwrapResult u = fft::UnwrapPhase(wrapped, n, outline, {}, progress);
+    const fourier::UnwrapResult u = fourier::UnwrapPhase(wrapped, n, outline, {}, progress);
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(u.unwrapped.data()),
               static_cast<std::streamsize>(u.unwrapped.size() * sizeof(double)));

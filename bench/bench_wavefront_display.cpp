@@ -5,20 +5,20 @@
 #include <cmath>
 #include <complex>
 
-#include "fft/grid_fit.h"
-#include "fft/wavefront_display.h"
-#include "fft/zernike_smoothing.h"
-#include "image/fftw.h"
+#include "base/fftw.h"
+#include "wavefront/grid_fit.h"
+#include "wavefront/wavefront_display.h"
+#include "wavefront/zernike_smoothing.h"
 
 namespace {
 
 // A 640 x 640 mirror with a little of everything: tilt, focus, spherical, astigmatism and
 // a ripple no low-order fit removes.
-qm::fft::LoadedWavefront Sample(int n) {
-  qm::fft::LoadedWavefront e;
+qm::wavefront::LoadedWavefront Sample(int n) {
+  qm::wavefront::LoadedWavefront e;
   e.name = "bench";
   e.outline = qm::image::EllipseOutline(n / 2.0, n / 2.0, n / 2.0, n / 2.0);
-  e.grid = qm::fft::WavefrontGrid(n, n);
+  e.grid = qm::wavefront::WavefrontGrid(n, n);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       if (!e.outline.IsInside(x, y, 0)) continue;
@@ -31,8 +31,8 @@ qm::fft::LoadedWavefront Sample(int n) {
   return e;
 }
 
-qm::fft::TermRemoval Removal() {
-  qm::fft::TermRemoval removal;
+qm::wavefront::TermRemoval Removal() {
+  qm::wavefront::TermRemoval removal;
   for (int j : {0, 1, 2, 3, 6, 7})
     removal.nullTermEnabled[j] = true;
   removal.artificialNullZ8 = 0.8;
@@ -40,26 +40,26 @@ qm::fft::TermRemoval Removal() {
 }
 
 void BM_FitZernikesToGrid(benchmark::State& state) {
-  const qm::fft::LoadedWavefront e = Sample(static_cast<int>(state.range(0)));
+  const qm::wavefront::LoadedWavefront e = Sample(static_cast<int>(state.range(0)));
   qm::optics::ZernikeCoefficients c{};
   qm::ProgressSink quiet;
   for (auto _ : state) {
-    qm::fft::FitZernikesToGrid(e.grid, e.outline, e.obstruction, c, quiet);
+    qm::wavefront::FitZernikesToGrid(e.grid, e.outline, e.obstruction, c, quiet);
     benchmark::DoNotOptimize(c);
   }
 }
 BENCHMARK(BM_FitZernikesToGrid)->Arg(640)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeDisplayedWavefront(benchmark::State& state) {
-  const qm::fft::LoadedWavefront e = Sample(static_cast<int>(state.range(0)));
+  const qm::wavefront::LoadedWavefront e = Sample(static_cast<int>(state.range(0)));
   qm::optics::ZernikeCoefficients c{};
   qm::ProgressSink quiet;
-  qm::fft::FitZernikesToGrid(e.grid, e.outline, e.obstruction, c, quiet);
-  qm::fft::TermRemoval removal = Removal();
+  qm::wavefront::FitZernikesToGrid(e.grid, e.outline, e.obstruction, c, quiet);
+  qm::wavefront::TermRemoval removal = Removal();
   if (state.range(1)) removal.nullTermEnabled.fill(true);  // every term evaluated
-  const qm::fft::LowPassSetting off;
+  const qm::wavefront::LowPassSetting off;
   for (auto _ : state) {
-    auto r = qm::fft::ComputeDisplayedWavefront(e, c, removal, off);
+    auto r = qm::wavefront::ComputeDisplayedWavefront(e, c, removal, off);
     benchmark::DoNotOptimize(r.values.data());
   }
 }
@@ -70,15 +70,15 @@ BENCHMARK(BM_ComputeDisplayedWavefront)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ComputeDisplayedWavefrontLowPass(benchmark::State& state) {
-  const qm::fft::LoadedWavefront e = Sample(static_cast<int>(state.range(0)));
+  const qm::wavefront::LoadedWavefront e = Sample(static_cast<int>(state.range(0)));
   qm::optics::ZernikeCoefficients c{};
   qm::ProgressSink quiet;
-  qm::fft::FitZernikesToGrid(e.grid, e.outline, e.obstruction, c, quiet);
-  qm::fft::LowPassSetting lowPass;
+  qm::wavefront::FitZernikesToGrid(e.grid, e.outline, e.obstruction, c, quiet);
+  qm::wavefront::LowPassSetting lowPass;
   lowPass.enabled = true;
   lowPass.sigma = 0.05;
   for (auto _ : state) {
-    auto r = qm::fft::ComputeDisplayedWavefront(e, c, Removal(), lowPass);
+    auto r = qm::wavefront::ComputeDisplayedWavefront(e, c, Removal(), lowPass);
     benchmark::DoNotOptimize(r.values.data());
   }
 }
@@ -88,10 +88,10 @@ BENCHMARK(BM_ComputeDisplayedWavefrontLowPass)->Arg(640)->Unit(benchmark::kMilli
 // buffer and the forward and backward transforms, with plans made once outside the loop.
 void BM_TwoTransformsAndOnePass(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const qm::fft::LoadedWavefront e = Sample(n);
-  qm::image::FftwComplexBuffer data(n, n);
-  const qm::image::FftwPlan2d forward(data, qm::image::FftDirection::kForward);
-  const qm::image::FftwPlan2d backward(data, qm::image::FftDirection::kBackward);
+  const qm::wavefront::LoadedWavefront e = Sample(n);
+  qm::FftwComplexBuffer data(n, n);
+  const qm::FftwPlan2d forward(data, qm::FftDirection::kForward);
+  const qm::FftwPlan2d backward(data, qm::FftDirection::kBackward);
   for (auto _ : state) {
     for (size_t i = 0; i < e.grid.values.size(); ++i)
       data[i] = e.grid.values[i];
@@ -103,13 +103,13 @@ void BM_TwoTransformsAndOnePass(benchmark::State& state) {
 BENCHMARK(BM_TwoTransformsAndOnePass)->Arg(640)->Unit(benchmark::kMillisecond);
 
 void BM_ZernikeSmoothing(benchmark::State& state) {
-  const qm::fft::LoadedWavefront e = Sample(640);
-  qm::fft::ZernikeSmoothingInput input;
+  const qm::wavefront::LoadedWavefront e = Sample(640);
+  qm::wavefront::ZernikeSmoothingInput input;
   input.order = static_cast<int>(state.range(0));
   input.removal = Removal();
   qm::ProgressSink quiet;
   for (auto _ : state) {
-    auto r = qm::fft::SmoothWavefront(e, input, quiet);
+    auto r = qm::wavefront::SmoothWavefront(e, input, quiet);
     benchmark::DoNotOptimize(r.entry.grid.values.data());
   }
 }

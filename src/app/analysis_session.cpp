@@ -1,8 +1,8 @@
 #include "app/analysis_session.h"
 
+#include "base/text_format.h"
 #include "optics/mirror_info_dialog_model.h"
 #include "optics/null_variation_calculator.h"
-#include "optics/text_format.h"
 #include "optics/zernike_set.h"
 #include "raster/image_file.h"
 
@@ -110,7 +110,7 @@ void AnalysisSession::RefreshCurrent() {
     }
   }
   if (source == ResultSource::WavefrontList && HasWavefronts()) {
-    const fft::LoadedWavefront& entry = *wavefronts.Current();
+    const wavefront::LoadedWavefront& entry = *wavefronts.Current();
     SetTitle(entry.name);
     statusSuffix.clear();
     currentItemName = entry.name;

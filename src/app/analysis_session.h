@@ -24,31 +24,31 @@
 #include "app/session_view.h"
 #include "app/settings_store.h"
 #include "app/status_bar.h"
+#include "base/progress.h"
 #include "display/colour_scale.h"
 #include "display/contour_page.h"
 #include "display/surface_dialogs.h"
 #include "display/surface_mesh.h"
 #include "display/surface_renderer.h"
 #include "display/surface_view_state.h"
-#include "fft/fft_analysis_state.h"
-#include "fft/grid_fit.h"
-#include "fft/sidelobe.h"
-#include "fft/vortex.h"
-#include "fft/wavefront_display.h"
-#include "fft/wavefront_grid.h"
-#include "fft/wavefront_transforms.h"
+#include "fourier/fft_analysis_state.h"
+#include "fourier/sidelobe.h"
+#include "fourier/vortex.h"
 #include "fringes/calibration_pattern.h"
 #include "image/brightness_model.h"
 #include "image/image_filters.h"
 #include "image/interferogram.h"
 #include "optics/bath_astig_calculator.h"
 #include "optics/mirror_config.h"
-#include "optics/progress.h"
 #include "optics/wavefront_metrics.h"
 #include "optics/zernike_state.h"
 #include "optics/zernike_terms_dialog_model.h"
 #include "raster/argb_image.h"
 #include "raster/canvas.h"
+#include "wavefront/grid_fit.h"
+#include "wavefront/wavefront_display.h"
+#include "wavefront/wavefront_grid.h"
+#include "wavefront/wavefront_transforms.h"
 
 namespace qm::app {
 
@@ -230,7 +230,7 @@ class AnalysisSession {
       }};
 
   // ---- Wavefronts ------------------------------------------------------------------
-  fft::WavefrontList wavefronts;
+  wavefront::WavefrontList wavefronts;
   //! The last grid fit, terms 36..38 cleared: what SubtractZernikesFromGrid removes.
   optics::ZernikeCoefficients GridFitCoefficients{};
   //! The last grid fit as it came out (the inversion check reads its term 8).
@@ -239,7 +239,7 @@ class AnalysisSession {
   int EdgeIgnoreCenter = 0;   // pixels: obstruction enlarged for term removal
   double edgeScale = 1.0;     // (rx - EdgeIgnoreOutside) / rx of the current entry
   //! What the displays draw for the current wavefront: the nulled residual.
-  fft::WavefrontGrid displayedWavefront;
+  wavefront::WavefrontGrid displayedWavefront;
   //! The "Low Pass Filter" edit (1271) and the position of its spin (1275), 0 .. 100.
   std::string lowPassText = "off";
   int lowPassSpinPosition = 100;
@@ -469,14 +469,14 @@ class AnalysisSession {
   bool FitCurrentWavefront();
   //! "Rotate Wavefront" (32903): rotate or flip the current entry into a new entry, fitted
   //! and stored with its Zernike set. An angle that is not a finite number is refused.
-  void TransformWavefront(fft::WavefrontTransform transform, double angleDegrees);
+  void TransformWavefront(wavefront::WavefrontTransform transform, double angleDegrees);
   //! "Invert wavefront": the current entry's values change sign; refit; contour display.
   void InvertWavefront();
   //! What is removed from a wavefront before it is shown, from the current settings. The
   //! "Center" margin enlarges the current entry's obstruction only when it has one.
-  fft::TermRemoval CurrentTermRemoval() const;
+  wavefront::TermRemoval CurrentTermRemoval() const;
   //! The low-pass filter of the edit's text and the image filter mode.
-  fft::LowPassSetting CurrentLowPass() const;
+  wavefront::LowPassSetting CurrentLowPass() const;
   //! The low-pass spin: moves its position by `delta` (kept in 0 .. 100) and writes the
   //! position's text into the edit. Takes effect at the next "apply".
   void SpinLowPass(int delta);
@@ -514,19 +514,19 @@ class AnalysisSession {
   static constexpr const char* kFftOutOfMemoryMessage =
       "There is not enough memory for the FFT analysis.\nAnalysis aborted";
   //! Spectrum, prepared image, sidelobe selector, spike radius, filter and invert latch.
-  fft::FftAnalysisState fft;
+  fourier::FftAnalysisState fft;
   //! "Smooth Orientation" slider position, 1 … 100.
-  int smoothOrientationSlider = fft::kDefaultSmoothingSlider;
+  int smoothOrientationSlider = fourier::kDefaultSmoothingSlider;
   //! "show vortex debug": the checked "Vortex Debug" boxes run their stages.
   bool vortexDebugBoxes = false;
-  std::vector<fft::VortexDebugBox> checkedVortexDebugBoxes;
+  std::vector<fourier::VortexDebugBox> checkedVortexDebugBoxes;
   //! Pictures of the last run's checked debug stages: stage name, grey picture.
   std::vector<std::pair<std::string, raster::ArgbImage>> debugImages;
   //! "Possible unwrap errors" of the last vortex surface.
   int unwrapErrors = 0;
   //! Its count and the two pictures of the "Unwrap Errors" dialog (the error values are
   //! not kept).
-  fft::UnwrapErrorReport unwrapErrorReport;
+  fourier::UnwrapErrorReport unwrapErrorReport;
   //! The 42 coefficients fitted by the last Fourier surface, before terms were removed.
   optics::ZernikeCoefficients lastFftFit{};
   //! The last vortex surface was inverted (by the user's Yes or the invert-always latch).
@@ -563,9 +563,9 @@ class AnalysisSession {
   //! The mouse over the spectrum (spectrum pixels): finds the selector point under the
   //! cursor, which the arrow keys then move.
   void SidelobeMouseMove(double x, double y);
-  void CenterSidelobe();                                     // "Center Ellipse"
-  void SwitchSidelobes();                                    // "Switch Sidelobes"
-  void SetSidelobeFilterMode(fft::SidelobeFilterMode mode);  // "Circle" / "Half Plane"
+  void CenterSidelobe();                                         // "Center Ellipse"
+  void SwitchSidelobes();                                        // "Switch Sidelobes"
+  void SetSidelobeFilterMode(fourier::SidelobeFilterMode mode);  // "Circle" / "Half Plane"
   //! "Compute Surface" of the manual sidelobe panel. False when nothing was added.
   bool ComputeSidelobeSurface();
   //! "Central Spike Mask" spin: the radius changes by minus `delta`, never below 0.
@@ -655,8 +655,8 @@ class AnalysisSession {
   //! "Scale Offset" spin (1257): shifts the profile plot; ignored outside the profile display.
   void SpinScaleOffset(int delta);
   //! The "Vortex Debug" check boxes: which intermediate stages the vortex road shows.
-  void SetVortexDebugBox(fft::VortexDebugBox box, bool checked);
-  bool VortexDebugBoxChecked(fft::VortexDebugBox box) const;
+  void SetVortexDebugBox(fourier::VortexDebugBox box, bool checked);
+  bool VortexDebugBoxChecked(fourier::VortexDebugBox box) const;
   //! "Smooth Orientation" slider (1400), kept in 1 … 100.
   void SetSmoothOrientation(int position);
   //! A line of the Zernike list box was selected or deselected.
@@ -714,10 +714,10 @@ class AnalysisSession {
   void TermsChanged() { view_->TermsChanged(); }
   std::optional<std::string> AskZernikeSaveName();
   std::string ProposedName() const;
-  bool FitWavefront(const fft::LoadedWavefront& entry, optics::ZernikeCoefficients& fit,
+  bool FitWavefront(const wavefront::LoadedWavefront& entry, optics::ZernikeCoefficients& fit,
                     ProgressSink& progress);
   //! Fits `entry`, stores its set and adds it to the list as the current wavefront.
-  bool AddFittedWavefront(fft::LoadedWavefront entry, ProgressSink& progress);
+  bool AddFittedWavefront(wavefront::LoadedWavefront entry, ProgressSink& progress);
   void ReadWavefrontFilesJob(const std::vector<std::string>& paths, ProgressSink& progress,
                              const std::function<void(Notification)>& post);
   void WriteCoefficients(const std::string& path, const optics::ZernikeCoefficients& c);
@@ -727,7 +727,7 @@ class AnalysisSession {
   void ResetFftForNewImage();
   //! Adds a computed Fourier surface: its set, the list entry (current), the tilt-report
   //! line; wavefront source, contour display.
-  bool AddFftSurface(fft::FftSurfaceResult& result);
+  bool AddFftSurface(fourier::FftSurfaceResult& result);
   //! Draws the simulated interferogram, with `pattern` when given, into the working image.
   bool DrawSimulatedIgram(const std::optional<fringes::CalibrationPattern>& pattern);
 

@@ -47,13 +47,13 @@ void AnalysisSession::RotateWavefrontFromDialog() {
   if (!answer) return;
   switch (answer->choice) {
     case RotateAnswer::Choice::kRotate:
-      TransformWavefront(fft::WavefrontTransform::kRotate, answer->angleDegrees);
+      TransformWavefront(wavefront::WavefrontTransform::kRotate, answer->angleDegrees);
       break;
     case RotateAnswer::Choice::kFlipHorizontal:
-      TransformWavefront(fft::WavefrontTransform::kFlipHorizontal, 0);
+      TransformWavefront(wavefront::WavefrontTransform::kFlipHorizontal, 0);
       break;
     case RotateAnswer::Choice::kFlipVertical:
-      TransformWavefront(fft::WavefrontTransform::kFlipVertical, 0);
+      TransformWavefront(wavefront::WavefrontTransform::kFlipVertical, 0);
       break;
   }
 }
@@ -87,7 +87,7 @@ void AnalysisSession::ShowBrightnessDialog() {
 
 void AnalysisSession::ShowUnwrapErrors() {
   if (!HasUnwrapErrorPictures()) return;
-  fft::UnwrapErrorView view(unwrapErrorReport);
+  fourier::UnwrapErrorView view(unwrapErrorReport);
   prompter_.ShowUnwrapErrors(view);
 }
 

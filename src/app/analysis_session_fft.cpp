@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "app/analysis_session.h"
-#include "fft/fringe_transform.h"
-#include "fft/sidelobe.h"
-#include "fft/tilt_report.h"
-#include "fft/vortex.h"
+#include "base/text_format.h"
+#include "fourier/fringe_transform.h"
+#include "fourier/sidelobe.h"
+#include "fourier/tilt_report.h"
+#include "fourier/vortex.h"
 #include "fringes/simulated_igram.h"
-#include "optics/text_format.h"
 
 namespace qm::app {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 // The outline editor's tools work on the sidelobe selector for the scope of one command.
 class SidelobeTarget {
  public:
-  SidelobeTarget(image::OutlineEditor& editor, fft::FftAnalysisState& state) : editor_(editor) {
+  SidelobeTarget(image::OutlineEditor& editor, fourier::FftAnalysisState& state) : editor_(editor) {
     editor_.SetSidelobeTarget(state.sidelobeSelector, state.selectorPoints);
   }
   ~SidelobeTarget() { editor_.ClearSidelobeTarget(); }
@@ -44,11 +44,11 @@ void AnalysisSession::ResetFftForNewImage() {
 bool AnalysisSession::ComputeSpectrum() {
   if (RefuseIfBusy()) return false;
   if (!HasInterferogram()) {
-    prompter_.Message(fft::kNoImageMessage);
+    prompter_.Message(fourier::kNoImageMessage);
     return false;
   }
-  if (fft::IsLargeImageForFft(outlines.mirror.outline) &&
-      prompter_.AskYesNo(fft::kLargeImageQuestion)) {
+  if (fourier::IsLargeImageForFft(outlines.mirror.outline) &&
+      prompter_.AskYesNo(fourier::kLargeImageQuestion)) {
     CenterAndResize();
   }
   const raster::ArgbImage& picture = igram.WorkingImage();
@@ -61,13 +61,13 @@ bool AnalysisSession::ComputeSpectrum() {
   UpdateTitle();
   if (igram.CurrentChannel() == image::Channel::kAll) {
     igram.SetChannel(
-        fft::AdviseChannel(igram.WorkingImage(), image::Channel::kAll,
-                           [this](const std::string& q) { return prompter_.AskYesNo(q); }));
+        fourier::AdviseChannel(igram.WorkingImage(), image::Channel::kAll,
+                               [this](const std::string& q) { return prompter_.AskYesNo(q); }));
   }
   std::string message;
   try {
-    message = fft::ComputeSpectrum(fft, igram.WorkingImage(), igram.CurrentChannel(),
-                                   outlines.mirror.outline, outlines.obstruction.outline);
+    message = fourier::ComputeSpectrum(fft, igram.WorkingImage(), igram.CurrentChannel(),
+                                       outlines.mirror.outline, outlines.obstruction.outline);
   } catch (const std::bad_alloc&) {
     message = kFftOutOfMemoryMessage;
   }
@@ -82,12 +82,12 @@ bool AnalysisSession::ComputeSpectrum() {
 
 bool AnalysisSession::CenterAndResize() {
   if (RefuseIfBusy() || !HasInterferogram()) return false;
-  if (!fft::CenterAndResize(igram, outlines, resizeValue)) return false;
+  if (!fourier::CenterAndResize(igram, outlines, resizeValue)) return false;
   ZoomFit();
   return true;
 }
 
-bool AnalysisSession::AddFftSurface(fft::FftSurfaceResult& result) {
+bool AnalysisSession::AddFftSurface(fourier::FftSurfaceResult& result) {
   lastFftFit = result.fit;
   const std::string name = result.entry.name;
   if (!AddFittedWavefront(std::move(result.entry), progress())) {
@@ -109,7 +109,7 @@ bool AnalysisSession::ComputeVortexSurface() {
   if (RefuseIfBusy() || !fft.HasPreparedImage()) return false;
   statusSuffix.clear();
   UpdateTitle();
-  fft::VortexSurfaceRequest request;
+  fourier::VortexSurfaceRequest request;
   request.outline = outlines.mirror.outline;
   request.obstruction = outlines.obstruction.outline;
   // "Apply to Wavefront" off keeps the excluded areas in the map.
@@ -121,15 +121,15 @@ bool AnalysisSession::ComputeVortexSurface() {
   if (vortexDebugBoxes) request.debugBoxes = checkedVortexDebugBoxes;
   request.askInvert = [this](const std::string& q) { return prompter_.AskYesNo(q); };
 
-  fft::VortexSurfaceResult result;
+  fourier::VortexSurfaceResult result;
   try {
-    result = fft::ComputeVortexSurface(fft, request, progress());
+    result = fourier::ComputeVortexSurface(fft, request, progress());
   } catch (const std::bad_alloc&) {
     result.surface.message = kFftOutOfMemoryMessage;
   }
   if (result.nothingToDo) return false;
   debugImages.clear();
-  for (fft::VortexDebugOutput& d : result.debug) {
+  for (fourier::VortexDebugOutput& d : result.debug) {
     debugImages.emplace_back(d.title, std::move(d.image));
   }
   for (const auto& [title, picture] : debugImages)
@@ -214,30 +214,30 @@ void AnalysisSession::SidelobeMouseMove(double x, double y) {
 
 void AnalysisSession::CenterSidelobe() {
   if (RefuseIfBusy()) return;
-  if (fft::CenterSidelobe(fft)) Redraw();
+  if (fourier::CenterSidelobe(fft)) Redraw();
 }
 
 void AnalysisSession::SwitchSidelobes() {
   if (RefuseIfBusy() || !fft.HasSpectrum()) return;
-  fft::SwitchSidelobes(fft);
+  fourier::SwitchSidelobes(fft);
   Redraw();
 }
 
-void AnalysisSession::SetSidelobeFilterMode(fft::SidelobeFilterMode mode) {
+void AnalysisSession::SetSidelobeFilterMode(fourier::SidelobeFilterMode mode) {
   fft.filterMode = mode;
 }
 
 bool AnalysisSession::ComputeSidelobeSurface() {
-  if (RefuseIfBusy() || !fft::CanComputeSidelobeSurface(fft)) return false;
-  fft::SidelobeSurfaceRequest request;
+  if (RefuseIfBusy() || !fourier::CanComputeSidelobeSurface(fft)) return false;
+  fourier::SidelobeSurfaceRequest request;
   request.outline = outlines.mirror.outline;
   request.obstruction = outlines.obstruction.outline;
   request.mirror = mirror;
   request.nullTermEnabled = zernikes.nullTermEnabled;
   request.documentPath = igram.Label();
-  fft::FftSurfaceResult result;
+  fourier::FftSurfaceResult result;
   try {
-    result = fft::ComputeSidelobeSurface(fft, request, progress());
+    result = fourier::ComputeSidelobeSurface(fft, request, progress());
   } catch (const std::bad_alloc&) {
     result.message = kFftOutOfMemoryMessage;
   }
@@ -253,18 +253,18 @@ bool AnalysisSession::ComputeSidelobeSurface() {
 }
 
 void AnalysisSession::StepSpikeMaskRadius(int delta) {
-  fft::StepSpikeMaskRadius(fft, delta);
+  fourier::StepSpikeMaskRadius(fft, delta);
   Redraw();
 }
 
 std::string AnalysisSession::SpikeMaskText() const {
-  return fft::SpikeMaskText(fft.spikeMaskRadius, igram.Zoom(), fft.fftSize);
+  return fourier::SpikeMaskText(fft.spikeMaskRadius, igram.Zoom(), fft.fftSize);
 }
 
 void AnalysisSession::ShowInverseFft() {
   if (RefuseIfBusy() || !fft.HasSpectrum()) return;
-  const std::vector<double> values = fft::InverseFftMagnitude(fft);
-  inverseFftImage = fft::GreyImage(values, fft.fftSize, fft.fftSize);
+  const std::vector<double> values = fourier::InverseFftMagnitude(fft);
+  inverseFftImage = fourier::GreyImage(values, fft.fftSize, fft.fftSize);
   prompter_.ShowPicture("inverse fft", inverseFftImage);
   Redraw();
 }

@@ -6,17 +6,17 @@
 #include <string_view>
 
 #include "app/analysis_session.h"
+#include "base/text_format.h"
 #include "display/contour_map.h"
 #include "display/contour_page.h"
-#include "fft/grid_fit.h"
-#include "fft/wavefront_controls.h"
-#include "fft/wavefront_display.h"
 #include "image/outline_record.h"
 #include "optics/metrics_text.h"
 #include "optics/null_rules.h"
-#include "optics/text_format.h"
 #include "raster/painter_canvas.h"
 #include "raster/scaling.h"
+#include "wavefront/grid_fit.h"
+#include "wavefront/wavefront_controls.h"
+#include "wavefront/wavefront_display.h"
 
 namespace qm::app {
 namespace {
@@ -136,7 +136,7 @@ raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
   const double colourRange = colourScale.colourRange();
   const bool waves = colourScale.unitsWaves();
   if (WavefrontSourceShown()) {
-    const fft::LoadedWavefront& entry = *wavefronts.Current();
+    const wavefront::LoadedWavefront& entry = *wavefronts.Current();
     const optics::OutlineRecord outline = image::ToRecord(entry.outline);
     const int centre = CurrentTermRemoval().edgeIgnoreCenter;
     display::FftContourInput in;
@@ -205,7 +205,7 @@ raster::ArgbImage AnalysisSession::RenderSingleMapPage(int width, int height, in
 namespace {
 
 // Two sums over a grid's values that change with any edit of the grid.
-std::string GridChecksum(const fft::WavefrontGrid& g) {
+std::string GridChecksum(const wavefront::WavefrontGrid& g) {
   double sum = 0, weighted = 0;
   for (std::size_t i = 0; i < g.values.size(); ++i) {
     sum += g.values[i];
@@ -228,7 +228,7 @@ std::string FlagsText(const optics::ZernikeTermFlags& flags) {
 }  // namespace
 
 std::string AnalysisSession::FftTilesKey() const {
-  const fft::LowPassSetting lowPass = CurrentLowPass();
+  const wavefront::LowPassSetting lowPass = CurrentLowPass();
   std::string key =
       CFormat("%d|%d|%d|%.17g|%d|%.17g|%.17g|%.17g|%.17g|%.17g|%d|%d|%.17g|%d|%.17g|%.17g|",
               EdgeIgnoreOutside, EdgeIgnoreCenter, wavefronts.CurrentIndex(),
@@ -238,7 +238,7 @@ std::string AnalysisSession::FftTilesKey() const {
               lowPass.removeAverageOnly ? 1 : 0, metrics.strehl, metrics.bestConic);
   key += FlagsText(zernikes.nullTermEnabled) + "|" + FlagsText(zernikes.surfaceTermEnabled) + "|" +
          GridChecksum(displayedWavefront);
-  for (const fft::LoadedWavefront& e : wavefronts.Entries()) {
+  for (const wavefront::LoadedWavefront& e : wavefronts.Entries()) {
     key += "|" + e.name + "|" + OutlineText(e.outline) + "|" + OutlineText(e.obstruction) + "|" +
            GridChecksum(e.grid);
   }
@@ -250,29 +250,29 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
     std::string key = FftTilesKey();
     if (key == fftTilesKey_) return display::RenderFftTiles(width, height, fftTiles_);
     std::vector<display::FftTile> tiles;
-    const fft::TermRemoval removal = CurrentTermRemoval();
-    const fft::LowPassSetting lowPass = CurrentLowPass();
+    const wavefront::TermRemoval removal = CurrentTermRemoval();
+    const wavefront::LowPassSetting lowPass = CurrentLowPass();
     const int current = wavefronts.CurrentIndex();
     for (std::size_t i = 0; i < wavefronts.Size(); ++i) {
-      const fft::LoadedWavefront& entry = wavefronts.At(i);
+      const wavefront::LoadedWavefront& entry = wavefronts.At(i);
       optics::ZernikeCoefficients fit = GridFitCoefficients;
-      fft::WavefrontGrid shown;
+      wavefront::WavefrontGrid shown;
       if (static_cast<int>(i) == current) {
         shown = displayedWavefront;
       } else {
         ProgressSink quiet;
         fit = {};
-        if (fft::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, fit, quiet) !=
-            fft::FitStatus::kOk) {
+        if (wavefront::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, fit,
+                                         quiet) != wavefront::FitStatus::kOk) {
           tiles.push_back({{}, display::FftMapCaption(entry.name, NAN, NAN)});
           continue;
         }
         fit[36] = fit[37] = fit[38] = 0.0;
         try {
-          shown = fft::ComputeDisplayedWavefront(entry, fit, removal, lowPass);
+          shown = wavefront::ComputeDisplayedWavefront(entry, fit, removal, lowPass);
         } catch (const std::exception&) {
-          shown = fft::SubtractZernikesFromGrid(entry.grid, entry.outline, entry.obstruction, fit,
-                                                0, optics::kZernikeTermCount, removal);
+          shown = wavefront::SubtractZernikesFromGrid(entry.grid, entry.outline, entry.obstruction,
+                                                      fit, 0, optics::kZernikeTermCount, removal);
         }
       }
       const optics::OutlineRecord outline = image::ToRecord(entry.outline);
@@ -301,7 +301,7 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
         mi.mirror = mirror;
         mi.bath = bath;
         mi.lambdaScale = lambdaScale;
-        mi.rhoMax = fft::EdgeScale(entry.outline.radiusX, EdgeIgnoreOutside);
+        mi.rhoMax = wavefront::EdgeScale(entry.outline.radiusX, EdgeIgnoreOutside);
         m.gridRms = picture.gridRms;
         optics::ComputeMetrics(mi, m);
       }

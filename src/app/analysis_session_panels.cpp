@@ -28,13 +28,13 @@ void AnalysisSession::SpinScaleOffset(int delta) {
   Redraw();
 }
 
-void AnalysisSession::SetVortexDebugBox(fft::VortexDebugBox box, bool checked) {
+void AnalysisSession::SetVortexDebugBox(fourier::VortexDebugBox box, bool checked) {
   auto& boxes = checkedVortexDebugBoxes;
   boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
   if (checked) boxes.push_back(box);
 }
 
-bool AnalysisSession::VortexDebugBoxChecked(fft::VortexDebugBox box) const {
+bool AnalysisSession::VortexDebugBoxChecked(fourier::VortexDebugBox box) const {
   const auto& boxes = checkedVortexDebugBoxes;
   return std::find(boxes.begin(), boxes.end(), box) != boxes.end();
 }

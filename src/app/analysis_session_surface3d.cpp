@@ -54,7 +54,7 @@ bool AnalysisSession::UpdateSurfaceMesh() {
 void AnalysisSession::RebuildSurfaceMesh() {
   const bool grid = WavefrontMeshWanted();
   if (grid) {
-    const fft::LoadedWavefront* entry = wavefronts.Current();
+    const wavefront::LoadedWavefront* entry = wavefronts.Current();
     if (!entry) return;  // nothing to build from: the previous mesh stays
     display::GridSurfaceInputs in;
     in.grid = &displayedWavefront;

@@ -5,12 +5,12 @@
 #include <exception>
 
 #include "app/analysis_session.h"
-#include "fft/fft_outline_file.h"
-#include "fft/wavefront_controls.h"
-#include "fft/wavefront_file.h"
-#include "fft/zernike_smoothing.h"
+#include "base/text_format.h"
+#include "fourier/fft_outline_file.h"
 #include "image/outline_record.h"
-#include "optics/text_format.h"
+#include "wavefront/wavefront_controls.h"
+#include "wavefront/wavefront_file.h"
+#include "wavefront/zernike_smoothing.h"
 
 namespace qm::app {
 namespace {
@@ -27,8 +27,8 @@ std::string AnalysisSession::ProposedName() const {
   return dot == std::string::npos ? title_ : title_.substr(0, dot);
 }
 
-fft::TermRemoval AnalysisSession::CurrentTermRemoval() const {
-  fft::TermRemoval r;
+wavefront::TermRemoval AnalysisSession::CurrentTermRemoval() const {
+  wavefront::TermRemoval r;
   r.artificialNullZ8 = mirror.ArtificialNullZ8();
   r.bathAstigWaves = bath.astigWaves;
   r.removeBath = bath.removeFromAnalysis;
@@ -36,21 +36,22 @@ fft::TermRemoval AnalysisSession::CurrentTermRemoval() const {
   r.edgeIgnoreOutside = EdgeIgnoreOutside;
   // An entry without obstruction has an empty ellipse at the origin: enlarging that would
   // mask a disc of the map that nothing obstructs.
-  const fft::LoadedWavefront* entry = wavefronts.Current();
+  const wavefront::LoadedWavefront* entry = wavefronts.Current();
   r.edgeIgnoreCenter = entry && entry->obstruction.radiusX != 0 ? EdgeIgnoreCenter : 0;
   return r;
 }
 
-fft::LowPassSetting AnalysisSession::CurrentLowPass() const {
-  return fft::ParseLowPassText(lowPassText, filter.kind() == image::FilterKind::kAverageRemoval);
+wavefront::LowPassSetting AnalysisSession::CurrentLowPass() const {
+  return wavefront::ParseLowPassText(lowPassText,
+                                     filter.kind() == image::FilterKind::kAverageRemoval);
 }
 
 // The 42-term fit as every wavefront producer stores it: terms 36 to 38 are not kept.
-bool AnalysisSession::FitWavefront(const fft::LoadedWavefront& entry,
+bool AnalysisSession::FitWavefront(const wavefront::LoadedWavefront& entry,
                                    optics::ZernikeCoefficients& fit, ProgressSink& progress) {
   optics::ZernikeCoefficients raw = fit;
-  if (fft::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, raw, progress) !=
-      fft::FitStatus::kOk) {
+  if (wavefront::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, raw, progress) !=
+      wavefront::FitStatus::kOk) {
     prompter_.Message(FillIn(kSingularFit, entry.name));
     return false;
   }
@@ -61,7 +62,7 @@ bool AnalysisSession::FitWavefront(const fft::LoadedWavefront& entry,
 }
 
 bool AnalysisSession::FitCurrentWavefront() {
-  const fft::LoadedWavefront* entry = wavefronts.Current();
+  const wavefront::LoadedWavefront* entry = wavefronts.Current();
   if (!entry || !RefitNeeded) return entry != nullptr;
   statusBar.SetPaneText(0, "Computing Zernikes Step 1");
   optics::ZernikeCoefficients fit = GridFitCoefficients;
@@ -77,20 +78,20 @@ bool AnalysisSession::FitCurrentWavefront() {
 }
 
 void AnalysisSession::BuildDisplayedWavefront() {
-  const fft::LoadedWavefront* entry = wavefronts.Current();
+  const wavefront::LoadedWavefront* entry = wavefronts.Current();
   if (!entry) return;
   // A failed fit was reported and keeps the previous coefficients; the residual is still
   // this entry's, so the displays never show another map.
   const bool fitted = FitCurrentWavefront();
-  const fft::TermRemoval removal = CurrentTermRemoval();
+  const wavefront::TermRemoval removal = CurrentTermRemoval();
   try {
-    displayedWavefront =
-        fft::ComputeDisplayedWavefront(*entry, GridFitCoefficients, removal, CurrentLowPass());
+    displayedWavefront = wavefront::ComputeDisplayedWavefront(*entry, GridFitCoefficients, removal,
+                                                              CurrentLowPass());
   } catch (const std::exception& e) {
     prompter_.Message(std::string("The low pass filter could not run: ") + e.what());
-    displayedWavefront =
-        fft::SubtractZernikesFromGrid(entry->grid, entry->outline, entry->obstruction,
-                                      GridFitCoefficients, 0, optics::kZernikeTermCount, removal);
+    displayedWavefront = wavefront::SubtractZernikesFromGrid(
+        entry->grid, entry->outline, entry->obstruction, GridFitCoefficients, 0,
+        optics::kZernikeTermCount, removal);
   }
   if (fitted) {
     optics::ZernikeSet set;
@@ -100,7 +101,7 @@ void AnalysisSession::BuildDisplayedWavefront() {
     set.obstruction = image::ToRecord(entry->obstruction);
     zernikes.sets.AddZernikeSet(std::move(set));
   }
-  edgeScale = fft::EdgeScale(entry->outline.radiusX, EdgeIgnoreOutside);
+  edgeScale = wavefront::EdgeScale(entry->outline.radiusX, EdgeIgnoreOutside);
   const optics::OutlineRecord outline = image::ToRecord(entry->outline);
   metrics.gridRms = optics::GridRms(
       {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height}, outline,
@@ -122,7 +123,7 @@ void AnalysisSession::RebuildWavefrontDisplay() {
 
 void AnalysisSession::SpinLowPass(int delta) {
   lowPassSpinPosition = std::clamp(lowPassSpinPosition + delta, 0, 100);
-  lowPassText = fft::LowPassEditText(lowPassSpinPosition);
+  lowPassText = wavefront::LowPassEditText(lowPassSpinPosition);
 }
 
 void AnalysisSession::SetLowPassText(const std::string& text) {
@@ -138,10 +139,10 @@ void AnalysisSession::ApplyLowPassFilter() {
 void AnalysisSession::SpinEdgeIgnoreOutside(int delta) {
   if (RefuseIfBusy() || !HasWavefronts()) return;
   const image::EllipseOutline& o = wavefronts.Current()->outline;
-  EdgeIgnoreOutside = fft::StepEdgeIgnoreOutside(EdgeIgnoreOutside, delta);
-  edgeScale = fft::EdgeScale(o.radiusX, EdgeIgnoreOutside);
+  EdgeIgnoreOutside = wavefront::StepEdgeIgnoreOutside(EdgeIgnoreOutside, delta);
+  edgeScale = wavefront::EdgeScale(o.radiusX, EdgeIgnoreOutside);
   edgeIgnoreOutsideText =
-      fft::EdgeIgnoreOutsideText(EdgeIgnoreOutside, mirror.diameter, o.radiusX, o.radiusY);
+      wavefront::EdgeIgnoreOutsideText(EdgeIgnoreOutside, mirror.diameter, o.radiusX, o.radiusY);
   RefitNeeded = true;
   Defer(DeferredAction::kEdgeMargins, kEdgeMarginsDelayMs);
 }
@@ -149,9 +150,9 @@ void AnalysisSession::SpinEdgeIgnoreOutside(int delta) {
 void AnalysisSession::SpinEdgeIgnoreCenter(int delta) {
   if (RefuseIfBusy() || !HasWavefronts()) return;
   const image::EllipseOutline& o = wavefronts.Current()->outline;
-  EdgeIgnoreCenter = fft::StepEdgeIgnoreCenter(EdgeIgnoreCenter, delta);
+  EdgeIgnoreCenter = wavefront::StepEdgeIgnoreCenter(EdgeIgnoreCenter, delta);
   edgeIgnoreCenterText =
-      fft::EdgeIgnoreCenterText(EdgeIgnoreCenter, mirror.diameter, o.radiusX, o.radiusY);
+      wavefront::EdgeIgnoreCenterText(EdgeIgnoreCenter, mirror.diameter, o.radiusX, o.radiusY);
   RefitNeeded = true;
   Defer(DeferredAction::kEdgeMargins, kEdgeMarginsDelayMs);
 }
@@ -189,13 +190,13 @@ void AnalysisSession::ReadWavefrontFilesJob(const std::vector<std::string>& path
   for (const std::string& path : paths) {
     if (progress.Cancelled()) break;
     progress.Text(path);
-    fft::WavefrontFileContent c;
+    wavefront::WavefrontFileContent c;
     std::string reason;
-    const fft::WavefrontReadStatus status =
-        fft::ReadWavefrontFile(path, c, progress, fft::WavefrontProgress::kPercent, &reason);
-    if (status == fft::WavefrontReadStatus::kCancelled) break;
-    if (status == fft::WavefrontReadStatus::kInvalid) {
-      prompter_.Message(FillIn(fft::kInvalidWavefrontFileMessage, path));
+    const wavefront::WavefrontReadStatus status = wavefront::ReadWavefrontFile(
+        path, c, progress, wavefront::WavefrontProgress::kPercent, &reason);
+    if (status == wavefront::WavefrontReadStatus::kCancelled) break;
+    if (status == wavefront::WavefrontReadStatus::kInvalid) {
+      prompter_.Message(FillIn(wavefront::kInvalidWavefrontFileMessage, path));
       continue;
     }
     // The mirror data the map was measured with, against the configuration.
@@ -226,22 +227,22 @@ void AnalysisSession::ReadWavefrontFilesJob(const std::vector<std::string>& path
     }
     if (progress.Cancelled()) break;
 
-    fft::LoadedWavefront entry;
+    wavefront::LoadedWavefront entry;
     entry.name = path;
-    fft::DefaultFileGeometry(c, mirror.obstruction, mirror.diameter, entry.outline,
-                             entry.obstruction);
+    wavefront::DefaultFileGeometry(c, mirror.obstruction, mirror.diameter, entry.outline,
+                                   entry.obstruction);
     entry.grid = std::move(c.grid);
 
     optics::ZernikeCoefficients fit{};
     if (!FitWavefront(entry, fit, progress)) continue;
     // Piston, tilts and focus come off the stored map when their null flags are set; the
     // display's edge margins are not applied to stored data.
-    fft::TermRemoval removal;
+    wavefront::TermRemoval removal;
     removal.nullTermEnabled = zernikes.nullTermEnabled;
     for (int k = 0; k <= 3; ++k) {
       if (!zernikes.nullTermEnabled[k]) continue;
-      entry.grid = fft::SubtractZernikesFromGrid(entry.grid, entry.outline, entry.obstruction, fit,
-                                                 k, k + 1, removal);
+      entry.grid = wavefront::SubtractZernikesFromGrid(entry.grid, entry.outline, entry.obstruction,
+                                                       fit, k, k + 1, removal);
     }
     if (!AddFittedWavefront(std::move(entry), progress)) continue;
     currentItemName = path;
@@ -269,20 +270,20 @@ void AnalysisSession::SaveWavefrontFile() {
 
 bool AnalysisSession::SaveWavefrontFile(const std::string& path) {
   if (RefuseIfBusy()) return false;
-  const fft::LoadedWavefront* entry = wavefronts.Current();
+  const wavefront::LoadedWavefront* entry = wavefronts.Current();
   if (!entry) return false;
   // The worker gets its own copy: the list may change once the job has finished.
-  fft::LoadedWavefront copy = *entry;
+  wavefront::LoadedWavefront copy = *entry;
   const double d = mirror.diameter, r = mirror.roc, l = mirror.wavelengthNm;
   Job job;
   job.name = "Save FFT WaveFront";
   job.run = [this, path, copy = std::move(copy), d, r, l](
                 ProgressSink& progress, const std::function<void(Notification)>& post) {
     progress.Text(CFormat("Saving: %s", path.c_str()));
-    const std::string text =
-        fft::FormatWavefrontFile(copy.grid, copy.outline, copy.obstruction, d, r, l, progress);
+    const std::string text = wavefront::FormatWavefrontFile(copy.grid, copy.outline,
+                                                            copy.obstruction, d, r, l, progress);
     std::string error;
-    if (!fft::WriteWavefrontFile(path, text, &error)) {
+    if (!wavefront::WriteWavefrontFile(path, text, &error)) {
       prompter_.Message("Could not write " + path + "\n" + error);
     }
     post({NotifyTarget::kSession, kHideProgressMessage, 0, 0, {}});
@@ -294,7 +295,7 @@ bool AnalysisSession::SaveWavefrontFile(const std::string& path) {
 
 namespace qm::app {
 
-bool AnalysisSession::AddFittedWavefront(fft::LoadedWavefront entry, ProgressSink& progress) {
+bool AnalysisSession::AddFittedWavefront(wavefront::LoadedWavefront entry, ProgressSink& progress) {
   optics::ZernikeCoefficients fit{};
   if (!FitWavefront(entry, fit, progress)) return false;
   optics::ZernikeSet set;
@@ -310,13 +311,15 @@ bool AnalysisSession::AddFittedWavefront(fft::LoadedWavefront entry, ProgressSin
   return true;
 }
 
-void AnalysisSession::TransformWavefront(fft::WavefrontTransform transform, double angleDegrees) {
+void AnalysisSession::TransformWavefront(wavefront::WavefrontTransform transform,
+                                         double angleDegrees) {
   if (RefuseIfBusy() || !HasWavefronts()) return;
   if (!std::isfinite(angleDegrees)) {
     prompter_.Message("The angle is not a number.");
     return;
   }
-  fft::LoadedWavefront e = fft::TransformWavefront(*wavefronts.Current(), transform, angleDegrees);
+  wavefront::LoadedWavefront e =
+      wavefront::TransformWavefront(*wavefronts.Current(), transform, angleDegrees);
   if (!AddFittedWavefront(std::move(e), progress())) return;
   progressDialog.Hide();
   RefitNeeded = true;
@@ -326,7 +329,7 @@ void AnalysisSession::TransformWavefront(fft::WavefrontTransform transform, doub
 
 void AnalysisSession::InvertWavefront() {
   if (RefuseIfBusy() || !HasWavefronts()) return;
-  fft::InvertWavefront(wavefronts.Current()->grid);
+  wavefront::InvertWavefront(wavefronts.Current()->grid);
   RefitNeeded = true;
   meshStale = true;
   displayMode = DisplayMode::Contour;
@@ -335,12 +338,12 @@ void AnalysisSession::InvertWavefront() {
 
 void AnalysisSession::ZernikeSmoothing() {
   if (RefuseIfBusy() || !HasWavefronts()) return;
-  fft::ZernikeSmoothingDialogModel model;
+  wavefront::ZernikeSmoothingDialogModel model;
   if (!prompter_.RunZernikeSmoothing(model)) return;
   // Order 6 evaluates the current entry's own fit: make sure the coefficients are its.
   RefitNeeded = true;
   if (!FitCurrentWavefront()) return;
-  fft::ZernikeSmoothingInput input;
+  wavefront::ZernikeSmoothingInput input;
   input.order = model.SelectedOrder();
   input.current = zernikes.live;
   input.surfaceTermEnabled = zernikes.surfaceTermEnabled;
@@ -356,9 +359,9 @@ void AnalysisSession::ZernikeSmoothing() {
   // The worker smooths a copy; the list changes only when the result is complete.
   job.run = [this, entry = *wavefronts.Current(), input](
                 ProgressSink& progress, const std::function<void(Notification)>& post) {
-    fft::ZernikeSmoothingResult r = fft::SmoothWavefront(entry, input, progress);
+    wavefront::ZernikeSmoothingResult r = wavefront::SmoothWavefront(entry, input, progress);
     if (progress.Cancelled()) return;
-    if (r.status != fft::SmoothingStatus::kOk) {
+    if (r.status != wavefront::SmoothingStatus::kOk) {
       prompter_.Message(FillIn(kSingularFit, entry.name));
       return;
     }
@@ -406,13 +409,13 @@ void AnalysisSession::SaveFftOutlines() {
 }
 
 bool AnalysisSession::SaveFftOutlines(const std::string& path) {
-  fft::FftOutlines o;
+  fourier::FftOutlines o;
   o.mirror = outlines.mirror.outline;
   o.sidelobe = fft.sidelobeSelector;
   o.hasObstruction = true;
   o.obstruction = outlines.obstruction.outline;
   std::string error;
-  if (!fft::SaveFftOutlines(path, o, &error)) {
+  if (!fourier::SaveFftOutlines(path, o, &error)) {
     prompter_.Message("Could not write " + path + "\n" + error);
     return false;
   }
@@ -427,10 +430,10 @@ void AnalysisSession::ReadFftOutlines() {
 }
 
 bool AnalysisSession::ReadFftOutlines(const std::string& path) {
-  fft::FftOutlines o;
+  fourier::FftOutlines o;
   std::string error;
-  if (!fft::ReadFftOutlines(path, o, &error)) {
-    prompter_.Message(FillIn(fft::kInvalidOutlineFileMessage, path));
+  if (!fourier::ReadFftOutlines(path, o, &error)) {
+    prompter_.Message(FillIn(fourier::kInvalidOutlineFileMessage, path));
     return false;
   }
   // The polylines are taken as they stand; the clicked edge points stay.

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "app/analysis_session.h"
-#include "optics/text_format.h"
+#include "base/text_format.h"
 #include "optics/zernike_file.h"
 
 namespace qm::app {

@@ -418,12 +418,12 @@ CommandCatalogue::CommandCatalogue() {
                !s.fft.sidelobeSelector.polyline.empty();
       }));
   panel(toggle(
-      1305, "Circle", [](S& s) { s.SetSidelobeFilterMode(fft::SidelobeFilterMode::kCircle); },
-      [](const S& s) { return s.fft.filterMode == fft::SidelobeFilterMode::kCircle; }));
+      1305, "Circle", [](S& s) { s.SetSidelobeFilterMode(fourier::SidelobeFilterMode::kCircle); },
+      [](const S& s) { return s.fft.filterMode == fourier::SidelobeFilterMode::kCircle; }));
   panel(toggle(
       1306, "Half Plane",
-      [](S& s) { s.SetSidelobeFilterMode(fft::SidelobeFilterMode::kHalfPlane); },
-      [](const S& s) { return s.fft.filterMode == fft::SidelobeFilterMode::kHalfPlane; }));
+      [](S& s) { s.SetSidelobeFilterMode(fourier::SidelobeFilterMode::kHalfPlane); },
+      [](const S& s) { return s.fft.filterMode == fourier::SidelobeFilterMode::kHalfPlane; }));
   panel(session(
       1444, "View", [](S& s) { s.ShowUnwrapErrors(); },
       [](const S& s) { return s.HasUnwrapErrorPictures(); }));

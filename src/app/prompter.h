@@ -24,10 +24,13 @@ namespace qm::image {
 class BrightnessModel;
 }  // namespace qm::image
 
-namespace qm::fft {
+namespace qm::wavefront {
 class ZernikeSmoothingDialogModel;
+}  // namespace qm::wavefront
+
+namespace qm::fourier {
 class UnwrapErrorView;
-}  // namespace qm::fft
+}  // namespace qm::fourier
 
 namespace qm::fringes {
 struct CalibrationPattern;
@@ -131,7 +134,7 @@ class Prompter {
   virtual void ShowBrightnessDialog(image::BrightnessModel& /*model*/,
                                     const ModelessHooks& /*hooks*/) {}
   //! "Unwrap Errors", modal, bound to `view` (which picture, scroll positions).
-  virtual void ShowUnwrapErrors(fft::UnwrapErrorView& /*view*/) {}
+  virtual void ShowUnwrapErrors(fourier::UnwrapErrorView& /*view*/) {}
   //! "Tilt Report", modal: a multi-line text that "OK" and "Cancel" only close.
   virtual void ShowTiltReport(const std::string& /*text*/) {}
   //! A picture in a window of its own with `title` as caption, modeless: a stage of the
@@ -144,7 +147,7 @@ class Prompter {
   virtual bool RunBathCalculator(optics::BathAstigCalculatorModel&) { return false; }
   virtual bool RunNullVariation(optics::NullVariationModel&) { return false; }
   //! "FFT Zernike Smoothing ": the order to smooth with.
-  virtual bool RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel&) { return false; }
+  virtual bool RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel&) { return false; }
   //! "Height": true for "OK". Its "Save as Default" button writes the fields through
   //! `model.SaveAsDefault(settings)` and shows the message that call returns, if any.
   virtual bool RunHeightDialog(display::HeightDialogModel& /*model*/,

@@ -81,7 +81,7 @@ void ScriptedPrompter::ShowBrightnessDialog(image::BrightnessModel& m, const Mod
   if (brightnessDialog) brightnessDialog(m, hooks);
 }
 
-void ScriptedPrompter::ShowUnwrapErrors(fft::UnwrapErrorView& view) {
+void ScriptedPrompter::ShowUnwrapErrors(fourier::UnwrapErrorView& view) {
   ++unwrapErrorsShown;
   if (unwrapErrors) unwrapErrors(view);
 }
@@ -106,7 +106,7 @@ bool ScriptedPrompter::RunNullVariation(optics::NullVariationModel& m) {
   return nullVariation ? nullVariation(m) : false;
 }
 
-bool ScriptedPrompter::RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& m) {
+bool ScriptedPrompter::RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel& m) {
   return zernikeSmoothing ? zernikeSmoothing(m) : false;
 }
 

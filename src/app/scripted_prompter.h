@@ -40,7 +40,7 @@ class ScriptedPrompter : public Prompter {
   std::function<void(image::BrightnessModel&, const ModelessHooks&)> brightnessDialog;
   int brightnessDialogShown = 0;
   // The modal "Unwrap Errors" dialog: called with its view each time.
-  std::function<void(fft::UnwrapErrorView&)> unwrapErrors;
+  std::function<void(fourier::UnwrapErrorView&)> unwrapErrors;
   int unwrapErrorsShown = 0;
   std::vector<std::string> tiltReports;
   std::vector<std::pair<std::string, raster::ArgbImage>> pictures;
@@ -48,7 +48,7 @@ class ScriptedPrompter : public Prompter {
   std::function<bool(optics::MirrorInfoDialogModel&)> mirrorInfo;
   std::function<bool(optics::BathAstigCalculatorModel&)> bathCalculator;
   std::function<bool(optics::NullVariationModel&)> nullVariation;
-  std::function<bool(fft::ZernikeSmoothingDialogModel&)> zernikeSmoothing;
+  std::function<bool(wavefront::ZernikeSmoothingDialogModel&)> zernikeSmoothing;
   std::function<bool(display::HeightDialogModel&, display::SurfaceSettings&)> heightDialog;
   // The modeless lighting dialog: called each time it is shown; `lightingDialogShown`
   // counts those calls.
@@ -77,13 +77,13 @@ class ScriptedPrompter : public Prompter {
   std::optional<WavelengthAnswer> AskWavelength(double proposedNm) override;
   std::optional<double> AskThreshold(double proposed) override;
   void ShowBrightnessDialog(image::BrightnessModel& m, const ModelessHooks& hooks) override;
-  void ShowUnwrapErrors(fft::UnwrapErrorView& view) override;
+  void ShowUnwrapErrors(fourier::UnwrapErrorView& view) override;
   void ShowTiltReport(const std::string& text) override;
   void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
   bool RunMirrorInfo(optics::MirrorInfoDialogModel& m) override;
   bool RunBathCalculator(optics::BathAstigCalculatorModel& m) override;
   bool RunNullVariation(optics::NullVariationModel& m) override;
-  bool RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& m) override;
+  bool RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel& m) override;
   bool RunHeightDialog(display::HeightDialogModel& m, display::SurfaceSettings& s) override;
   void RunLightingDialog(display::LightingDialogModel& m) override;
   bool AskReplaceMirrorData(const optics::MirrorDataWarning& w) override;

@@ -6,11 +6,11 @@
 #include <ostream>
 #include <system_error>
 
+#include "base/text_format.h"
 #include "cli/cli.h"
 #include "cli/json_writer.h"
 #include "cli/picture_output.h"
-#include "fft/fringe_transform.h"
-#include "optics/text_format.h"
+#include "fourier/fringe_transform.h"
 
 namespace qm::cli {
 
@@ -44,7 +44,7 @@ int ApplyMirrorOptions(const MirrorOptions& options, app::AnalysisSession& sessi
   return kOk;
 }
 
-double GridPv(const fft::WavefrontGrid& grid) {
+double GridPv(const wavefront::WavefrontGrid& grid) {
   double lo = std::numeric_limits<double>::infinity();
   double hi = -lo;
   for (double v : grid.values) {
@@ -108,10 +108,10 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   // few N x N complex arrays: refuse what would take gigabytes rather than let the
   // allocation decide. The large-image resize (answered by --resize) brings N down to
   // about the resize value first.
-  const bool resizes = o.resize && fft::IsLargeImageForFft(session.outlines.mirror.outline);
+  const bool resizes = o.resize && fourier::IsLargeImageForFft(session.outlines.mirror.outline);
   if (o.resize && !resizes) {
     err << "quellmark-cli: --resize has no effect: the mirror radius is not above "
-        << FormatGeneral(fft::kLargeImageRadius) << " pixels, so no resize is offered\n";
+        << FormatGeneral(fourier::kLargeImageRadius) << " pixels, so no resize is offered\n";
   }
   const raster::ArgbImage& picture = session.igram.WorkingImage();
   const int n = std::max(picture.width, picture.height);
@@ -121,7 +121,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
         "(%s GB of memory); crop it%s\n",
         picture.width, picture.height, n, n, kMaxFftSide, kMaxFftSide,
         FormatGeneral(kFftBytesPerElement * n * static_cast<double>(n) / 1e9, 3).c_str(),
-        fft::IsLargeImageForFft(session.outlines.mirror.outline) ? " or give --resize PX" : "");
+        fourier::IsLargeImageForFft(session.outlines.mirror.outline) ? " or give --resize PX" : "");
     return kFailed;
   }
 
@@ -155,7 +155,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
     }
   }
 
-  const fft::LoadedWavefront* entry = session.wavefronts.Current();
+  const wavefront::LoadedWavefront* entry = session.wavefronts.Current();
   if (!entry) return Stopped(prompter, prompter.messageCount(), err, "no surface was added");
   report.image = o.image;
   report.fftSize = session.fft.fftSize;

@@ -52,7 +52,7 @@ int AnalyzeInSession(const AnalyzeOptions& options, app::AnalysisSession& sessio
 
 //! PV of a displayed grid over its cells that hold data (not 0.0), in grid units; 0 when
 //! there are none.
-double GridPv(const fft::WavefrontGrid& grid);
+double GridPv(const wavefront::WavefrontGrid& grid);
 
 //! The report as one JSON object (one line).
 std::string ReportJson(const AnalysisReport& report);

@@ -1,7 +1,7 @@
 #include "cli/answering_prompter.h"
 
-#include "fft/fringe_transform.h"
-#include "fft/vortex.h"
+#include "fourier/fringe_transform.h"
+#include "fourier/vortex.h"
 
 namespace qm::cli {
 
@@ -17,13 +17,13 @@ void AnsweringPrompter::Message(const std::string& text) {
 
 bool AnsweringPrompter::AskYesNo(const std::string& text) {
   bool yes = false;  // a question the flags do not answer gets the safe answer
-  if (text == fft::kLargeImageQuestion) {
+  if (text == fourier::kLargeImageQuestion) {
     yes = answers_.resizeLargeImage;
-  } else if (text == fft::kRedChannelQuestion) {
+  } else if (text == fourier::kRedChannelQuestion) {
     yes = answers_.useRedChannel;
-  } else if (text == fft::kGreenChannelQuestion) {
+  } else if (text == fourier::kGreenChannelQuestion) {
     yes = answers_.useGreenChannel;
-  } else if (text == fft::kInvertQuestion) {
+  } else if (text == fourier::kInvertQuestion) {
     yes = answers_.invert;
   }
   std::lock_guard lock(mutex_);

@@ -9,15 +9,15 @@
 #include <ostream>
 
 #include "app/analysis_session.h"
+#include "base/fftw.h"
+#include "base/text_format.h"
 #include "cli/analyze_command.h"
 #include "cli/answering_prompter.h"
 #include "cli/cli_options.h"
 #include "cli/demo_command.h"
 #include "cli/settings_snapshot.h"
 #include "cli/simulate_command.h"
-#include "image/fftw.h"
 #include "optics/mirror_config.h"
-#include "optics/text_format.h"
 
 namespace qm::cli {
 namespace {
@@ -155,8 +155,8 @@ void PrintMirror(std::ostream& out, const optics::MirrorConfig& m, double lambda
 
 int TuneFft(std::ostream& out, std::ostream& err) {
   std::string error;
-  const bool ok = image::TuneFft(
-      image::DefaultTuneSizes(),
+  const bool ok = qm::TuneFft(
+      DefaultTuneSizes(),
       [&](int n) { out << "Planning " << n << " x " << n << " (FFTW_MEASURE)\n"
                        << std::flush; },
       &error);
@@ -164,7 +164,7 @@ int TuneFft(std::ostream& out, std::ostream& err) {
     err << "quellmark-cli: tune-fft failed: " << error << "\n";
     return kFailed;
   }
-  out << "FFTW wisdom written to " << image::FftwWisdomPath() << "\n";
+  out << "FFTW wisdom written to " << FftwWisdomPath() << "\n";
   return kOk;
 }
 

@@ -285,8 +285,8 @@ bool ParseAnalyze(Parser& p, AnalyzeOptions& o) {
       o.sidelobe = std::make_pair(x, y);
     } else if (a == "--circle" || a == "--half-plane") {
       if (o.filterMode) return p.Fail("give only one of --circle and --half-plane");
-      o.filterMode =
-          a == "--circle" ? fft::SidelobeFilterMode::kCircle : fft::SidelobeFilterMode::kHalfPlane;
+      o.filterMode = a == "--circle" ? fourier::SidelobeFilterMode::kCircle
+                                     : fourier::SidelobeFilterMode::kHalfPlane;
     } else if (a == "--wft") {
       if (!p.First(a) || !p.Value(a, o.wftFile)) return false;
     } else if (a == "--zrn") {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "fft/fft_analysis_state.h"
+#include "fourier/fft_analysis_state.h"
 #include "image/channel.h"
 #include "optics/mirror_config.h"
 
@@ -79,10 +79,10 @@ struct AnalyzeOptions {
   std::optional<int> spikeMask;           // --spike-mask R, spectrum pixels
   std::optional<int> smoothOrientation;   // --smooth-orientation P, slider 1 … 100
   bool invert = true;                     // --invert yes|no
-  std::optional<std::pair<double, double>> sidelobe;  // --sidelobe X,Y (spectrum pixels)
-  std::optional<fft::SidelobeFilterMode> filterMode;  // --circle / --half-plane
-  std::string wftFile;                                // --wft OUT.wft
-  std::string zrnFile;                                // --zrn OUT.zrn
+  std::optional<std::pair<double, double>> sidelobe;      // --sidelobe X,Y (spectrum pixels)
+  std::optional<fourier::SidelobeFilterMode> filterMode;  // --circle / --half-plane
+  std::string wftFile;                                    // --wft OUT.wft
+  std::string zrnFile;                                    // --zrn OUT.zrn
   PictureOptions pictures;
   bool json = false;
 };

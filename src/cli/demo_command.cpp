@@ -4,9 +4,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "base/text_format.h"
 #include "cli/cli.h"
 #include "cli/settings_snapshot.h"
-#include "optics/text_format.h"
 #include "raster/image_file.h"
 
 namespace qm::cli {
@@ -34,12 +34,12 @@ DemoSetup BundledDemo() {
 }
 
 AnalysisReport TrueFigures(const optics::ZernikeCoefficients& c, const optics::MirrorConfig& mirror,
-                           const fft::LoadedWavefront& recovered) {
-  fft::LoadedWavefront truth;
+                           const wavefront::LoadedWavefront& recovered) {
+  wavefront::LoadedWavefront truth;
   truth.name = "true surface";
   truth.outline = recovered.outline;
   truth.obstruction = recovered.obstruction;
-  truth.grid = fft::WavefrontGrid(recovered.grid.width, recovered.grid.height);
+  truth.grid = wavefront::WavefrontGrid(recovered.grid.width, recovered.grid.height);
   const image::EllipseOutline& o = truth.outline;
   for (int y = 0; y < truth.grid.height; ++y) {
     for (int x = 0; x < truth.grid.width; ++x) {

@@ -25,7 +25,7 @@ DemoSetup BundledDemo();
 //! as an analysed wavefront is, so that RMS, PV, Strehl and conic are computed alike.
 AnalysisReport TrueFigures(const optics::ZernikeCoefficients& coefficients,
                            const optics::MirrorConfig& mirror,
-                           const fft::LoadedWavefront& recovered);
+                           const wavefront::LoadedWavefront& recovered);
 
 //! Runs the demonstration and prints the table. Returns an ExitCode.
 int RunDemo(std::ostream& out, std::ostream& err);

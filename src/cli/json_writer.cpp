@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "optics/text_format.h"
+#include "base/text_format.h"
 
 namespace qm::cli {
 

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
+#include "base/text_format.h"
 #include "cli/analyze_command.h"
 #include "cli/cli.h"
 #include "cli/picture_output.h"
-#include "optics/text_format.h"
 #include "raster/image_file.h"
 
 namespace qm::cli {

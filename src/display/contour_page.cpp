@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/text_format.h"
 #include "display/colour_table.h"
 #include "image/ruler.h"
-#include "optics/text_format.h"
 #include "raster/painter_canvas.h"
 
 namespace qm::display {

@@ -20,7 +20,7 @@
 #include <limits>
 #include <memory>
 
-#include "optics/text_format.h"
+#include "base/text_format.h"
 
 namespace qm::display {
 namespace {

@@ -187,7 +187,7 @@ int GridSurfaceStep(PolygonMode mode, int width, double outlineRadiusX) {
 
 SurfaceScene BuildGridSurface(const GridSurfaceInputs& in, ProgressSink& progress) {
   SurfaceScene scene;
-  const fft::WavefrontGrid* grid = in.grid;
+  const wavefront::WavefrontGrid* grid = in.grid;
   if (!grid || grid->width <= 0 || grid->height <= 0 ||
       grid->values.size() < static_cast<size_t>(grid->width) * grid->height)
     return scene;

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "base/progress.h"
 #include "display/surface_colour.h"
-#include "fft/wavefront_grid.h"
 #include "image/ellipse_outline.h"
 #include "optics/null_rules.h"
-#include "optics/progress.h"
 #include "optics/zernike_set.h"
+#include "wavefront/wavefront_grid.h"
 
 namespace qm::display {
 
@@ -142,9 +142,9 @@ int GridSurfaceStep(PolygonMode mode, int width, double outlineRadiusX);
 
 //! Everything the wavefront grid mesh reads.
 struct GridSurfaceInputs {
-  const fft::WavefrontGrid* grid = nullptr;  // the displayed grid of the current entry
-  image::EllipseOutline outline;             // grid cells
-  image::EllipseOutline obstruction;         // grid cells; radiusX 0 = none
+  const wavefront::WavefrontGrid* grid = nullptr;  // the displayed grid of the current entry
+  image::EllipseOutline outline;                   // grid cells
+  image::EllipseOutline obstruction;               // grid cells; radiusX 0 = none
   PolygonMode polygonMode = PolygonMode::kWireFrame;
   bool wallProfiles = false;
 };

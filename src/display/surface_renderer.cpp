@@ -13,8 +13,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/text_format.h"
 #include "display/offscreen_gl.h"
-#include "optics/text_format.h"
 
 namespace qm::display {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "optics/text_format.h"
+#include "base/text_format.h"
 
 namespace qm::display {
 namespace {

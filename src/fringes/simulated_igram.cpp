@@ -20,7 +20,7 @@ constexpr int kRowDegree = 16;
 constexpr int kNodes = kRowDegree + 1;
 
 struct ChebyshevTables {
-  std::array<double, kNodes> nodes{};                       // x_k = cos(pi (k + 1/2) / 17)
+  std::array<double, kNodes> nodes{};                         // x_k = cos(pi (k + 1/2) / 17)
   std::array<std::array<double, kNodes>, kNodes> analysis{};  // [j][k]: weight of f_k in a_j
   std::array<std::array<double, kNodes>, kNodes> monomial{};  // [j][n]: x^n coefficient of T_j
 };
@@ -85,16 +85,15 @@ inline raster::Argb GreenPixel(int level) {
 optics::ZernikeSurface SimulatedIgramInputs::Surface() const {
   optics::MirrorConfig simulated = mirror;
   simulated.artificialNull = nullSpherical;
-  return optics::ZernikeSurface(live, surfaceTermEnabled,
-                                optics::NullRules::From(simulated, bath));
+  return optics::ZernikeSurface(live, surfaceTermEnabled, optics::NullRules::From(simulated, bath));
 }
 
 std::optional<SimulatedIgramLayout> ChooseSimulatedIgramLayout(
     int requestedWidth, bool hasWorkingImage, const image::EllipseOutline& mirror) {
   SimulatedIgramLayout layout;
-  const bool hasOutline =
-      !mirror.polyline.empty() && mirror.radiusX > 0 && std::isfinite(mirror.radiusX) &&
-      std::isfinite(mirror.centreX) && std::isfinite(mirror.centreY);
+  const bool hasOutline = !mirror.polyline.empty() && mirror.radiusX > 0 &&
+                          std::isfinite(mirror.radiusX) && std::isfinite(mirror.centreX) &&
+                          std::isfinite(mirror.centreY);
   double size = std::max(kSimulatedIgramMinSize, requestedWidth);
   if (hasOutline) {
     layout.centreX = mirror.centreX;
@@ -137,8 +136,8 @@ raster::ArgbImage RenderSimulatedIgram(const SimulatedIgramInputs& inputs,
 
   for (int row = 0; row < n; ++row) {
     const double v = (row + 0.5 - layout.centreY) / r;  // image down
-    if (std::abs(v) > 1) continue;                       // the whole row is outside
-    const double y = -v;                                 // pupil up
+    if (std::abs(v) > 1) continue;                      // the whole row is outside
+    const double y = -v;                                // pupil up
     const std::array<double, kNodes> b = RowPolynomial(surface, y);
     raster::Argb* out = picture.pixels.data() + static_cast<std::size_t>(row) * n;
     for (int c = 0; c < n; ++c) {

@@ -42,7 +42,7 @@ inline constexpr const char* kSimulatedHistoryText = "Simulated";
 //! What the picture shows: the Zernike surface as every display evaluates it, under the
 //! simulation's own null switch.
 struct SimulatedIgramInputs {
-  optics::ZernikeCoefficients live{};            // live coefficients, waves
+  optics::ZernikeCoefficients live{};             // live coefficients, waves
   optics::ZernikeTermFlags surfaceTermEnabled{};  // terms that take part in the surface
   //! The configuration: conic and nullPerConic give the artificial null K * S,
   //! doublePass gives k = 2. Its artificialNull flag is not read: `nullSpherical` decides.
@@ -63,10 +63,10 @@ struct SimulatedIgramInputs {
 
 //! Size of the picture and the mirror circle in it (image pixels).
 struct SimulatedIgramLayout {
-  int size = 0;         // N: width and height
-  double centreX = 0;   // cx
-  double centreY = 0;   // cy
-  double radius = 0;    // r
+  int size = 0;        // N: width and height
+  double centreX = 0;  // cx
+  double centreY = 0;  // cy
+  double radius = 0;   // r
   friend bool operator==(const SimulatedIgramLayout&, const SimulatedIgramLayout&) = default;
 };
 
@@ -76,8 +76,8 @@ struct SimulatedIgramLayout {
 //! and when there is no working image N becomes trunc(2 * centre x). Nullopt when N would
 //! be below 1 or above the raster pixel limit (kMaxImagePixels).
 std::optional<SimulatedIgramLayout> ChooseSimulatedIgramLayout(int requestedWidth,
-                                                                bool hasWorkingImage,
-                                                                const image::EllipseOutline& mirror);
+                                                               bool hasWorkingImage,
+                                                               const image::EllipseOutline& mirror);
 
 //! Green level trunc(127 (1 - cos(2 pi k W))) of a wavefront height W (waves) and pass
 //! factor k: 0 at W = 0, 254 half a fringe away. A non-finite W gives 0.

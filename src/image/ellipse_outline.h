@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
-#include "raster/canvas.h"
 #include "image/int_point.h"
 #include "image/outline_shape.h"
 #include "raster/argb_image.h"
+#include "raster/canvas.h"
 
 namespace qm::image {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "optics/binary_archive.h"
-#include "optics/file_io.h"
+#include "base/binary_archive.h"
+#include "base/file_io.h"
 
 namespace qm::image {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "image/fftw.h"
+#include "base/fftw.h"
 
 namespace qm::image {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "optics/text_format.h"
+#include "base/text_format.h"
 #include "raster/image_file.h"
 #include "raster/scaling.h"
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "base/progress.h"
 #include "image/channel.h"
 #include "image/ellipse_outline.h"
 #include "image/int_point.h"
 #include "optics/mirror_config.h"
-#include "optics/progress.h"
 #include "raster/argb_image.h"
 
 namespace qm::image {

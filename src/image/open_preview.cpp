@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "optics/text_format.h"
+#include "base/text_format.h"
 #include "raster/image_file.h"
 #include "raster/scaling.h"
 

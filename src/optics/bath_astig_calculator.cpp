@@ -1,6 +1,6 @@
 #include "optics/bath_astig_calculator.h"
 
-#include "optics/text_format.h"
+#include "base/text_format.h"
 
 namespace qm::optics {
 

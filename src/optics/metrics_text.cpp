@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "optics/text_format.h"
+#include "base/text_format.h"
 
 namespace qm::optics {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "optics/binary_archive.h"
-#include "optics/file_io.h"
-#include "optics/text_format.h"
+#include "base/binary_archive.h"
+#include "base/file_io.h"
+#include "base/text_format.h"
 
 namespace qm::optics {
 namespace {

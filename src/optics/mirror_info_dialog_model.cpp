@@ -1,6 +1,6 @@
 #include "optics/mirror_info_dialog_model.h"
 
-#include "optics/text_format.h"
+#include "base/text_format.h"
 
 namespace qm::optics {
 namespace {

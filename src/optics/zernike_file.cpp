@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "optics/file_io.h"
-#include "optics/text_format.h"
+#include "base/file_io.h"
+#include "base/text_format.h"
 
 namespace qm::optics {
 namespace {

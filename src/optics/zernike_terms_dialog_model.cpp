@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "optics/text_format.h"
+#include "base/text_format.h"
 
 namespace qm::optics {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "optics/file_io.h"
+#include "base/file_io.h"
 
 namespace qm::raster {
 namespace {

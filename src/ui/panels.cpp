@@ -433,7 +433,7 @@ void CPanels::BuildFftPanel() {
   }
 
   vortexDebug_ = Box(1422, "Vortex Debug", p);
-  using B = fft::VortexDebugBox;
+  using B = fourier::VortexDebugBox;
   for (auto [id, box] : std::initializer_list<std::pair<int, B>>{{1396, B::kIm},
                                                                  {1392, B::kIm2},
                                                                  {1393, B::kFdom},
@@ -441,7 +441,7 @@ void CPanels::BuildFftPanel() {
                                                                  {1395, B::kOrient},
                                                                  {1401, B::kFdom3},
                                                                  {1402, B::kWrapped}}) {
-    auto* c = new QCheckBox(fft::VortexDebugCaption(box), vortexDebug_);
+    auto* c = new QCheckBox(fourier::VortexDebugCaption(box), vortexDebug_);
     c->setObjectName(Id(id));
     vortexDebug_->layout()->addWidget(c);
     connect(c, &QCheckBox::toggled, this, [this, box](bool on) {
@@ -763,7 +763,7 @@ void CPanels::Sync() {
     if (b.button->isCheckable()) b.button->setChecked(catalogue_.IsChecked(b.id, session_));
   }
   for (auto [box, which] : vortexBoxes_)
-    box->setChecked(session_.VortexDebugBoxChecked(static_cast<fft::VortexDebugBox>(which)));
+    box->setChecked(session_.VortexDebugBoxChecked(static_cast<fourier::VortexDebugBox>(which)));
   if (orientation_->value() != session_.smoothOrientationSlider)
     orientation_->setValue(session_.smoothOrientationSlider);
   if (lowPassSpin_->value() != session_.lowPassSpinPosition)
@@ -805,7 +805,7 @@ void CPanels::SyncLists() {
     zernikeList_->item(i)->setSelected(sets.IsSelected(i));
 
   // The wavefront list box: one line per entry, the caret on the current entry.
-  const fft::WavefrontList& list = session_.wavefronts;
+  const wavefront::WavefrontList& list = session_.wavefronts;
   const std::vector<std::string>& lines = list.Lines();
   same = wavefrontList_->count() == static_cast<int>(lines.size());
   for (int i = 0; same && i < wavefrontList_->count(); ++i)

@@ -321,7 +321,7 @@ void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
 }
 
 void CQMView::ComposeSpectrum(raster::ArgbImage& frame) {
-  const fft::FftAnalysisState& f = session_.fft;
+  const fourier::FftAnalysisState& f = session_.fft;
   const raster::ArgbImage& s = f.spectrumImage;
   raster::PainterCanvas target(frame);
   ScrolledCanvas canvas(target, scrollX_, scrollY_);

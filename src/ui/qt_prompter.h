@@ -46,7 +46,7 @@ class QtPrompter : public app::Prompter {
   bool RunMirrorInfo(optics::MirrorInfoDialogModel& model) override;
   bool RunBathCalculator(optics::BathAstigCalculatorModel& model) override;
   bool RunNullVariation(optics::NullVariationModel& model) override;
-  bool RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& model) override;
+  bool RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel& model) override;
   bool RunHeightDialog(display::HeightDialogModel& model,
                        display::SurfaceSettings& settings) override;
   //! Shows "Graph Properties" without blocking; a second call on the same model brings the
@@ -85,7 +85,7 @@ class QtPrompter : public app::Prompter {
   std::optional<double> AskThreshold(double proposed) override;
   void ShowBrightnessDialog(image::BrightnessModel& model,
                             const app::ModelessHooks& hooks) override;
-  void ShowUnwrapErrors(fft::UnwrapErrorView& view) override;
+  void ShowUnwrapErrors(fourier::UnwrapErrorView& view) override;
   void ShowTiltReport(const std::string& text) override;
   void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
   //! The open terms dialogs re-read their rows (the session's terms changed).

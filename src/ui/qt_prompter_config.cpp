@@ -46,7 +46,7 @@ bool QtPrompter::RunNullVariation(optics::NullVariationModel& model) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPrompter::RunZernikeSmoothing(fft::ZernikeSmoothingDialogModel& model) {
+bool QtPrompter::RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel& model) {
   CZernikeSmoothingDialog dialog(model, parent_);
   return dialog.exec() == QDialog::Accepted;
 }

@@ -185,10 +185,10 @@ void CLightingDialog::ShowValues() {
 
 // ---- FFT Zernike Smoothing -------------------------------------------------------------
 
-CZernikeSmoothingDialog::CZernikeSmoothingDialog(fft::ZernikeSmoothingDialogModel& model,
+CZernikeSmoothingDialog::CZernikeSmoothingDialog(wavefront::ZernikeSmoothingDialogModel& model,
                                                  QWidget* parent)
     : QDialog(parent) {
-  using M = fft::ZernikeSmoothingDialogModel;
+  using M = wavefront::ZernikeSmoothingDialogModel;
   setWindowTitle(Q(M::kTitle));
   auto* group = new QButtonGroup(this);
   auto* grid = new QGridLayout;

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "display/surface_dialogs.h"
-#include "fft/zernike_smoothing.h"
 #include "fringes/calibration_igram_dialog_model.h"
 #include "fringes/calibration_pattern.h"
+#include "wavefront/zernike_smoothing.h"
 
 class QLabel;
 class QLineEdit;
@@ -63,7 +63,7 @@ class CLightingDialog : public QDialog {
 class CZernikeSmoothingDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit CZernikeSmoothingDialog(fft::ZernikeSmoothingDialogModel& model,
+  explicit CZernikeSmoothingDialog(wavefront::ZernikeSmoothingDialogModel& model,
                                    QWidget* parent = nullptr);
 };
 

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <functional>
 
-#include "optics/text_format.h"
+#include "base/text_format.h"
 #include "optics/zernike_terms_dialog_model.h"
 
 namespace qm::ui {

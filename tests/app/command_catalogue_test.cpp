@@ -216,10 +216,10 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
   for (int id : {32786, 32791})
     EXPECT_FALSE(catalogue.IsEnabled(id, s)) << id;  // nothing to step through
   for (const char* name : {"a", "b", "c"}) {
-    fft::LoadedWavefront e;
+    wavefront::LoadedWavefront e;
     e.name = name;
     e.outline = image::EllipseOutline(8, 8, 6, 6);
-    e.grid = fft::WavefrontGrid(16, 16);
+    e.grid = wavefront::WavefrontGrid(16, 16);
     s.wavefronts.AddWavefrontToList(std::move(e), name);
   }
   s.source = ResultSource::WavefrontList;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "fft/grid_fit.h"
 #include "fringes/simulated_igram.h"
 #include "optics/mirror_config.h"
 #include "optics/zernike_basis.h"
 #include "session_fixture.h"
+#include "wavefront/grid_fit.h"
 
 namespace qm::app {
 namespace {
@@ -190,13 +190,13 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
     const int n = s.fft.fftSize;
     s.PlaceSidelobeSelector(n / 2.0 + c.tiltX / c.radius * n, n / 2.0 - c.tiltY / c.radius * n);
     s.CenterSidelobe();
-    s.SetSidelobeFilterMode(c.road == Road::kCircle ? fft::SidelobeFilterMode::kCircle
-                                                    : fft::SidelobeFilterMode::kHalfPlane);
+    s.SetSidelobeFilterMode(c.road == Road::kCircle ? fourier::SidelobeFilterMode::kCircle
+                                                    : fourier::SidelobeFilterMode::kHalfPlane);
     ASSERT_TRUE(s.ComputeSidelobeSurface());
     ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
   }
   ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
-  const fft::LoadedWavefront& e = *s.wavefronts.Current();
+  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
   EXPECT_EQ(s.unwrapErrors, 0);
 
   // The vortex road's inversion check gives the parabola's sign; the sidelobe road's sign is
@@ -221,9 +221,9 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
   // The truth on the same cells, through the same fit and term removal as the display.
   const int x0 = static_cast<int>(std::floor(sim.mirror.centreX - sim.mirror.radiusX));
   const int y0 = static_cast<int>(std::floor(sim.mirror.centreY - sim.mirror.radiusY));
-  const fft::WavefrontGrid& shown = s.displayedWavefront;
+  const wavefront::WavefrontGrid& shown = s.displayedWavefront;
   ASSERT_EQ(shown.width, e.grid.width);
-  fft::WavefrontGrid truthGrid(e.grid.width, e.grid.height);
+  wavefront::WavefrontGrid truthGrid(e.grid.width, e.grid.height);
   for (int j = 0; j < e.grid.height; ++j)
     for (int i = 0; i < e.grid.width; ++i) {
       if (e.grid.at(i, j) == 0.0) continue;
@@ -236,12 +236,12 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
     }
   optics::ZernikeCoefficients truthFit{};
   ProgressSink quiet;
-  ASSERT_EQ(fft::FitZernikesToGrid(truthGrid, e.outline, e.obstruction, truthFit, quiet),
-            fft::FitStatus::kOk);
+  ASSERT_EQ(wavefront::FitZernikesToGrid(truthGrid, e.outline, e.obstruction, truthFit, quiet),
+            wavefront::FitStatus::kOk);
   truthFit[36] = truthFit[37] = truthFit[38] = 0;
-  const fft::WavefrontGrid truthShown =
-      fft::SubtractZernikesFromGrid(truthGrid, e.outline, e.obstruction, truthFit, 0,
-                                    optics::kZernikeTermCount, s.CurrentTermRemoval());
+  const wavefront::WavefrontGrid truthShown =
+      wavefront::SubtractZernikesFromGrid(truthGrid, e.outline, e.obstruction, truthFit, 0,
+                                          optics::kZernikeTermCount, s.CurrentTermRemoval());
 
   double sum = 0, sumTruth = 0, lo = 1e300, hi = -1e300, loT = 1e300, hiT = -1e300;
   double edge = 0, near = 0;

@@ -175,7 +175,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
 
   // "Zernike Smoothing" needs a wavefront; with one it asks for the order.
   EXPECT_FALSE(catalogue.IsEnabled(1431, s));
-  fft::LoadedWavefront entry;
+  wavefront::LoadedWavefront entry;
   entry.name = "w";
   entry.grid.width = entry.grid.height = 8;
   entry.grid.values.assign(64, 0.1);
@@ -183,7 +183,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   s.wavefronts.AddWavefrontToList(std::move(entry), "w");
   ASSERT_TRUE(catalogue.IsEnabled(1431, s));
   int asked = 0;
-  prompter.zernikeSmoothing = [&](fft::ZernikeSmoothingDialogModel&) {
+  prompter.zernikeSmoothing = [&](wavefront::ZernikeSmoothingDialogModel&) {
     ++asked;
     return false;
   };

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "app/command_catalogue.h"
-#include "fft/wavefront_file.h"
 #include "image/brightness_model.h"
 #include "session_fixture.h"
+#include "wavefront/wavefront_file.h"
 
 namespace qm::app {
 namespace {
@@ -175,7 +175,7 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
   s.unwrapErrorReport.errorImage = raster::ArgbImage(40, 30, 0xFF101010);
   s.unwrapErrorReport.boundaryImage = raster::ArgbImage(40, 30, 0xFF787878);
   EXPECT_TRUE(catalogue.IsEnabled(1444, s));
-  prompter.unwrapErrors = [](fft::UnwrapErrorView& v) {
+  prompter.unwrapErrors = [](fourier::UnwrapErrorView& v) {
     EXPECT_FALSE(v.highlightBoundaries);
     EXPECT_EQ(v.ShownImage().at(0, 0), 0xFF101010u);
     v.highlightBoundaries = true;

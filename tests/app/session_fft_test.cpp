@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "fft/fringe_transform.h"
-#include "fft/sidelobe.h"
-#include "fft/tilt_report.h"
-#include "fft/vortex.h"
+#include "base/text_format.h"
+#include "fourier/fringe_transform.h"
+#include "fourier/sidelobe.h"
+#include "fourier/tilt_report.h"
+#include "fourier/vortex.h"
 #include "fringes/simulated_igram.h"
-#include "optics/text_format.h"
 #include "session_fixture.h"
 
 namespace qm::app {
@@ -102,7 +102,7 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
   EXPECT_TRUE(prompter.questions.empty());
   ASSERT_EQ(s.wavefronts.Size(), 1u);
-  const fft::LoadedWavefront& e = *s.wavefronts.Current();
+  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
   EXPECT_EQ(e.name, std::string(kPath) + "v");
   EXPECT_EQ(s.wavefronts.Lines().back(), e.name);
   EXPECT_EQ(s.displayMode, DisplayMode::Contour);
@@ -130,7 +130,7 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], s.lastFftFit[8], 0.005);
 
   ASSERT_EQ(s.tiltReport.size(), reportLines + 1);
-  EXPECT_EQ(s.tiltReport.back(), fft::TiltReportLine(e.name, s.lastFftFit));
+  EXPECT_EQ(s.tiltReport.back(), fourier::TiltReportLine(e.name, s.lastFftFit));
   EXPECT_EQ(s.tiltReport.back().rfind("/mirror.pngv ", 0), 0u) << s.tiltReport.back();
   EXPECT_GT(s.metrics.gridRms, 0);
   EXPECT_FALSE(s.progressDialog.visible());
@@ -145,7 +145,7 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
 TEST_F(SessionFftTest, ExcludedAreasLeaveTheMapOnlyWhenApplied) {
   // A disc of radius 40 on the mirror, away from the centre; the map's cells there are 0
   // (no data) with "Apply to Wavefront" on, and measured with it off.
-  const auto validCells = [](const fft::WavefrontGrid& g) {
+  const auto validCells = [](const wavefront::WavefrontGrid& g) {
     return std::count_if(g.values.begin(), g.values.end(), [](double v) { return v != 0.0; });
   };
   long long counts[2] = {0, 0};
@@ -167,7 +167,7 @@ TEST_F(SessionFftTest, DebugBoxesShowTheirStages) {
   AnalysisSession& s = Prepared();
   s.mirror.conic = 0;
   s.vortexDebugBoxes = true;
-  s.checkedVortexDebugBoxes = {fft::VortexDebugBox::kIm, fft::VortexDebugBox::kWrapped};
+  s.checkedVortexDebugBoxes = {fourier::VortexDebugBox::kIm, fourier::VortexDebugBox::kWrapped};
   ASSERT_TRUE(s.ComputeSpectrum());
   ASSERT_TRUE(s.ComputeVortexSurface());
   ASSERT_EQ(s.debugImages.size(), 2u);
@@ -206,7 +206,7 @@ TEST_F(SessionFftTest, InversionQuestionAndTheInvertAlwaysLatch) {
   ASSERT_TRUE(s.ComputeSpectrum());
   ASSERT_TRUE(s.ComputeVortexSurface());
   ASSERT_EQ(prompter.questions.size(), 1u);
-  EXPECT_EQ(prompter.questions[0], fft::kInvertQuestion);
+  EXPECT_EQ(prompter.questions[0], fourier::kInvertQuestion);
   EXPECT_FALSE(s.lastFftInverted);
   EXPECT_FALSE(s.fft.invertAlways);
   EXPECT_NEAR(s.lastFftFit[8], z8, 1e-6);
@@ -237,7 +237,7 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   s.outlines.obstruction.outline = image::EllipseOutline(300, 300, 290, 290);
   EXPECT_FALSE(s.ComputeSpectrum());
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_EQ(prompter.messages[0], fft::kNoMirrorPixelsMessage);
+  EXPECT_EQ(prompter.messages[0], fourier::kNoMirrorPixelsMessage);
   EXPECT_FALSE(s.fft.HasSpectrum());
   EXPECT_NE(s.displayMode, DisplayMode::FftView);
 
@@ -248,7 +248,7 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   s.outlines.mirror.outline = image::EllipseOutline(300.1, 300, 300, 300);
   EXPECT_FALSE(s.ComputeVortexSurface());
   ASSERT_EQ(prompter.messages.size(), 2u);
-  EXPECT_EQ(prompter.messages[1], fft::kMirrorNotVisibleMessage);
+  EXPECT_EQ(prompter.messages[1], fourier::kMirrorNotVisibleMessage);
   EXPECT_TRUE(s.wavefronts.Empty());
   EXPECT_TRUE(s.fft.HasPreparedImage()) << "a refused run keeps the prepared image";
   const size_t lines = s.tiltReport.size();
@@ -264,7 +264,7 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   s.outlines.obstruction.outline = image::EllipseOutline(300, 300, 310, 310);
   EXPECT_FALSE(s.ComputeVortexSurface());
   ASSERT_EQ(prompter.messages.size(), 3u);
-  EXPECT_EQ(prompter.messages[2], fft::kEmptyVortexMaskMessage);
+  EXPECT_EQ(prompter.messages[2], fourier::kEmptyVortexMaskMessage);
   EXPECT_EQ(s.wavefronts.Size(), 1u);
   EXPECT_EQ(s.tiltReport.size(), lines + 1);
   EXPECT_FALSE(s.progressDialog.visible());
@@ -292,7 +292,7 @@ TEST_F(SessionFftTest, NothingToDoWithoutImageOrSpectrum) {
   AnalysisSession& s = Session();
   EXPECT_FALSE(s.ComputeSpectrum());
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_EQ(prompter.messages[0], fft::kNoImageMessage);
+  EXPECT_EQ(prompter.messages[0], fourier::kNoImageMessage);
   EXPECT_FALSE(s.ComputeVortexSurface());
   EXPECT_FALSE(s.ComputeSidelobeSurface());
   s.CenterSidelobe();
@@ -310,7 +310,7 @@ TEST_F(SessionFftTest, ChannelAdviceIsAskedForAllChannels) {
   prompter.yesNo = {true};
   ASSERT_TRUE(s.ComputeSpectrum());
   ASSERT_EQ(prompter.questions.size(), 1u);
-  EXPECT_EQ(prompter.questions[0], fft::kGreenChannelQuestion);
+  EXPECT_EQ(prompter.questions[0], fourier::kGreenChannelQuestion);
   EXPECT_EQ(s.igram.CurrentChannel(), image::Channel::kGreen);
   // Once a single channel is chosen nothing is asked.
   ASSERT_TRUE(s.ComputeSpectrum());
@@ -332,7 +332,7 @@ TEST_F(SessionFftTest, LargeOutlineOffersTheResize) {
     prompter.yesNo = {c.answer};
     ASSERT_TRUE(s.ComputeSpectrum());
     ASSERT_EQ(prompter.questions.size(), 1u);
-    EXPECT_EQ(prompter.questions[0], fft::kLargeImageQuestion);
+    EXPECT_EQ(prompter.questions[0], fourier::kLargeImageQuestion);
     // Resized: the 640 px mirror with its border scaled alike.
     EXPECT_NEAR(s.fft.fftSize, c.expectedSize, 4);
     if (c.answer) {
@@ -351,7 +351,7 @@ TEST_F(SessionFftTest, SidelobeRoadAddsSideLEntry) {
   s.PlaceSidelobeSelector(lx, ly);
   ASSERT_EQ(s.fft.selectorPoints.size(), 1u);
   s.CenterSidelobe();
-  EXPECT_EQ(s.fft.sidelobeSelector.radiusX, fft::kSidelobeStartRadius);
+  EXPECT_EQ(s.fft.sidelobeSelector.radiusX, fourier::kSidelobeStartRadius);
   EXPECT_NEAR(s.fft.sidelobeSelector.centreX, lx, 2);
   EXPECT_NEAR(s.fft.sidelobeSelector.centreY, ly, 2);
 
@@ -366,10 +366,10 @@ TEST_F(SessionFftTest, SidelobeRoadAddsSideLEntry) {
 
   struct Case {
     const char* name;
-    fft::SidelobeFilterMode mode;
+    fourier::SidelobeFilterMode mode;
   };
-  const Case cases[] = {{"half plane", fft::SidelobeFilterMode::kHalfPlane},
-                        {"circle", fft::SidelobeFilterMode::kCircle}};
+  const Case cases[] = {{"half plane", fourier::SidelobeFilterMode::kHalfPlane},
+                        {"circle", fourier::SidelobeFilterMode::kCircle}};
   size_t entries = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -378,12 +378,12 @@ TEST_F(SessionFftTest, SidelobeRoadAddsSideLEntry) {
     const size_t lines = s.tiltReport.size();
     ASSERT_TRUE(s.ComputeSidelobeSurface());
     ASSERT_EQ(s.wavefronts.Size(), ++entries);
-    const fft::LoadedWavefront& e = *s.wavefronts.Current();
-    EXPECT_EQ(e.name, std::string(kPath) + fft::kSidelobeSuffix);
+    const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
+    EXPECT_EQ(e.name, std::string(kPath) + fourier::kSidelobeSuffix);
     EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
     EXPECT_EQ(s.source, ResultSource::WavefrontList);
     ASSERT_EQ(s.tiltReport.size(), lines + 1);
-    EXPECT_EQ(s.tiltReport.back(), fft::TiltReportLine(e.name, s.lastFftFit));
+    EXPECT_EQ(s.tiltReport.back(), fourier::TiltReportLine(e.name, s.lastFftFit));
     EXPECT_EQ(s.tiltReport.back().rfind("/mirror.png SideL ", 0), 0u);
     const double sign = s.lastFftFit[8] < 0 ? -1 : 1;
     EXPECT_NEAR(sign * s.lastFftFit[8], 0.3, 0.03);
@@ -414,18 +414,18 @@ TEST_F(SessionFftTest, OutlineToolsEditTheSelector) {
   struct Case {
     const char* name;
     std::function<void(AnalysisSession&)> act;
-    std::function<void(const fft::FftAnalysisState&)> check;
+    std::function<void(const fourier::FftAnalysisState&)> check;
   };
   const Case cases[] = {
       {"center and edge", [](AnalysisSession& s) { s.SidelobeCenterAndEdge(); },
-       [](const fft::FftAnalysisState& f) {
+       [](const fourier::FftAnalysisState& f) {
          EXPECT_EQ(f.sidelobeSelector.centreX, 400.5);
          EXPECT_EQ(f.sidelobeSelector.centreY, 200.5);
          EXPECT_EQ(f.sidelobeSelector.radiusX, 40);
          EXPECT_TRUE(f.selectorPoints.empty());
        }},
       {"edge and edge", [](AnalysisSession& s) { s.SidelobeEdgeAndEdge(); },
-       [](const fft::FftAnalysisState& f) {
+       [](const fourier::FftAnalysisState& f) {
          EXPECT_NEAR(f.sidelobeSelector.centreX, 420.5, 0.51);
          EXPECT_NEAR(f.sidelobeSelector.radiusX, 20, 0.51);
        }},
@@ -434,31 +434,31 @@ TEST_F(SessionFftTest, OutlineToolsEditTheSelector) {
          s.SidelobeCenterAndEdge();
          s.GrowSidelobeSelector();
        },
-       [](const fft::FftAnalysisState& f) { EXPECT_GT(f.sidelobeSelector.radiusX, 40); }},
+       [](const fourier::FftAnalysisState& f) { EXPECT_GT(f.sidelobeSelector.radiusX, 40); }},
       {"shrink",
        [](AnalysisSession& s) {
          s.SidelobeCenterAndEdge();
          s.ShrinkSidelobeSelector();
        },
-       [](const fft::FftAnalysisState& f) { EXPECT_LT(f.sidelobeSelector.radiusX, 40); }},
+       [](const fourier::FftAnalysisState& f) { EXPECT_LT(f.sidelobeSelector.radiusX, 40); }},
       {"arrow key",
        [](AnalysisSession& s) {
          s.SidelobeCenterAndEdge();
          s.SidelobeMouseMove(10, 10);  // no selector point there: the selector moves
          s.MoveSidelobeSelector(image::ArrowKey::Right);
        },
-       [](const fft::FftAnalysisState& f) { EXPECT_EQ(f.sidelobeSelector.centreX, 401.5); }},
+       [](const fourier::FftAnalysisState& f) { EXPECT_EQ(f.sidelobeSelector.centreX, 401.5); }},
       {"arrow key on a point",
        [](AnalysisSession& s) {
          s.SidelobeMouseMove(440, 200);
          s.MoveSidelobeSelector(image::ArrowKey::Down);
        },
-       [](const fft::FftAnalysisState& f) {
+       [](const fourier::FftAnalysisState& f) {
          ASSERT_EQ(f.selectorPoints.size(), 2u);
          EXPECT_EQ(f.selectorPoints[1].y, 201);
        }},
       {"right click", [](AnalysisSession& s) { s.RemoveSidelobeSelectorPoint(401, 201); },
-       [](const fft::FftAnalysisState& f) {
+       [](const fourier::FftAnalysisState& f) {
          ASSERT_EQ(f.selectorPoints.size(), 1u);
          EXPECT_EQ(f.selectorPoints[0].x, 440);
        }},
@@ -467,7 +467,7 @@ TEST_F(SessionFftTest, OutlineToolsEditTheSelector) {
          s.SidelobeCenterAndEdge();
          s.EraseSidelobeSelector();
        },
-       [](const fft::FftAnalysisState& f) {
+       [](const fourier::FftAnalysisState& f) {
          EXPECT_EQ(f.sidelobeSelector.radiusX, 0);
          EXPECT_TRUE(f.sidelobeSelector.polyline.empty());
        }},
@@ -491,13 +491,13 @@ TEST_F(SessionFftTest, OutlineToolsEditTheSelector) {
 TEST_F(SessionFftTest, SpikeMaskSpin) {
   AnalysisSession& s = Prepared();
   ASSERT_TRUE(s.ComputeSpectrum());
-  EXPECT_EQ(s.fft.spikeMaskRadius, fft::FftAnalysisState::kDefaultSpikeMaskRadius);
+  EXPECT_EQ(s.fft.spikeMaskRadius, fourier::FftAnalysisState::kDefaultSpikeMaskRadius);
   s.StepSpikeMaskRadius(-2);  // the spin's delta is the opposite of the change
   EXPECT_EQ(s.fft.spikeMaskRadius, 12);
   s.StepSpikeMaskRadius(100);
   EXPECT_EQ(s.fft.spikeMaskRadius, 0);
   s.StepSpikeMaskRadius(-15);
-  EXPECT_EQ(s.SpikeMaskText(), fft::SpikeMaskText(15, s.igram.Zoom(), 600));
+  EXPECT_EQ(s.SpikeMaskText(), fourier::SpikeMaskText(15, s.igram.Zoom(), 600));
 }
 
 TEST_F(SessionFftTest, InverseFftReproducesThePreparedImage) {

@@ -12,9 +12,9 @@
 #include "app/analysis_session.h"
 #include "app/scripted_prompter.h"
 #include "app/settings_store.h"
-#include "fft/wavefront_file.h"
+#include "base/progress.h"
 #include "image/ellipse_outline.h"
-#include "optics/progress.h"
+#include "wavefront/wavefront_file.h"
 
 namespace qm::app {
 
@@ -66,14 +66,14 @@ class SessionTest : public testing::Test {
 
 //! Writes a 32 x 32 wavefront file of tilt inside the inscribed circle to `path`.
 inline std::string WriteWavefront(const std::string& path) {
-  fft::WavefrontGrid g(32, 32);
+  wavefront::WavefrontGrid g(32, 32);
   const image::EllipseOutline outline(16, 16, 16, 16);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)
       if (outline.IsInside(x, y, 0)) g.at(x, y) = 0.1 + 0.02 * x;
   ProgressSink quiet;
   std::ofstream(path, std::ios::binary)
-      << fft::FormatWavefrontFile(g, outline, image::EllipseOutline(), 200, 2000, 650, quiet);
+      << wavefront::FormatWavefrontFile(g, outline, image::EllipseOutline(), 200, 2000, 650, quiet);
   return path;
 }
 

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "base/text_format.h"
 #include "display/contour_map.h"
 #include "display/contour_page.h"
 #include "image/ellipse_outline.h"
 #include "optics/null_rules.h"
-#include "optics/text_format.h"
 #include "session_fixture.h"
 
 namespace qm::app {
@@ -55,11 +55,11 @@ int Differences(const raster::ArgbImage& a, const raster::ArgbImage& b) {
 }
 
 // A 128 x 128 measured wavefront with astigmatism and coma inside a circle of radius 60.
-fft::LoadedWavefront Entry(const std::string& name, double astig) {
-  fft::LoadedWavefront e;
+wavefront::LoadedWavefront Entry(const std::string& name, double astig) {
+  wavefront::LoadedWavefront e;
   e.name = name;
   e.outline = image::EllipseOutline(64, 64, 60, 60);
-  e.grid = fft::WavefrontGrid(128, 128);
+  e.grid = wavefront::WavefrontGrid(128, 128);
   for (int y = 0; y < 128; ++y) {
     for (int x = 0; x < 128; ++x) {
       if (!e.outline.IsInside(x, y, 0)) continue;
@@ -94,7 +94,7 @@ class SessionPagesTest : public SessionTest {
     return s;
   }
 
-  void AddEntry(AnalysisSession& s, fft::LoadedWavefront entry) {
+  void AddEntry(AnalysisSession& s, wavefront::LoadedWavefront entry) {
     const std::string line = entry.name;
     s.wavefronts.AddWavefrontToList(std::move(entry), line);
     s.source = ResultSource::WavefrontList;
@@ -217,7 +217,7 @@ TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
 
   // Hover over the map: the displayed grid's value under the mouse.
   EXPECT_TRUE(s.ContourMouseMove(180, 220));
-  const fft::WavefrontGrid& g = s.displayedWavefront;
+  const wavefront::WavefrontGrid& g = s.displayedWavefront;
   const double v =
       g.at(static_cast<int>(g.width * 180 / side), static_cast<int>(g.height * 200 / side));
   EXPECT_EQ(s.statusBar.panes[1], CFormat("Point %d,%d  Error in Waves: %6.3lf", 180, 200, v));

@@ -167,7 +167,7 @@ TEST_F(SessionPanelsTest, SmallControlsKeepTheirRanges) {
 
 TEST_F(SessionPanelsTest, VortexDebugBoxesAreASet) {
   AnalysisSession& s = Session();
-  using B = fft::VortexDebugBox;
+  using B = fourier::VortexDebugBox;
   s.SetVortexDebugBox(B::kOrient, true);
   s.SetVortexDebugBox(B::kOrient, true);
   s.SetVortexDebugBox(B::kWrapped, true);
@@ -195,10 +195,10 @@ TEST_F(SessionPanelsTest, WavefrontArrowsWrapAndTheListPicksTheCurrentEntry) {
   s.PreviousWavefront();
   EXPECT_TRUE(s.wavefronts.Empty());
   for (const char* name : {"a", "b", "c"}) {
-    fft::LoadedWavefront e;
+    wavefront::LoadedWavefront e;
     e.name = name;
     e.outline = image::EllipseOutline(8, 8, 6, 6);
-    e.grid = fft::WavefrontGrid(16, 16);
+    e.grid = wavefront::WavefrontGrid(16, 16);
     s.wavefronts.AddWavefrontToList(std::move(e), name);
   }
   ASSERT_EQ(s.wavefronts.CurrentIndex(), 2);

@@ -11,9 +11,9 @@
 
 #include "display/surface_dialogs.h"
 #include "display/surface_mesh.h"
-#include "fft/wavefront_file.h"
 #include "image/ellipse_outline.h"
 #include "session_fixture.h"
+#include "wavefront/wavefront_file.h"
 
 namespace qm::app {
 namespace {
@@ -24,7 +24,7 @@ using SessionSurfaceTest = SessionTest;
 
 // A 64 x 64 map of focus and spherical inside the inscribed circle, as a ".wft" text.
 std::string WavefrontText() {
-  fft::WavefrontGrid g(64, 64);
+  wavefront::WavefrontGrid g(64, 64);
   const image::EllipseOutline outline(32, 32, 32, 32);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
@@ -34,7 +34,7 @@ std::string WavefrontText() {
     }
   }
   ProgressSink quiet;
-  return fft::FormatWavefrontFile(g, outline, image::EllipseOutline(), 200, 2000, 650, quiet);
+  return wavefront::FormatWavefrontFile(g, outline, image::EllipseOutline(), 200, 2000, 650, quiet);
 }
 
 TEST_F(SessionSurfaceTest, MeshIsRebuiltOnceAfterAChangeAndNotOnARedraw) {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include "base/text_format.h"
 #include "optics/mirror_info_dialog_model.h"
-#include "optics/text_format.h"
 #include "session_fixture.h"
 
 namespace qm::app {

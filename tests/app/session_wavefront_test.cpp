@@ -4,21 +4,21 @@
 #include <cmath>
 #include <fstream>
 
-#include "fft/fft_outline_file.h"
-#include "fft/wavefront_controls.h"
-#include "fft/wavefront_display.h"
-#include "fft/wavefront_file.h"
-#include "fft/zernike_smoothing.h"
+#include "base/text_format.h"
+#include "fourier/fft_outline_file.h"
 #include "image/outline_record.h"
-#include "optics/text_format.h"
 #include "session_fixture.h"
+#include "wavefront/wavefront_controls.h"
+#include "wavefront/wavefront_display.h"
+#include "wavefront/wavefront_file.h"
+#include "wavefront/zernike_smoothing.h"
 
 namespace qm::app {
 namespace {
 
 // A 64 x 64 map of tilt, focus and spherical inside the inscribed circle.
-fft::WavefrontGrid Surface() {
-  fft::WavefrontGrid g(64, 64);
+wavefront::WavefrontGrid Surface() {
+  wavefront::WavefrontGrid g(64, 64);
   const image::EllipseOutline outline(32, 32, 32, 32);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
@@ -33,8 +33,8 @@ fft::WavefrontGrid Surface() {
 std::string WftText(double diameter, double roc, double lambda, bool withOutline = true) {
   ProgressSink quiet;
   std::string text =
-      fft::FormatWavefrontFile(Surface(), image::EllipseOutline(32, 32, 32, 32),
-                               image::EllipseOutline(), diameter, roc, lambda, quiet);
+      wavefront::FormatWavefrontFile(Surface(), image::EllipseOutline(32, 32, 32, 32),
+                                     image::EllipseOutline(), diameter, roc, lambda, quiet);
   if (!withOutline) {
     const size_t at = text.find("outside ellipse");
     text.erase(at, text.find("\r\n", at) + 2 - at);
@@ -99,7 +99,7 @@ TEST_F(SessionWavefrontTest, ConfigurationQuestionsAndDefaults) {
   EXPECT_EQ(s.mirror.wavelengthNm, 632.8);
   EXPECT_DOUBLE_EQ(s.lambdaScale, 632.8 / 550);
   ASSERT_EQ(s.wavefronts.Size(), 1u);
-  const fft::LoadedWavefront& e = s.wavefronts.At(0);
+  const wavefront::LoadedWavefront& e = s.wavefronts.At(0);
   // No outline line: the inscribed ellipse about the grid's centre.
   EXPECT_EQ(e.outline.centreX, 32);
   EXPECT_EQ(e.outline.radiusX, 31.5);
@@ -143,10 +143,11 @@ TEST_F(SessionWavefrontTest, SaveWritesTheCurrentEntryAndReportsAFailure) {
   s.WaitForJob();
   ASSERT_TRUE(s.SaveWavefrontFile(Path("copy.wft")));
   s.WaitForJob();
-  fft::WavefrontFileContent c;
+  wavefront::WavefrontFileContent c;
   ProgressSink quiet;
-  ASSERT_EQ(fft::ReadWavefrontFile(Path("copy.wft"), c, quiet, fft::WavefrontProgress::kPercent),
-            fft::WavefrontReadStatus::kOk);
+  ASSERT_EQ(wavefront::ReadWavefrontFile(Path("copy.wft"), c, quiet,
+                                         wavefront::WavefrontProgress::kPercent),
+            wavefront::WavefrontReadStatus::kOk);
   EXPECT_EQ(c.grid.width, 64);
   EXPECT_TRUE(prompter.messages.empty());
   ASSERT_TRUE(s.SaveWavefrontFile(Path("no/such/dir/copy.wft")));
@@ -166,16 +167,16 @@ TEST_F(SessionWavefrontTest, TransformsAddFittedEntriesAndInvertChangesSign) {
   std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
   ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
   s.WaitForJob();
-  s.TransformWavefront(fft::WavefrontTransform::kRotate, 90);
+  s.TransformWavefront(wavefront::WavefrontTransform::kRotate, 90);
   ASSERT_EQ(s.wavefronts.Size(), 2u);
   EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
   EXPECT_EQ(s.wavefronts.At(1).name, Path("a.wft") + " rotated 90.000");
   EXPECT_EQ(s.zernikes.sets.Current()->name, Path("a.wft") + " rotated 90.000");
   // A rotationally symmetric map keeps its spherical term.
   EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], 0.2, 1e-3);
-  s.TransformWavefront(fft::WavefrontTransform::kFlipHorizontal, 0);
+  s.TransformWavefront(wavefront::WavefrontTransform::kFlipHorizontal, 0);
   EXPECT_EQ(s.wavefronts.Size(), 3u);
-  s.TransformWavefront(fft::WavefrontTransform::kRotate, std::nan(""));
+  s.TransformWavefront(wavefront::WavefrontTransform::kRotate, std::nan(""));
   EXPECT_EQ(s.wavefronts.Size(), 3u);
   ASSERT_EQ(prompter.messages.size(), 1u);
 
@@ -199,7 +200,7 @@ class TimerView : public RecordingView {
 };
 
 // Spread (max - min) of the pixels that hold data.
-double Spread(const fft::WavefrontGrid& g) {
+double Spread(const wavefront::WavefrontGrid& g) {
   double lo = 1e300, hi = -1e300;
   for (double v : g.values) {
     if (v == 0.0) continue;
@@ -209,7 +210,7 @@ double Spread(const fft::WavefrontGrid& g) {
   return hi - lo;
 }
 
-size_t DataCount(const fft::WavefrontGrid& g) {
+size_t DataCount(const wavefront::WavefrontGrid& g) {
   return static_cast<size_t>(
       std::count_if(g.values.begin(), g.values.end(), [](double v) { return v != 0.0; }));
 }
@@ -228,7 +229,7 @@ class SessionWavefrontDisplayTest : public SessionTest {
   }
 
   // Adds `entry` as the current wavefront and refreshes it.
-  void AddEntry(AnalysisSession& s, fft::LoadedWavefront entry) {
+  void AddEntry(AnalysisSession& s, wavefront::LoadedWavefront entry) {
     const std::string line = entry.name;
     s.wavefronts.AddWavefrontToList(std::move(entry), line);
     s.source = ResultSource::WavefrontList;
@@ -239,7 +240,7 @@ class SessionWavefrontDisplayTest : public SessionTest {
 
   // The RMS of the session's displayed grid as the metrics define it.
   double DisplayedRms(const AnalysisSession& s, int edgeIgnoreCenter) const {
-    const fft::LoadedWavefront& e = *s.wavefronts.Current();
+    const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
     const optics::OutlineRecord outline = image::ToRecord(e.outline);
     return optics::GridRms(
         {s.displayedWavefront.values, s.displayedWavefront.width, s.displayedWavefront.height},
@@ -272,10 +273,10 @@ TEST_F(SessionWavefrontDisplayTest, LowPassSpinWritesTheEditTexts) {
 // names; "off" shows the residual unfiltered.
 TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
   AnalysisSession& s = Loaded();
-  const fft::LoadedWavefront& e = *s.wavefronts.Current();
-  const fft::WavefrontGrid unfiltered =
-      fft::SubtractZernikesFromGrid(e.grid, e.outline, e.obstruction, s.GridFitCoefficients, 0,
-                                    optics::kZernikeTermCount, s.CurrentTermRemoval());
+  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
+  const wavefront::WavefrontGrid unfiltered =
+      wavefront::SubtractZernikesFromGrid(e.grid, e.outline, e.obstruction, s.GridFitCoefficients,
+                                          0, optics::kZernikeTermCount, s.CurrentTermRemoval());
   EXPECT_EQ(s.displayedWavefront, unfiltered);
   const double spread = Spread(unfiltered);
   ASSERT_GT(spread, 0.1);
@@ -297,9 +298,9 @@ TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
     s.ApplyLowPassFilter();
     EXPECT_FALSE(s.RefitNeeded);
     EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-    const fft::LowPassSetting lowPass = fft::ParseLowPassText(c.text, c.removeAverage);
+    const wavefront::LowPassSetting lowPass = wavefront::ParseLowPassText(c.text, c.removeAverage);
     EXPECT_EQ(lowPass.enabled, c.filtered);
-    EXPECT_EQ(s.displayedWavefront, fft::ComputeDisplayedWavefront(
+    EXPECT_EQ(s.displayedWavefront, wavefront::ComputeDisplayedWavefront(
                                         e, s.GridFitCoefficients, s.CurrentTermRemoval(), lowPass));
     // The filter never spreads values into pixels without data.
     EXPECT_EQ(DataCount(s.displayedWavefront), DataCount(unfiltered));
@@ -324,10 +325,10 @@ TEST_F(SessionWavefrontDisplayTest, ContourRefreshRebuildsTheDisplayedGridInPlac
   s.ApplyLowPassFilter();
   EXPECT_EQ(s.displayMode, DisplayMode::Contour);
   EXPECT_TRUE(s.meshStale);
-  const fft::LoadedWavefront& e = *s.wavefronts.Current();
+  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
   EXPECT_EQ(s.displayedWavefront,
-            fft::ComputeDisplayedWavefront(e, s.GridFitCoefficients, s.CurrentTermRemoval(),
-                                           s.CurrentLowPass()));
+            wavefront::ComputeDisplayedWavefront(e, s.GridFitCoefficients, s.CurrentTermRemoval(),
+                                                 s.CurrentLowPass()));
   EXPECT_DOUBLE_EQ(s.metrics.rms, DisplayedRms(s, 0));
 }
 
@@ -335,7 +336,7 @@ TEST_F(SessionWavefrontDisplayTest, ContourRefreshRebuildsTheDisplayedGridInPlac
 TEST_F(SessionWavefrontDisplayTest, IgnoreEdgeSpinsDeferOneRefresh) {
   AnalysisSession& s = Loaded();
   s.RefreshCurrent();
-  const fft::WavefrontGrid before = s.displayedWavefront;
+  const wavefront::WavefrontGrid before = s.displayedWavefront;
   const int redraws = timerView.redraws;
   timerView.timers.clear();
 
@@ -363,7 +364,7 @@ TEST_F(SessionWavefrontDisplayTest, IgnoreEdgeSpinsDeferOneRefresh) {
   EXPECT_FALSE(s.RefitNeeded);
   EXPECT_NE(s.displayedWavefront, before);
   // The outer 3 pixels are cut away.
-  const fft::LoadedWavefront& e = *s.wavefronts.Current();
+  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       if (e.outline.IsInside(x, y, 0) && !e.outline.IsInside(x, y, 3)) {
@@ -398,10 +399,10 @@ TEST_F(SessionWavefrontDisplayTest, IgnoreEdgeSpinsDoNothingWithoutWavefronts) {
 // grid's origin (where the empty ellipse sits) and at its centre alike.
 TEST_F(SessionWavefrontDisplayTest, CenterMarginMasksOnlyARealObstruction) {
   AnalysisSession& s = Session();
-  fft::LoadedWavefront e;
+  wavefront::LoadedWavefront e;
   e.name = "full";
   e.outline = image::EllipseOutline(32, 32, 48, 48);  // covers the whole grid
-  e.grid = fft::WavefrontGrid(64, 64);
+  e.grid = wavefront::WavefrontGrid(64, 64);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       const double u = (x + 0.5 - 32) / 48, w = -(y + 0.5 - 32) / 48;
@@ -449,9 +450,9 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
     SCOPED_TRACE(c.order);
     session.reset();
     AnalysisSession& s = Loaded();
-    const fft::LoadedWavefront source = *s.wavefronts.Current();
+    const wavefront::LoadedWavefront source = *s.wavefronts.Current();
     int shownOrder = 0;
-    prompter.zernikeSmoothing = [&](fft::ZernikeSmoothingDialogModel& m) {
+    prompter.zernikeSmoothing = [&](wavefront::ZernikeSmoothingDialogModel& m) {
       EXPECT_EQ(m.SelectedOrder(), 10);  // the dialog starts at order 10
       m.Select(c.button);
       shownOrder = m.SelectedOrder();
@@ -465,7 +466,7 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
     EXPECT_EQ(s.wavefronts.At(0).name, source.name);
     EXPECT_EQ(s.wavefronts.At(0).grid, source.grid);
     const std::string name = Path("a.wft") + " " + std::to_string(c.order) + " Zern smoothed";
-    const fft::LoadedWavefront& e = *s.wavefronts.Current();
+    const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
     EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
     EXPECT_EQ(e.name, name);
     EXPECT_EQ(s.wavefronts.Lines().back(), name);
@@ -494,10 +495,10 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
 // failure is reported and the list keeps only its source.
 TEST_F(SessionWavefrontDisplayTest, SingularSmoothingIsReportedAndAddsNothing) {
   AnalysisSession& s = Session();
-  fft::LoadedWavefront e;
+  wavefront::LoadedWavefront e;
   e.name = "sparse";
   e.outline = image::EllipseOutline(32, 32, 32, 32);
-  e.grid = fft::WavefrontGrid(64, 64);
+  e.grid = wavefront::WavefrontGrid(64, 64);
   for (int y = 0; y < 64; y += 3) {
     for (int x = 0; x < 64; x += 3) {
       const double u = (x + 0.5 - 32) / 32, w = -(y + 0.5 - 32) / 32;
@@ -506,7 +507,7 @@ TEST_F(SessionWavefrontDisplayTest, SingularSmoothingIsReportedAndAddsNothing) {
   }
   AddEntry(s, e);
   ASSERT_TRUE(prompter.messages.empty());
-  prompter.zernikeSmoothing = [](fft::ZernikeSmoothingDialogModel& m) {
+  prompter.zernikeSmoothing = [](wavefront::ZernikeSmoothingDialogModel& m) {
     m.Select(5);
     return m.SelectedOrder() == 30;
   };
@@ -555,14 +556,14 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
 
   // Two sections only: the mirror and the selector.
-  fft::FftOutlines two;
+  fourier::FftOutlines two;
   two.mirror = image::EllipseOutline(100, 100, 90, 90);
   two.sidelobe = image::EllipseOutline(50, 60, 10, 10);
-  std::string bytes = fft::FormatFftOutlines(two);
+  std::string bytes = fourier::FormatFftOutlines(two);
   const std::string threeSections = bytes;
-  fft::FftOutlines check;
+  fourier::FftOutlines check;
   bytes.resize(bytes.size() - (4 * 8 + 4 + 8 * two.obstruction.polyline.size()));
-  ASSERT_TRUE(fft::ParseFftOutlines(bytes, check, nullptr));
+  ASSERT_TRUE(fourier::ParseFftOutlines(bytes, check, nullptr));
   ASSERT_FALSE(check.hasObstruction);
   std::ofstream(Path("two.oln"), std::ios::binary) << bytes;
   ASSERT_TRUE(s.ReadFftOutlines(Path("two.oln")));

@@ -8,8 +8,8 @@
 #include "cli/answering_prompter.h"
 #include "cli/cli.h"
 #include "cli/json_writer.h"
-#include "fft/fringe_transform.h"
-#include "fft/vortex.h"
+#include "fourier/fringe_transform.h"
+#include "fourier/vortex.h"
 
 namespace qm::cli {
 namespace {
@@ -134,7 +134,7 @@ TEST(CliOptionsTest, AnalyzeValuesAreParsedInCNotation) {
   EXPECT_FALSE(a.invert);
   ASSERT_TRUE(a.sidelobe);
   EXPECT_EQ(a.sidelobe->second, 300.5);
-  EXPECT_EQ(a.filterMode, fft::SidelobeFilterMode::kCircle);
+  EXPECT_EQ(a.filterMode, fourier::SidelobeFilterMode::kCircle);
   EXPECT_TRUE(a.json);
 
   optics::MirrorConfig m;
@@ -236,10 +236,10 @@ TEST(AnsweringPrompterTest, RecognisesEachQuestionByItsTextAndRecordsEverything)
     ASSERT_TRUE(r.ok()) << r.error;
     std::ostringstream echo;
     AnsweringPrompter p(AnswersFor(r.line.analyze), &echo);
-    EXPECT_EQ(p.AskYesNo(fft::kLargeImageQuestion), c.resize);
-    EXPECT_EQ(p.AskYesNo(fft::kRedChannelQuestion), c.red);
-    EXPECT_EQ(p.AskYesNo(fft::kGreenChannelQuestion), c.green);
-    EXPECT_EQ(p.AskYesNo(fft::kInvertQuestion), c.invert);
+    EXPECT_EQ(p.AskYesNo(fourier::kLargeImageQuestion), c.resize);
+    EXPECT_EQ(p.AskYesNo(fourier::kRedChannelQuestion), c.red);
+    EXPECT_EQ(p.AskYesNo(fourier::kGreenChannelQuestion), c.green);
+    EXPECT_EQ(p.AskYesNo(fourier::kInvertQuestion), c.invert);
     // Anything else gets the safe answer; nothing waits.
     EXPECT_FALSE(p.AskYesNo("Do you want to replace it?"));
     EXPECT_FALSE(p.AskRetryCancel("Retry?"));
@@ -248,9 +248,9 @@ TEST(AnsweringPrompterTest, RecognisesEachQuestionByItsTextAndRecordsEverything)
     p.AnswerNextSave("out.zrn");
     EXPECT_EQ(p.AskSaveFile({}), "out.zrn");
     EXPECT_FALSE(p.AskSaveFile({}));  // once only
-    p.Message(fft::kMirrorNotVisibleMessage);
-    EXPECT_EQ(p.messages(), std::vector<std::string>{fft::kMirrorNotVisibleMessage});
-    EXPECT_NE(echo.str().find(fft::kMirrorNotVisibleMessage), std::string::npos);
+    p.Message(fourier::kMirrorNotVisibleMessage);
+    EXPECT_EQ(p.messages(), std::vector<std::string>{fourier::kMirrorNotVisibleMessage});
+    EXPECT_NE(echo.str().find(fourier::kMirrorNotVisibleMessage), std::string::npos);
     EXPECT_NE(echo.str().find(c.invert ? "inverted.\nDo you want to invert it? [yes]"
                                        : "inverted.\nDo you want to invert it? [no]"),
               std::string::npos)

@@ -15,12 +15,12 @@
 #include <sstream>
 
 #include "app/settings_store.h"
+#include "base/progress.h"
 #include "cli/demo_command.h"
-#include "fft/wavefront_file.h"
 #include "optics/mirror_config.h"
-#include "optics/progress.h"
 #include "optics/zernike_file.h"
 #include "raster/image_file.h"
+#include "wavefront/wavefront_file.h"
 
 namespace qm::cli {
 namespace {
@@ -261,8 +261,8 @@ TEST_F(CliAnalyzeTest, JsonOfPngAndJpegHoldsEveryFieldAndTheSurfacesFigure) {
 
     // The figures against the same surface computed exactly: 0.15 wave of undercorrection
     // and 0.25 / 0.1 of astigmatism remain after the null, tilt, focus and coma.
-    fft::LoadedWavefront geometry;
-    geometry.grid = fft::WavefrontGrid(o["gridWidth"].toInt(), o["gridHeight"].toInt());
+    wavefront::LoadedWavefront geometry;
+    geometry.grid = wavefront::WavefrontGrid(o["gridWidth"].toInt(), o["gridHeight"].toInt());
     geometry.outline = image::EllipseOutline(315, 315, 315, 315);
     optics::MirrorConfig mirror;
     const AnalysisReport exact = TrueFigures(truth, mirror, geometry);
@@ -375,9 +375,10 @@ TEST_F(CliAnalyzeTest, WritesWavefrontAndZernikeFilesAndReportsFailedWrites) {
 
   class Silent : public ProgressSink {
   } silent;
-  fft::WavefrontFileContent wft;
-  ASSERT_EQ(fft::ReadWavefrontFile(Path("out.wft"), wft, silent, fft::WavefrontProgress::kPercent),
-            fft::WavefrontReadStatus::kOk);
+  wavefront::WavefrontFileContent wft;
+  ASSERT_EQ(wavefront::ReadWavefrontFile(Path("out.wft"), wft, silent,
+                                         wavefront::WavefrontProgress::kPercent),
+            wavefront::WavefrontReadStatus::kOk);
   EXPECT_EQ(wft.grid.width, o["gridWidth"].toInt());
   EXPECT_EQ(wft.grid.height, o["gridHeight"].toInt());
   EXPECT_TRUE(wft.hasLambda);

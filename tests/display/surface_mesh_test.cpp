@@ -302,7 +302,7 @@ class GridSurfaceTest : public ::testing::Test {
     in.outline = image::EllipseOutline(50, 50, 45, 45);
     in.polygonMode = PolygonMode::kSolid;
   }
-  fft::WavefrontGrid grid;
+  wavefront::WavefrontGrid grid;
   GridSurfaceInputs in;
   TextRecorder progress;
 };
@@ -372,7 +372,7 @@ TEST_F(GridSurfaceTest, WallProfilesSampleTheCentreColumnAndRow) {
 TEST_F(GridSurfaceTest, NoGridGivesAnEmptySceneWithoutProgress) {
   in.grid = nullptr;
   EXPECT_TRUE(BuildGridSurface(in, progress).surfaceQuads.empty());
-  fft::WavefrontGrid broken(10, 10);
+  wavefront::WavefrontGrid broken(10, 10);
   broken.values.resize(5);
   in.grid = &broken;
   EXPECT_TRUE(BuildGridSurface(in, progress).surfaceQuads.empty());

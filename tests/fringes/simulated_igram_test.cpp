@@ -174,8 +174,8 @@ TEST_F(SimulatedIgramTest, TiltGivesStraightEquallySpacedFringes) {
     const int k = c.doublePass ? 2 : 1;
     const double period = 295.0 / (k * c.coefficient);
     for (int n = -3; n <= 3; ++n) {
-      const double darkAt = 300 + n * period;           // image coordinate of W = n / k
-      const double brightAt = darkAt + 0.5 * period;    // half a fringe further
+      const double darkAt = 300 + n * period;         // image coordinate of W = n / k
+      const double brightAt = darkAt + 0.5 * period;  // half a fringe further
       const int dark = static_cast<int>(std::floor(darkAt));
       const int bright = static_cast<int>(std::floor(brightAt));
       if (std::abs(brightAt - 300) > 290) continue;
@@ -362,8 +362,7 @@ TEST_F(SimulatedIgramTest, MatchesPointwiseSurfaceEvaluation) {
       if (!InDisk(c, r, s.layout)) continue;
       ++inside;
       const double w = reference(PupilX(c, s.layout), PupilY(r, s.layout));
-      const int expected =
-          static_cast<int>(127.0 * (1.0 - std::cos(2.0 * kPi * 2.0 * w)));
+      const int expected = static_cast<int>(127.0 * (1.0 - std::cos(2.0 * kPi * 2.0 * w)));
       const int got = Green(s.picture, c, r);
       ASSERT_NEAR(got, expected, 1) << c << "," << r;
       if (got == expected) ++equal;
@@ -378,9 +377,8 @@ TEST_F(SimulatedIgramTest, LevelOfWavefrontHeight) {
     int passFactor;
     int level;
   } cases[] = {
-      {0.0, 1, 0},     {0.5, 1, 254},     {-0.5, 1, 254},  {1.0, 1, 0},
-      {0.25, 2, 254},  {1e6 + 0.5, 1, 254}, {0.125, 1, 37}, {NAN, 1, 0},
-      {INFINITY, 2, 0},
+      {0.0, 1, 0},         {0.5, 1, 254},  {-0.5, 1, 254}, {1.0, 1, 0},      {0.25, 2, 254},
+      {1e6 + 0.5, 1, 254}, {0.125, 1, 37}, {NAN, 1, 0},    {INFINITY, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.waves);
@@ -413,8 +411,8 @@ TEST_F(SimulatedIgramTest, StarPatternHasTenSpokes) {
     ASSERT_NEAR(here, levelAt(0.5, a1), 25) << i;
   }
   EXPECT_EQ(maxima, 10);
-  EXPECT_GE(levelAt(0.8, 0.0), 250);        // a spoke on the +x axis
-  EXPECT_LE(levelAt(0.8, kPi / 10), 4);     // a trough between spokes
+  EXPECT_GE(levelAt(0.8, 0.0), 250);     // a spoke on the +x axis
+  EXPECT_LE(levelAt(0.8, kPi / 10), 4);  // a trough between spokes
 }
 
 TEST_F(SimulatedIgramTest, CirclePatternHasRingsOfPeriodPiOverTen) {
@@ -438,7 +436,8 @@ TEST_F(SimulatedIgramTest, CirclePatternHasRingsOfPeriodPiOverTen) {
 }
 
 TEST(CalibrationPatternTest, PeakToValleyIsTheEnteredHeight) {
-  for (CalibrationPatternKind kind : {CalibrationPatternKind::kStar, CalibrationPatternKind::kCircles}) {
+  for (CalibrationPatternKind kind :
+       {CalibrationPatternKind::kStar, CalibrationPatternKind::kCircles}) {
     const CalibrationPattern p{0.6, kind};
     double lo = 1e9, hi = -1e9;
     for (int i = 0; i <= 200; ++i) {
@@ -570,7 +569,7 @@ TEST(CalibrationIgramDialogModelTest, TextsPresetAndAccept) {
     const char* text;
     std::optional<double> pv;
   } cases[] = {
-      {"0.5", 0.5}, {" 2 ", 2.0}, {"1e-3", 1e-3}, {"-0.2", -0.2},
+      {"0.5", 0.5},          {" 2 ", 2.0},       {"1e-3", 1e-3},        {"-0.2", -0.2},
       {"abc", std::nullopt}, {"", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
   };
   for (const Case& c : cases) {

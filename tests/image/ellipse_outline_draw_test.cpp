@@ -8,9 +8,9 @@
 #include <ostream>
 #include <vector>
 
-#include "raster/canvas.h"
 #include "image/ellipse_outline.h"
 #include "raster/argb_image.h"
+#include "raster/canvas.h"
 #include "raster/painter_canvas.h"
 
 namespace qm::image {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "optics/binary_archive.h"
-#include "optics/file_io.h"
+#include "base/binary_archive.h"
+#include "base/file_io.h"
 
 namespace qm::image {
 

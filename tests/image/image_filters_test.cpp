@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/fftw.h"
 #include "image/ellipse_outline.h"
-#include "image/fftw.h"
 
 namespace qm::image {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "optics/binary_archive.h"
+#include "base/binary_archive.h"
 
 namespace qm::optics {
 namespace {

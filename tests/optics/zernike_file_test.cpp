@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "optics/file_io.h"
+#include "base/file_io.h"
 
 namespace qm::optics {
 namespace {

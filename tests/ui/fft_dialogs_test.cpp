@@ -16,28 +16,28 @@
 #include <fstream>
 
 #include "app/session_fixture.h"
-#include "fft/phase_unwrap.h"
-#include "fft/wavefront_file.h"
+#include "fourier/phase_unwrap.h"
 #include "ui/dialog_test_support.h"
 #include "ui/main_frame.h"
 #include "ui/qt_prompter.h"
 #include "ui/session_window_fixtures.h"
+#include "wavefront/wavefront_file.h"
 
 namespace qm::ui {
 namespace {
 
+using app::WriteWavefront;
 using testing_support::ClickBox;
 using testing_support::ModalAnswers;
-using app::WriteWavefront;
 
 // A grey ramp across x for the error picture; a flat colour for the classification.
-fft::UnwrapErrorReport Report(int w, int h) {
-  fft::UnwrapErrorReport r;
+fourier::UnwrapErrorReport Report(int w, int h) {
+  fourier::UnwrapErrorReport r;
   r.errorImage = raster::ArgbImage(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       r.errorImage.at(x, y) = raster::MakeArgb(255, x % 256, x % 256, x % 256);
-  r.boundaryImage = raster::ArgbImage(w, h, fft::kUnwrapPositiveJumpColour);
+  r.boundaryImage = raster::ArgbImage(w, h, fourier::kUnwrapPositiveJumpColour);
   return r;
 }
 
@@ -70,15 +70,15 @@ TEST_F(FftDialogsTest, UnwrapErrorsScrollsThePictureAndHighlightsBoundaries) {
     EXPECT_EQ(highlight->text(), "Highlight unwap error boundaries");
     QTest::mouseClick(highlight, Qt::LeftButton);
     EXPECT_TRUE(highlight->isChecked());
-    EXPECT_EQ(dialog->area()->grab().toImage().pixel(0, 0), fft::kUnwrapPositiveJumpColour);
+    EXPECT_EQ(dialog->area()->grab().toImage().pixel(0, 0), fourier::kUnwrapPositiveJumpColour);
     ClickBox(dialog, QDialogButtonBox::Ok);
   });
   ASSERT_TRUE(catalogue.Run(1444, *s));  // "View" beside "Possible unwrap errors"
   EXPECT_TRUE(answers.Done());
 
   // A picture that fits needs no scroll bars.
-  fft::UnwrapErrorReport small = Report(30, 20);
-  fft::UnwrapErrorView view(small);
+  fourier::UnwrapErrorReport small = Report(30, 20);
+  fourier::UnwrapErrorView view(small);
   CUnwrapErrorsDialog dialog(view);
   dialog.show();
   QCoreApplication::processEvents();

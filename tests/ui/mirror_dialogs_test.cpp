@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "app/analysis_session.h"
-#include "optics/text_format.h"
+#include "base/text_format.h"
 #include "ui/config_dialogs_fixture.h"
 #include "ui/qt_prompter.h"
 

@@ -270,7 +270,7 @@ TEST_F(PanelsTest, PanelSwitchesSwapPanels) {
   frame->RunCommand(32951);
   ASSERT_TRUE(panels().vortexDebugGroup()->isVisible());
   Click(Control(Panel::kFft, 1395));  // "orient"
-  EXPECT_TRUE(session->VortexDebugBoxChecked(fft::VortexDebugBox::kOrient));
+  EXPECT_TRUE(session->VortexDebugBoxChecked(fourier::VortexDebugBox::kOrient));
   frame->RunCommand(32951);
   EXPECT_FALSE(panels().vortexDebugGroup()->isVisible());
 }
@@ -313,10 +313,10 @@ TEST_F(PanelsTest, PanelControlsShareTheirCommandsRules) {
   EXPECT_FALSE(Control(Panel::kSimulation, 1341)->isEnabled());  // no obstruction mask
 
   // The "Invert wavefront" buttons come on with the first wavefront.
-  fft::LoadedWavefront e;
+  wavefront::LoadedWavefront e;
   e.name = "w";
   e.outline = image::EllipseOutline(8, 8, 6, 6);
-  e.grid = fft::WavefrontGrid(16, 16);
+  e.grid = wavefront::WavefrontGrid(16, 16);
   session->wavefronts.AddWavefrontToList(std::move(e), "w");
   frame->RefreshFromSession();
   EXPECT_TRUE(Control(Panel::kFft, 1390)->isEnabled());
@@ -395,10 +395,10 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
   EXPECT_TRUE(Control(Panel::kZernikeList, 1320)->isEnabled());
 
   for (const char* name : {"a", "b"}) {
-    fft::LoadedWavefront e;
+    wavefront::LoadedWavefront e;
     e.name = name;
     e.outline = image::EllipseOutline(8, 8, 6, 6);
-    e.grid = fft::WavefrontGrid(16, 16);
+    e.grid = wavefront::WavefrontGrid(16, 16);
     session->wavefronts.AddWavefrontToList(std::move(e), name);
   }
   frame->SelectTab(app::kWavefrontListTab);

@@ -184,7 +184,7 @@ TEST_F(SurfaceDialogsTest, GraphPropertiesForANewModelReplacesTheOpenOneQuietly)
 }
 
 TEST_F(SurfaceDialogsTest, ZernikeSmoothingOfferSixOrdersStartingAtTen) {
-  fft::ZernikeSmoothingDialogModel model;
+  wavefront::ZernikeSmoothingDialogModel model;
   CZernikeSmoothingDialog dialog(model);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "FFT Zernike Smoothing ");

@@ -1,0 +1,45 @@
+# cmake -DROOT=<source dir> -P CheckModuleOrder.cmake
+#
+# Every module includes only its own headers and those of the modules below it:
+#   ui, cli -> app -> tools -> display -> sim -> fourier, fringes -> wavefront -> image
+#   -> optics, raster -> base
+# The link step cannot see a header-only arrow the wrong way (every target exposes src/),
+# so this reads each `#include "module/..."` of src/ and tests/ and fails on one.
+cmake_minimum_required(VERSION 3.25)
+set(below_base "")
+set(below_optics base)
+set(below_raster base)
+set(below_image optics raster base)
+set(below_wavefront image ${below_image})
+set(below_fourier wavefront ${below_wavefront})
+set(below_fringes wavefront ${below_wavefront})
+set(below_sim fourier fringes ${below_fourier})
+set(below_display sim ${below_sim})
+set(below_tools display ${below_display})
+set(below_app tools ${below_tools})
+set(below_cli app ${below_app})
+set(below_ui app ${below_app})
+set(modules base optics raster image wavefront fourier fringes sim display tools app cli ui)
+
+set(violations 0)
+foreach(tree src tests)
+  foreach(module ${modules})
+    file(GLOB_RECURSE files ${ROOT}/${tree}/${module}/*.h ${ROOT}/${tree}/${module}/*.cpp)
+    foreach(f ${files})
+      file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z_0-9]+/")
+      foreach(line ${lines})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([a-z_0-9]+)/.*" "\\1" used "${line}")
+        if(NOT used IN_LIST modules OR used STREQUAL module OR used IN_LIST below_${module})
+          continue()
+        endif()
+        file(RELATIVE_PATH rel ${ROOT} ${f})
+        message("${rel}: ${module} must not include ${used} (${line})")
+        math(EXPR violations "${violations} + 1")
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(violations GREATER 0)
+  message(FATAL_ERROR "${violations} include(s) against the module order")
+endif()
+message("Every include follows the module order.")
