@@ -17,8 +17,8 @@ namespace {
 
 using Complex = std::complex<double>;
 
-// The direction β is wrapped with these values of π and 2π, cut after the twelfth
-// decimal; the wrapped phase depends on them in its last digits.
+// π and 2π cut after the twelfth decimal, not std::numbers::pi: the direction β is scaled
+// and wrapped with them, and the wrapped phase depends on them in its last digits.
 constexpr double kBetaPi = 3.141592653589;
 constexpr double kBetaTwoPi = 6.283185307178;
 

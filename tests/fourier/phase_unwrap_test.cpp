@@ -14,7 +14,6 @@ namespace qm::fourier {
 namespace {
 
 using image::EllipseOutline;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // The wrapped phase atan2 would give for a phase of f(x, y) fringes, in radians (-pi … pi),
 // with -pi and +pi in the two top corners so that the rescale by the span is exactly 1/(2 pi).
@@ -23,7 +22,7 @@ std::vector<double> WrappedRadians(int n, const std::function<double(int, int)>&
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       const double v = f(x, y);
-      p[static_cast<size_t>(y) * n + x] = kTwoPi * (v - std::floor(v + 0.5));
+      p[static_cast<size_t>(y) * n + x] = 2 * std::numbers::pi * (v - std::floor(v + 0.5));
     }
   p[0] = -std::numbers::pi;
   p[n - 1] = std::numbers::pi;
@@ -408,7 +407,7 @@ TEST(PortableUnwrap, GivesTheSameMapsBitForBit) {
     // The quality map of every pixel and the fill's visit order on it.
     std::vector<double> fringes(wrapped.size());
     for (size_t i = 0; i < wrapped.size(); ++i)
-      fringes[i] = wrapped[i] / kTwoPi;
+      fringes[i] = wrapped[i] / (2 * std::numbers::pi);
     const std::vector<double> quality = UnwrapQualityMap(fringes, n);
     EXPECT_EQ(portable::UnwrapQualityMap(fringes, n), quality);
     std::vector<int32_t> nativeOrder, plainOrder;
