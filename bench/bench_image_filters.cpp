@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ ArgbImage SyntheticInterferogram(int w, int h) {
       const double r2 = u * u + v * v;
       int level = 15 + static_cast<int>(noise >> 28);
       if (r2 < 1) {
-        const double phase = 2 * M_PI * (6.0 * u + 1.5 * v + 3.0 * r2);
+        const double phase = 2 * std::numbers::pi * (6.0 * u + 1.5 * v + 3.0 * r2);
         const double light = 0.75 + 0.25 * u;
         level = static_cast<int>(light * (128 + 100 * std::cos(phase))) +
                 static_cast<int>(noise >> 27) - 16;
@@ -82,7 +83,7 @@ void BM_SmoothedIntensityAlongPath(benchmark::State& state) {
   const qm::image::GaussKernel& kernel = qm::image::GaussKernelAt(3);
   std::vector<std::pair<int, int>> path;
   for (int i = 0; i < 4000; ++i) {
-    const double a = i * (2 * M_PI / 4000);
+    const double a = i * (2 * std::numbers::pi / 4000);
     path.emplace_back(800 + static_cast<int>(450 * std::cos(a)),
                       600 + static_cast<int>(450 * std::sin(a)));
   }

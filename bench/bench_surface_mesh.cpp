@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "display/surface_mesh.h"
 
@@ -39,11 +40,11 @@ BENCHMARK(BM_BuildZernikeSurface)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)
 void BM_ZernikeSurfaceNaiveCorners(benchmark::State& state) {
   const qm::optics::ZernikeSurface surface = FullSurface();
   const int n = kZernikeMeshSolid;
-  const double step = 2 * M_PI / n;
+  const double step = 2 * std::numbers::pi / n;
   for (auto _ : state) {
     double sum = 0;
     for (int a = 0; a < n; ++a) {
-      const double t1 = a * step + M_PI, t2 = (a + 1) * step + M_PI;
+      const double t1 = a * step + std::numbers::pi, t2 = (a + 1) * step + std::numbers::pi;
       for (int j = 0; j < n; ++j) {
         const double r1 = static_cast<double>(j) / n, r2 = static_cast<double>(j + 1) / n;
         sum += surface.EvaluateSurface(r1 * std::cos(t1), -r1 * std::sin(t1));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fourier/phase_unwrap_portable.h"
 #include "image/ellipse_span.h"
 
 namespace qm::fourier {
@@ -23,24 +24,50 @@ constexpr int kScannedSeeds = 8;
 
 namespace {
 
-// Two doubles at a time (SSE2, part of every x86-64). Each lane does exactly the scalar
-// operations in the scalar order, so the result is bit for bit the scalar one.
-typedef double Pair __attribute__((vector_size(16)));
+// The quality map and the flood fill are written once, over a kernel that gives them two
+// doubles at a time and a prefetch hint. Each lane of a pair does exactly the scalar
+// operations in the scalar order, so every kernel gives the scalar result bit for bit.
 
-inline Pair LoadPair(const double* p) {
-  Pair v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
+// Plain C++ for any compiler: a pair of doubles with its lane-wise operations, and no
+// prefetch.
+struct PortableKernel {
+  struct Pair {
+    double lo, hi;
+    friend Pair operator+(Pair a, Pair b) { return {a.lo + b.lo, a.hi + b.hi}; }
+    friend Pair operator-(Pair a, Pair b) { return {a.lo - b.lo, a.hi - b.hi}; }
+    friend Pair operator*(Pair a, Pair b) { return {a.lo * b.lo, a.hi * b.hi}; }
+  };
+  static Pair Load(const double* p) { return {p[0], p[1]}; }
+  static void Store(double* p, Pair v) {
+    p[0] = v.lo;
+    p[1] = v.hi;
+  }
+  static void Prefetch(const void*) {}
+};
 
-inline void StorePair(double* p, Pair v) {
-  __builtin_memcpy(p, &v, sizeof v);
-}
+#if defined(__GNUC__)
+// GCC and Clang: the compiler's vector of two doubles (SSE2, part of every x86-64; NEON on
+// ARM64) and its prefetch hint.
+struct NativeKernel {
+  typedef double Pair __attribute__((vector_size(16)));
+  static Pair Load(const double* p) {
+    Pair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static void Store(double* p, Pair v) { __builtin_memcpy(p, &v, sizeof v); }
+  static void Prefetch(const void* p) { __builtin_prefetch(p); }
+};
+#else
+using NativeKernel = PortableKernel;
+#endif
 
 // The quality map of UnwrapQualityMap, computed only at the columns [begin, end) of each
 // row that `columns` gives (all columns when it is null); every other pixel gets 0.
+template <typename Kernel>
 std::vector<double> QualityMap(std::span<const double> phase, int n,
                                const std::vector<image::PixelSpan>* columns) {
+  using Pair = typename Kernel::Pair;
   if (n <= 0 || phase.size() != static_cast<size_t>(n) * n) return {};
   // The derivatives are kept on rows with two cells of padding on either side, and two
   // padding rows above and below the map. A padding cell counts as a pixel without both
@@ -126,19 +153,19 @@ std::vector<double> QualityMap(std::span<const double> phase, int n,
     // weight is 0).
     int x = xb;
     for (; x + 2 <= xe; x += 2) {
-      const Pair mx = LoadPair(meanX.data() + x), my = LoadPair(meanY.data() + x);
+      const Pair mx = Kernel::Load(meanX.data() + x), my = Kernel::Load(meanY.data() + x);
       Pair sx = {0.0, 0.0}, sy = {0.0, 0.0};
       for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 5; ++c) {
-          const Pair ex = LoadPair(wx[r] + x + c) - mx;
-          const Pair ey = LoadPair(wy[r] + x + c) - my;
-          const Pair vv = LoadPair(wv[r] + x + c);
+          const Pair ex = Kernel::Load(wx[r] + x + c) - mx;
+          const Pair ey = Kernel::Load(wy[r] + x + c) - my;
+          const Pair vv = Kernel::Load(wv[r] + x + c);
           sx = sx + vv * (ex * ex);
           sy = sy + vv * (ey * ey);
         }
       }
-      StorePair(devX.data() + x, sx);
-      StorePair(devY.data() + x, sy);
+      Kernel::Store(devX.data() + x, sx);
+      Kernel::Store(devY.data() + x, sy);
     }
     for (; x < xe; ++x) {
       double sx = 0.0, sy = 0.0;
@@ -161,10 +188,6 @@ std::vector<double> QualityMap(std::span<const double> phase, int n,
 }
 
 }  // namespace
-
-std::vector<double> UnwrapQualityMap(std::span<const double> phase, int n) {
-  return QualityMap(phase, n, nullptr);
-}
 
 // ---------------------------------------------------------------------------------- heap
 
@@ -212,8 +235,11 @@ QualityHeap::Entry QualityHeap::Pop() {
 
 // ---------------------------------------------------------------------------- flood fill
 
-std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<const double> quality,
-                                    int n, std::vector<int32_t>* visitOrder) {
+namespace {
+
+template <typename Kernel>
+std::vector<double> FloodFill(std::span<const double> phase, std::span<const double> quality, int n,
+                              std::vector<int32_t>* visitOrder) {
   if (visitOrder) visitOrder->clear();
   const size_t pixels = n > 0 ? static_cast<size_t>(n) * n : 0;
   std::vector<double> result(pixels, 0.0);
@@ -308,11 +334,11 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
       // rarely in cache: ask for them now, while this pixel's neighbours are handled.
       if (!heap.Empty()) {
         const Cell* next = cell + heap.Top().index;
-        __builtin_prefetch(next);
-        __builtin_prefetch(next - 1);
-        __builtin_prefetch(next + 1);
-        __builtin_prefetch(next - w);
-        __builtin_prefetch(next + w);
+        Kernel::Prefetch(next);
+        Kernel::Prefetch(next - 1);
+        Kernel::Prefetch(next + 1);
+        Kernel::Prefetch(next - w);
+        Kernel::Prefetch(next + w);
       }
       if (visitOrder) visitOrder->push_back(toPixel(i));
       const double g = cell[i].qualityOrValue;
@@ -338,11 +364,15 @@ std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<con
   return result;
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------------------------- unwrap
 
-UnwrapResult UnwrapPhase(std::span<const double> wrapped, int n,
-                         const image::EllipseOutline& outline,
-                         const image::EllipseOutline& obstruction, ProgressSink& progress) {
+namespace {
+
+template <typename Kernel>
+UnwrapResult Unwrap(std::span<const double> wrapped, int n, const image::EllipseOutline& outline,
+                    const image::EllipseOutline& obstruction, ProgressSink& progress) {
   UnwrapResult result;
   if (n <= 0 || wrapped.size() != static_cast<size_t>(n) * n) {
     result.message = kPhaseSizeMessage;
@@ -375,11 +405,47 @@ UnwrapResult UnwrapPhase(std::span<const double> wrapped, int n,
       phase[row + x] = usable ? wrapped[row + x] * scale : 0.0;
     }
   }
-  const std::vector<double> quality = QualityMap(phase, n, &columns);
-  result.unwrapped = FloodFillUnwrap(phase, quality, n);
+  const std::vector<double> quality = QualityMap<Kernel>(phase, n, &columns);
+  result.unwrapped = FloodFill<Kernel>(phase, quality, n, nullptr);
   result.ok = true;
   return result;
 }
+
+}  // namespace
+
+std::vector<double> UnwrapQualityMap(std::span<const double> phase, int n) {
+  return QualityMap<NativeKernel>(phase, n, nullptr);
+}
+
+std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<const double> quality,
+                                    int n, std::vector<int32_t>* visitOrder) {
+  return FloodFill<NativeKernel>(phase, quality, n, visitOrder);
+}
+
+UnwrapResult UnwrapPhase(std::span<const double> wrapped, int n,
+                         const image::EllipseOutline& outline,
+                         const image::EllipseOutline& obstruction, ProgressSink& progress) {
+  return Unwrap<NativeKernel>(wrapped, n, outline, obstruction, progress);
+}
+
+namespace portable {
+
+std::vector<double> UnwrapQualityMap(std::span<const double> phase, int n) {
+  return QualityMap<PortableKernel>(phase, n, nullptr);
+}
+
+std::vector<double> FloodFillUnwrap(std::span<const double> phase, std::span<const double> quality,
+                                    int n, std::vector<int32_t>* visitOrder) {
+  return FloodFill<PortableKernel>(phase, quality, n, visitOrder);
+}
+
+UnwrapResult UnwrapPhase(std::span<const double> wrapped, int n,
+                         const image::EllipseOutline& outline,
+                         const image::EllipseOutline& obstruction, ProgressSink& progress) {
+  return Unwrap<PortableKernel>(wrapped, n, outline, obstruction, progress);
+}
+
+}  // namespace portable
 
 // ---------------------------------------------------------------------------- error count
 

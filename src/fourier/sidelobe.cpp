@@ -12,6 +12,8 @@ namespace qm::fourier {
 
 namespace {
 
+// The cosine window's quarter cycle: π/2 cut after the thirteenth decimal, not
+// std::numbers::pi / 2; the filtered spectrum depends on it in its last digits.
 constexpr double kHalfPi = 1.5707963267945;
 
 int Trunc(double v) {

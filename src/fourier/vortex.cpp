@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <iterator>
+#include <numbers>
 
 #include "base/fftw.h"
 #include "fourier/tilt_report.h"
@@ -15,8 +17,10 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kPi = 3.141592653589;
-constexpr double kTwoPi = 6.283185307178;
+// π and 2π cut after the twelfth decimal, not std::numbers::pi: the direction β is scaled
+// and wrapped with them, and the wrapped phase depends on them in its last digits.
+constexpr double kBetaPi = 3.141592653589;
+constexpr double kBetaTwoPi = 6.283185307178;
 
 //! Frequency index of position i of n: 0, −1, …, −(n/2 − 1), then n/2, n/2 − 1, …, 1 for
 //! even n; for odd n, −i for i = 0 … n div 2 and 1, 2, … counting down from the end.
@@ -67,16 +71,19 @@ std::vector<double> Magnitude(const FftwComplexBuffer& b) {
   return out;
 }
 
-VortexOutput Values(std::vector<double> v) {
-  VortexOutput out;
-  out.values = std::move(v);
-  return out;
-}
-
 VortexOutput Failure(std::string message) {
   VortexOutput out;
   out.message = std::move(message);
   return out;
+}
+
+//! The message for inputs VortexDemodulate cannot work on; empty when they are fine.
+std::string InputProblem(int width, int height, std::size_t imageSize, std::size_t maskSize) {
+  if (width <= 0 || width != height) return "The vortex transform needs a square image.";
+  const std::size_t cells = static_cast<std::size_t>(width) * width;
+  if (imageSize < cells || maskSize < cells)
+    return "The vortex transform needs an image and a mask of N x N pixels.";
+  return {};
 }
 
 bool KnownStage(std::string_view s) {
@@ -89,34 +96,119 @@ bool KnownStage(std::string_view s) {
   return s.empty();
 }
 
+//! Hands `stage` to the sink when it wants it; `make` computes the array only then.
+template <typename Make>
+void Report(VortexStageSink& stages, std::string_view stage, Make&& make) {
+  if (stages.Wants(stage)) stages.Take(stage, make());
+}
+
+//! Keeps the one stage a caller of the named-stage form asked for.
+class OneStage final : public VortexStageSink {
+ public:
+  explicit OneStage(std::string_view stage) : stage_(stage) {}
+  bool Wants(std::string_view stage) const override { return !stage_.empty() && stage == stage_; }
+  void Take(std::string_view, std::span<const double> values) override {
+    values_.assign(values.begin(), values.end());
+    taken_ = true;
+  }
+  bool taken() const { return taken_; }
+  std::vector<double>& values() { return values_; }
+
+ private:
+  std::string_view stage_;
+  std::vector<double> values_;
+  bool taken_ = false;
+};
+
+//! The stages of the checked debug boxes, handed out in the boxes' order.
+class DebugBoxStages final : public VortexStageSink {
+ public:
+  explicit DebugBoxStages(const std::vector<VortexDebugBox>& checked) {
+    for (int i = 0; i < kSlots; ++i) {
+      slots_[i].wanted = std::find(checked.begin(), checked.end(), kStageBoxes[i]) != checked.end();
+    }
+  }
+
+  bool Wants(std::string_view stage) const override {
+    const int i = IndexOf(stage);
+    return i >= 0 && slots_[i].wanted;
+  }
+
+  void Take(std::string_view stage, std::span<const double> values) override {
+    const int i = IndexOf(stage);
+    if (i < 0 || !slots_[i].wanted) return;
+    slots_[i].values.assign(values.begin(), values.end());
+    slots_[i].taken = true;
+  }
+
+  //! One output per stage taken, with its grey picture of n × n pixels.
+  std::vector<VortexDebugOutput> Outputs(int n) {
+    std::vector<VortexDebugOutput> outputs;
+    for (int i = 0; i < kSlots; ++i) {
+      if (!slots_[i].taken) continue;
+      VortexDebugOutput d;
+      d.title = VortexDebugStage(kStageBoxes[i]);
+      d.image = GreyImage(slots_[i].values, n, n);
+      d.values = std::move(slots_[i].values);
+      outputs.push_back(std::move(d));
+    }
+    return outputs;
+  }
+
+ private:
+  // The boxes of the group whose stage the demodulation makes, in the group's order; the
+  // wrapped phase is its result.
+  static constexpr VortexDebugBox kStageBoxes[] = {VortexDebugBox::kIm,     VortexDebugBox::kIm2,
+                                                   VortexDebugBox::kFdom,   VortexDebugBox::kFdom2,
+                                                   VortexDebugBox::kOrient, VortexDebugBox::kFdom3};
+  static constexpr int kSlots = static_cast<int>(std::size(kStageBoxes));
+
+  struct Slot {
+    bool wanted = false;
+    bool taken = false;
+    std::vector<double> values;
+  };
+
+  static int IndexOf(std::string_view stage) {
+    for (int i = 0; i < kSlots; ++i) {
+      if (stage == VortexDebugStage(kStageBoxes[i])) return i;
+    }
+    return -1;
+  }
+
+  Slot slots_[kSlots];
+};
+
 }  // namespace
 
 VortexOutput VortexDemodulate(int width, int height, std::span<const double> image,
                               std::span<const uint8_t> mask, double spike, int smoothing,
-                              std::string_view stage) {
+                              VortexStageSink& stages) {
   namespace vs = vortex_stage;
-  if (width <= 0 || width != height) return Failure("The vortex transform needs a square image.");
+  if (std::string problem = InputProblem(width, height, image.size(), mask.size());
+      !problem.empty())
+    return Failure(std::move(problem));
   const int n = width;
   const std::size_t cells = static_cast<std::size_t>(n) * n;
-  if (image.size() < cells || mask.size() < cells)
-    return Failure("The vortex transform needs an image and a mask of N x N pixels.");
-  if (!KnownStage(stage)) return Failure("Unknown vortex stage \"" + std::string(stage) + "\".");
 
   const std::vector<double> kx = FrequencyIndex(n);
   const std::vector<double>& ky = kx;
   // 1. Frequency radius and angle.
-  if (stage == vs::kRho || stage == vs::kTheta) {
+  auto overFrequencies = [&](auto f) {
     std::vector<double> out(cells);
     for (int y = 0; y < n; ++y) {
-      for (int x = 0; x < n; ++x) {
-        out[static_cast<std::size_t>(y) * n + x] =
-            stage == vs::kRho ? std::sqrt(kx[x] * kx[x] + ky[y] * ky[y]) : std::atan2(ky[y], kx[x]);
-      }
+      for (int x = 0; x < n; ++x)
+        out[static_cast<std::size_t>(y) * n + x] = f(kx[x], ky[y]);
     }
-    return Values(std::move(out));
-  }
+    return out;
+  };
+  Report(stages, vs::kRho, [&] {
+    return overFrequencies([](double u, double v) { return std::sqrt(u * u + v * v); });
+  });
+  Report(stages, vs::kTheta,
+         [&] { return overFrequencies([](double u, double v) { return std::atan2(v, u); }); });
   // 2. The image as the real part.
-  if (stage == vs::kIm) return Values(std::vector<double>(image.begin(), image.begin() + cells));
+  Report(stages, vs::kIm, [&] { return image.first(cells); });
 
   // The image and the mean-free image S are real: their transforms run as real-to-complex
   // and complex-to-real transforms on half spectra (F(−k) = conj F(k)), a third of the work
@@ -140,7 +232,7 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
         row[x] *= 1.0 - gx[x] * gx[y];
     }
   }
-  if (stage == vs::kFdom) return Values(PowMagnitudeOfHalf(half, n));
+  Report(stages, vs::kFdom, [&] { return PowMagnitudeOfHalf(half, n); });
 
   // 4. Back to the image; masked and mean-free: S, kept in `im2`.
   backwardReal.Execute(re, half);
@@ -161,11 +253,11 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
     im2[i] = value;
     re.data()[i] = value;
   }
-  if (stage == vs::kIm2) return Values(std::move(im2));
+  Report(stages, vs::kIm2, [&] { return std::span<const double>(im2); });
 
   // 5. Its spectrum.
   forwardReal.Execute(re, half);
-  if (stage == vs::kFdom2) return Values(PowMagnitudeOfHalf(half, n));
+  Report(stages, vs::kFdom2, [&] { return PowMagnitudeOfHalf(half, n); });
   re = FftwRealBuffer();
 
   // 6, 7. The two spiral-phase transforms: exp(iθ) = (kx + i ky) / ρ and its square (1 at
@@ -206,9 +298,9 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
     }
   }
   backward.Execute(v, v);
-  if (stage == vs::kD1) return Values(Magnitude(v));
+  Report(stages, vs::kD1, [&] { return Magnitude(v); });
   backward.Execute(w, w);
-  if (stage == vs::kD2) return Values(Magnitude(w));
+  Report(stages, vs::kD2, [&] { return Magnitude(w); });
 
   // 8. Orientation field Y = V² − W S (S real), kept in w.
   for (std::size_t i = 0; i < cells; ++i) {
@@ -227,76 +319,94 @@ VortexOutput VortexDemodulate(int width, int height, std::span<const double> ima
     }
     backward.Execute(w, w);
   }
-  // 10, 11. Twice the orientation (in cycles after the division) and its quality.
-  // The orientation takes the first N² doubles of W's own memory: element i is written
-  // after elements 2i and 2i + 1 have been read, so nothing is overwritten before use.
+  // 10, 11. Twice the orientation, in cycles, and its quality |Y| as std::abs gives it
+  // (hypot). The orientation takes the first N² doubles of W's own memory: element i is
+  // written after elements 2i and 2i + 1 have been read, so nothing is overwritten before use.
   std::vector<double> quality(cells);
   double* const orient = reinterpret_cast<double*>(w.data());
   {
-    // The quality is |Y| as std::abs gives it (hypot); the orientation leaves in cycles
-    // unless the stage asks for the angle itself.
-    const double cycle = stage == vs::kOrient ? 1.0 : 2 * M_PI;
+    // The "orient" stage shows the angle itself, in radians.
+    std::vector<double> angle(stages.Wants(vs::kOrient) ? cells : 0);
+    const bool keepAngle = !angle.empty();
     for (std::size_t i = 0; i < cells; ++i) {
       const double re = orient[2 * i], im = orient[2 * i + 1];
-      orient[i] = std::atan2(im, re) / cycle;
+      const double a = std::atan2(im, re);
+      if (keepAngle) angle[i] = a;
+      orient[i] = a / (2 * std::numbers::pi);
       quality[i] = std::hypot(re, im);
     }
+    Report(stages, vs::kOrient, [&] { return std::span<const double>(angle); });
   }
-  if (stage == vs::kOrient) return Values(std::vector<double>(orient, orient + cells));
-  if (stage == vs::kQmap) return Values(std::move(quality));
+  Report(stages, vs::kQmap, [&] { return std::span<const double>(quality); });
 
   // 12. Unwrap the orientation into a continuous direction.
   std::vector<int32_t> order;
   std::vector<double> unwrapped = FloodFillUnwrap(std::span<const double>(orient, cells), quality,
-                                                  n, stage == vs::kPath ? &order : nullptr);
-  if (stage == vs::kPath) {
+                                                  n, stages.Wants(vs::kPath) ? &order : nullptr);
+  Report(stages, vs::kPath, [&] {
     std::vector<double> rank(cells, 0.0);
     for (std::size_t k = 0; k < order.size(); ++k)
       rank[static_cast<std::size_t>(order[k])] = static_cast<double>(k + 1);
-    return Values(std::move(rank));
-  }
+    return rank;
+  });
+  order = std::vector<int32_t>();
   w = FftwComplexBuffer();
   quality = std::vector<double>();
 
   // 13, 14, 15. Direction β, the quadrature signal Re(exp(−iβ) V) and the phase of the
   // analytic signal S + i quad, which takes the place of the unwrapped direction it came from.
-  const bool wantDir = stage == vs::kDir;
-  const bool wantQuad = stage == vs::kQuad || stage == vs::kFdom3;
-  std::vector<double> out(wantDir || wantQuad ? cells : 0);
+  std::vector<double> dir(stages.Wants(vs::kDir) ? cells : 0);
+  std::vector<double> quad(stages.Wants(vs::kQuad) || stages.Wants(vs::kFdom3) ? cells : 0);
+  const bool keepDir = !dir.empty(), keepQuad = !quad.empty();
   for (std::size_t i = 0; i < cells; ++i) {
-    double beta = unwrapped[i] * kPi;
-    if (beta > kPi) {
-      beta -= kTwoPi;
-    } else if (!(beta > -kPi)) {
-      beta += kTwoPi;
+    double beta = unwrapped[i] * kBetaPi;
+    if (beta > kBetaPi) {
+      beta -= kBetaTwoPi;
+    } else if (!(beta > -kBetaPi)) {
+      beta += kBetaTwoPi;
     }
-    if (wantDir) {
-      out[i] = beta;
-      continue;
-    }
-    const double quad = std::cos(beta) * v[i].real() + std::sin(beta) * v[i].imag();
-    if (wantQuad) {
-      out[i] = quad;
-    } else {
-      unwrapped[i] = std::atan2(quad, im2[i]);
-    }
+    if (keepDir) dir[i] = beta;
+    const double q = std::cos(beta) * v[i].real() + std::sin(beta) * v[i].imag();
+    if (keepQuad) quad[i] = q;
+    unwrapped[i] = std::atan2(q, im2[i]);
   }
-  if (wantDir || stage == vs::kQuad) return Values(std::move(out));
+  v = FftwComplexBuffer();
+  Report(stages, vs::kDir, [&] { return std::span<const double>(dir); });
+  Report(stages, vs::kQuad, [&] { return std::span<const double>(quad); });
   // The spectrum of the analytic signal, centred by (−1)^(x + y).
-  if (stage == vs::kFdom3) {
-    v = FftwComplexBuffer();
+  Report(stages, vs::kFdom3, [&] {
     FftwComplexBuffer a(n, n);
     for (int y = 0; y < n; ++y) {
       for (int x = 0; x < n; ++x) {
         const std::size_t i = static_cast<std::size_t>(y) * n + x;
-        const Complex value(im2[i], out[i]);
+        const Complex value(im2[i], quad[i]);
         a[i] = ((x + y) & 1) ? -value : value;
       }
     }
     forward.Execute(a, a);
-    return Values(PowMagnitude(a));
+    return PowMagnitude(a);
+  });
+
+  VortexOutput out;
+  out.values = std::move(unwrapped);
+  return out;
+}
+
+VortexOutput VortexDemodulate(int width, int height, std::span<const double> image,
+                              std::span<const uint8_t> mask, double spike, int smoothing,
+                              std::string_view stage) {
+  if (std::string problem = InputProblem(width, height, image.size(), mask.size());
+      !problem.empty())
+    return Failure(std::move(problem));
+  if (!KnownStage(stage)) return Failure("Unknown vortex stage \"" + std::string(stage) + "\".");
+  OneStage one(stage);
+  VortexOutput out = VortexDemodulate(width, height, image, mask, spike, smoothing, one);
+  // A stage before a failure was made all the same.
+  if (one.taken()) {
+    out.message.clear();
+    out.values = std::move(one.values());
   }
-  return Values(std::move(unwrapped));
+  return out;
 }
 
 int OrientationSmoothingWidth(int sliderPosition, int fftSize) {
@@ -381,26 +491,11 @@ VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,
   const int smoothing = OrientationSmoothingWidth(request.smoothingSlider, n);
   const double spike = state.spikeMaskRadius * 2.0 / n;
 
-  // The debug boxes only add pictures; each runs the transform up to its stage.
-  for (VortexDebugBox box :
-       {VortexDebugBox::kIm, VortexDebugBox::kIm2, VortexDebugBox::kFdom, VortexDebugBox::kFdom2,
-        VortexDebugBox::kOrient, VortexDebugBox::kFdom3}) {
-    if (std::find(request.debugBoxes.begin(), request.debugBoxes.end(), box) ==
-        request.debugBoxes.end())
-      continue;
-    const bool imageStage = box == VortexDebugBox::kIm || box == VortexDebugBox::kIm2;
-    VortexOutput out = VortexDemodulate(n, n, state.preparedImage, mask, spike,
-                                        imageStage ? 20 : smoothing, VortexDebugStage(box));
-    if (!out.ok()) continue;
-    VortexDebugOutput d;
-    d.title = VortexDebugStage(box);
-    d.image = GreyImage(out.values, n, n);
-    d.values = std::move(out.values);
-    result.debug.push_back(std::move(d));
-  }
-
+  // The debug boxes only add pictures, collected on the way to the wrapped phase.
+  DebugBoxStages debugStages(request.debugBoxes);
   VortexOutput wrapped =
-      VortexDemodulate(n, n, state.preparedImage, mask, spike, smoothing, std::string_view());
+      VortexDemodulate(n, n, state.preparedImage, mask, spike, smoothing, debugStages);
+  result.debug = debugStages.Outputs(n);
   if (!wrapped.ok()) {
     result.surface.message = wrapped.message;
     return result;

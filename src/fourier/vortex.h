@@ -35,8 +35,7 @@ inline constexpr const char* kEmptyVortexMaskMessage =
 inline constexpr const char* kNoPreparedImageMessage =
     "Press \"2.    FFT\" before \"3. Compute Surface\".";
 
-//! Stage names of VortexDemodulate: when the stage name equals one, that intermediate array
-//! is the output. The empty name runs to the wrapped phase.
+//! Stage names of VortexDemodulate's intermediate arrays, in the order they are made.
 namespace vortex_stage {
 inline constexpr std::string_view kRho = "rho";        //!< √(kx² + ky²)
 inline constexpr std::string_view kTheta = "theta";    //!< atan2(ky, kx)
@@ -62,13 +61,32 @@ struct VortexOutput {
   bool ok() const { return message.empty(); }
 };
 
+//! Receives the intermediate arrays of VortexDemodulate (the vortex_stage names) as they are
+//! made. A stage that costs work of its own is made only when Wants says so, which must give
+//! the same answer each time it is asked; Take then gets it once, in the order of
+//! vortex_stage. The array is valid during the call only.
+class VortexStageSink {
+ public:
+  virtual ~VortexStageSink() = default;
+  virtual bool Wants(std::string_view stage) const = 0;
+  virtual void Take(std::string_view stage, std::span<const double> values) = 0;
+};
+
 //! Demodulates the N × N `image` (N = width = height) with the N × N `mask` (1 = mirror
-//! pixel). `spike` is SpikeMaskRadius × 2 / N: the Gaussian high-pass 1 − exp(−ρ²/r²) with
+//! pixel) into the wrapped phase, handing the intermediate arrays `stages` wants to it on the
+//! way. `spike` is SpikeMaskRadius × 2 / N: the Gaussian high-pass 1 − exp(−ρ²/r²) with
 //! r = spike × N / 2 frequency steps removes the central spike (r = 0: none). `smoothing` is
 //! the width s in frequency steps of the Gaussian exp(−ρ²/s²) that smooths the orientation
-//! field (0: none). `stage` names an intermediate output (vortex_stage) or is empty. Backward
-//! transforms are divided by N². A mask without a pixel fails with kEmptyVortexMaskMessage;
-//! inputs of the wrong size, an unknown stage or width != height give a message too.
+//! field (0: none). Backward transforms are divided by N². A mask without a pixel fails with
+//! kEmptyVortexMaskMessage after the stages "rho" … "fdom"; inputs of the wrong size or
+//! width != height give a message too.
+VortexOutput VortexDemodulate(int width, int height, std::span<const double> image,
+                              std::span<const uint8_t> mask, double spike, int smoothing,
+                              VortexStageSink& stages);
+
+//! The same with one named stage (vortex_stage) as the output instead of the wrapped phase,
+//! or the wrapped phase when `stage` is empty. A stage made before a failure is the output
+//! all the same; an unknown stage gives a message.
 VortexOutput VortexDemodulate(int width, int height, std::span<const double> image,
                               std::span<const uint8_t> mask, double spike, int smoothing,
                               std::string_view stage);
@@ -129,11 +147,11 @@ struct VortexSurfaceResult {
 };
 
 //! "3. Compute Surface". Checks visibility (kMirrorNotVisibleMessage; the prepared image is
-//! kept), runs the checked debug stages ("im" and "im2" with smoothing 20) and the
-//! demodulation, consumes state.preparedImage, zeroes the ignore regions, unwraps with the
-//! outline and obstruction, scales by fringeSpacing, counts the unwrap errors, crops to
-//! x0 = ⌊cx − rx⌋ … x1 = ⌊cx + rx⌋ (width x1 − x0 + 1, likewise the height), moves the outline
-//! by (−x0, −y0), takes GridObstruction and fits. With a conic ≠ 0 whose sign differs from
+//! kept), runs the demodulation, collecting the stages of the checked debug boxes on the
+//! way (those made before a failure too), consumes state.preparedImage, zeroes the ignore regions,
+//! unwraps with the outline and obstruction, scales by fringeSpacing, counts the unwrap errors,
+//! crops to x0 = ⌊cx − rx⌋ … x1 = ⌊cx + rx⌋ (width x1 − x0 + 1, likewise the height), moves the
+//! outline by (−x0, −y0), takes GridObstruction and fits. With a conic ≠ 0 whose sign differs from
 //! the sign of the fitted term 8 the grid is inverted when the latch is set or askInvert
 //! says Yes (which sets the latch), and refitted in either case. Finally piston and tilts
 //! come off. Neither the session's lists nor its title are touched.

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <numbers>
 
 #include "session_fixture.h"
 
@@ -31,7 +32,7 @@ TEST_F(SessionImageTest, ClickTheEdgeCropAndKeepTheOutlineOnTheMirror) {
   EXPECT_EQ(s.editMode, EditMode::Outline);
   // Five clicks on the disc's edge, in screen pixels at zoom 2.
   for (int k = 0; k < 5; ++k) {
-    const double a = 2 * M_PI * k / 5;
+    const double a = 2 * std::numbers::pi * k / 5;
     s.LeftButtonDown(2 * (100 + 50 * std::cos(a)) - 1, 2 * (75 + 50 * std::sin(a)) - 1);
   }
   const image::EllipseOutline& m = s.outlines.mirror.outline;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,7 +131,7 @@ TEST_F(SessionPagesTest, ZernikeContourPageShowsFillGreyLinesBarAndHeadline) {
   // Rainbow fill inside the mirror: most of a ring of probes (a line may cross one).
   int rainbow = 0;
   for (int k = 0; k < 12; ++k) {
-    const double a = k * M_PI / 6;
+    const double a = k * std::numbers::pi / 6;
     rainbow += IsRainbow(page.at(PageX(200 + 120 * std::cos(a)), PageY(200 + 120 * std::sin(a))));
   }
   EXPECT_GE(rainbow, 10);
@@ -188,7 +189,7 @@ TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   const raster::ArgbImage page = s.RenderCurrentPage(800, 600);
   int rainbow = 0;
   for (int k = 0; k < 12; ++k) {
-    const double a = k * M_PI / 6;
+    const double a = k * std::numbers::pi / 6;
     rainbow += IsRainbow(page.at(PageX(200 + 120 * std::cos(a)), PageY(200 + 120 * std::sin(a))));
   }
   EXPECT_GE(rainbow, 10);

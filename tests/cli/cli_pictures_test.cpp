@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <cstdlib>
 #include <filesystem>
@@ -138,8 +139,9 @@ TEST_F(CliPicturesTest, AnalyzeWritesContourReportAndSurfacePictures) {
   const double d = 500.0 * 8 / 11, cx = d / 2, cy = d / 2 + 20;
   int rainbow = 0;
   for (int k = 0; k < 12; ++k) {
-    rainbow += IsRainbow(contour.at(static_cast<int>(cx + 0.3 * d * std::cos(k * M_PI / 6)),
-                                    static_cast<int>(cy + 0.3 * d * std::sin(k * M_PI / 6))));
+    rainbow +=
+        IsRainbow(contour.at(static_cast<int>(cx + 0.3 * d * std::cos(k * std::numbers::pi / 6)),
+                             static_cast<int>(cy + 0.3 * d * std::sin(k * std::numbers::pi / 6))));
   }
   EXPECT_GE(rainbow, 10);
   for (const auto& [x, y] : {std::pair{4, 24}, {int(d) - 4, 24}, {4, int(d) + 16}})

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <thread>
@@ -324,7 +325,7 @@ TEST_F(SurfaceRenderTest, ProjectionFollowsTheAspectAndTheProjectionMode) {
     state.fieldOfView = 45;
     ResizeSurfaceView(s.cx, s.cy, state);
     glGetDoublev(GL_PROJECTION_MATRIX, m);
-    const double f = 1 / std::tan(22.5 * M_PI / 180);
+    const double f = 1 / std::tan(22.5 * std::numbers::pi / 180);
     ExpectClose(m[5], f);
     ExpectClose(m[0], f / s.aspect);
     ExpectClose(m[10], -10010.0 / 9990);

@@ -8,11 +8,12 @@
 #include <random>
 #include <vector>
 
+#include "fourier/phase_unwrap_portable.h"
+
 namespace qm::fourier {
 namespace {
 
 using image::EllipseOutline;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // The wrapped phase atan2 would give for a phase of f(x, y) fringes, in radians (-pi … pi),
 // with -pi and +pi in the two top corners so that the rescale by the span is exactly 1/(2 pi).
@@ -21,7 +22,7 @@ std::vector<double> WrappedRadians(int n, const std::function<double(int, int)>&
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       const double v = f(x, y);
-      p[static_cast<size_t>(y) * n + x] = kTwoPi * (v - std::floor(v + 0.5));
+      p[static_cast<size_t>(y) * n + x] = 2 * std::numbers::pi * (v - std::floor(v + 0.5));
     }
   p[0] = -std::numbers::pi;
   p[n - 1] = std::numbers::pi;
@@ -363,6 +364,57 @@ TEST(UnwrapPhase, NoisyDiscUnwrapsWithoutSlipsWhereTheQualityIsGood) {
   ExpectTruthPlusConstant(
       r.unwrapped, n, truth,
       [&](int x, int y) { return outline.IsInside(x, y, 0) && !inPatch(x, y, 3); }, 0.3);
+}
+
+// ------------------------------------------------------------------------ plain C++ code
+
+TEST(PortableUnwrap, GivesTheSameMapsBitForBit) {
+  // Noisy wavefronts: odd and even sizes (a pair of pixels and a single one at a row's end),
+  // an obstruction, and a grid of zero-phase lines that cuts the mirror into more areas than
+  // the seed scan serves, so the candidate list seeds the rest.
+  struct Case {
+    const char* name;
+    int n;
+    EllipseOutline obstruction;
+    int cutEvery;  // 0: no cuts
+  };
+  const Case cases[] = {
+      {"odd size", 101, EllipseOutline(), 0},
+      {"even size with an obstruction", 96, EllipseOutline(47, 49, 12, 12), 0},
+      {"many separate areas", 80, EllipseOutline(), 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = c.n;
+    const EllipseOutline outline(n * 0.5, n * 0.5, n * 0.45, n * 0.43);
+    std::mt19937 rng(5);
+    std::normal_distribution<double> noise(0.0, 0.05);
+    std::vector<double> wrapped = WrappedRadians(n, [&](int x, int y) {
+      const double u = (x - n * 0.5) / n, w = (y - n * 0.5) / n;
+      return 9 * u - 4 * w + 12 * (u * u + w * w) + noise(rng);
+    });
+    if (c.cutEvery > 0) {
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+          if (x % c.cutEvery == 0 || y % c.cutEvery == 0) wrapped[y * n + x] = 0.0;
+    }
+    ProgressSink progress;
+    const UnwrapResult native = UnwrapPhase(wrapped, n, outline, c.obstruction, progress);
+    const UnwrapResult plain = portable::UnwrapPhase(wrapped, n, outline, c.obstruction, progress);
+    ASSERT_TRUE(native.ok && plain.ok);
+    EXPECT_EQ(plain.unwrapped, native.unwrapped);
+
+    // The quality map of every pixel and the fill's visit order on it.
+    std::vector<double> fringes(wrapped.size());
+    for (size_t i = 0; i < wrapped.size(); ++i)
+      fringes[i] = wrapped[i] / (2 * std::numbers::pi);
+    const std::vector<double> quality = UnwrapQualityMap(fringes, n);
+    EXPECT_EQ(portable::UnwrapQualityMap(fringes, n), quality);
+    std::vector<int32_t> nativeOrder, plainOrder;
+    EXPECT_EQ(portable::FloodFillUnwrap(fringes, quality, n, &plainOrder),
+              FloodFillUnwrap(fringes, quality, n, &nativeOrder));
+    EXPECT_EQ(plainOrder, nativeOrder);
+  }
 }
 
 // -------------------------------------------------------------------------- error count

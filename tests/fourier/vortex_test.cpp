@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fourier/fft_road_fixture.h"
@@ -146,6 +150,70 @@ TEST(VortexDemodulate, WrappedPhaseOfStraightFringes) {
       if (std::fabs(sign > 0 ? d : dm) > 0.05) ++bad;
     }
   EXPECT_EQ(bad, 0);
+}
+
+// Records every stage it is handed; wants the stages in `wanted`.
+class RecordingStages final : public VortexStageSink {
+ public:
+  explicit RecordingStages(std::vector<std::string_view> wanted) : wanted_(std::move(wanted)) {}
+  bool Wants(std::string_view stage) const override {
+    return std::find(wanted_.begin(), wanted_.end(), stage) != wanted_.end();
+  }
+  void Take(std::string_view stage, std::span<const double> values) override {
+    names.emplace_back(stage);
+    arrays.emplace_back(values.begin(), values.end());
+  }
+  std::vector<std::string> names;
+  std::vector<std::vector<double>> arrays;
+
+ private:
+  std::vector<std::string_view> wanted_;
+};
+
+const std::vector<std::string_view> kAllStages = {
+    vortex_stage::kRho,    vortex_stage::kTheta, vortex_stage::kIm,   vortex_stage::kFdom,
+    vortex_stage::kIm2,    vortex_stage::kFdom2, vortex_stage::kD1,   vortex_stage::kD2,
+    vortex_stage::kOrient, vortex_stage::kQmap,  vortex_stage::kPath, vortex_stage::kDir,
+    vortex_stage::kQuad,   vortex_stage::kFdom3};
+
+TEST(VortexDemodulate, OneRunHandsOverEveryWantedStageAsTheNamedStageGivesIt) {
+  // Curved fringes over a disc with a central hole; odd N exercises the odd frequency index.
+  const int n = 63;
+  const std::vector<uint8_t> mask =
+      VortexMask(EllipseOutline(31.5, 31.5, 27, 27), EllipseOutline(31.5, 31.5, 6, 6), n);
+  std::vector<double> img(n * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const double u = (x - 31.5) / 27, v = (y - 31.5) / 27;
+      img[static_cast<std::size_t>(y) * n + x] =
+          120 + 90 * std::cos(2 * std::numbers::pi * (5 * u + 1.5 * (u * u + v * v)));
+    }
+  const double spike = 2 * 2.0 / n;
+  const int smoothing = 4;
+
+  RecordingStages all(kAllStages);
+  const VortexOutput wrapped = VortexDemodulate(n, n, img, mask, spike, smoothing, all);
+  ASSERT_TRUE(wrapped.ok()) << wrapped.message;
+  EXPECT_EQ(wrapped.values, VortexDemodulate(n, n, img, mask, spike, smoothing, "").values);
+  ASSERT_EQ(all.names, std::vector<std::string>(kAllStages.begin(), kAllStages.end()));
+  for (std::size_t k = 0; k < kAllStages.size(); ++k) {
+    SCOPED_TRACE(all.names[k]);
+    const VortexOutput named = VortexDemodulate(n, n, img, mask, spike, smoothing, kAllStages[k]);
+    ASSERT_TRUE(named.ok());
+    EXPECT_EQ(all.arrays[k], named.values);
+  }
+
+  // A sink that wants a few stages gets those only, and the same wrapped phase.
+  RecordingStages some({vortex_stage::kFdom3, vortex_stage::kOrient});
+  EXPECT_EQ(VortexDemodulate(n, n, img, mask, spike, smoothing, some).values, wrapped.values);
+  EXPECT_EQ(some.names, (std::vector<std::string>{"orient", "fdom3"}));
+
+  // Without a mask pixel the run ends after the stages that need none.
+  RecordingStages empty(kAllStages);
+  const VortexOutput failed =
+      VortexDemodulate(n, n, img, std::vector<uint8_t>(n * n, 0), spike, smoothing, empty);
+  EXPECT_EQ(failed.message, kEmptyVortexMaskMessage);
+  EXPECT_EQ(empty.names, (std::vector<std::string>{"rho", "theta", "im", "fdom"}));
 }
 
 // The vortex road on a 320 × 320 picture of a known mirror.
@@ -320,6 +388,41 @@ TEST_F(VortexSurface, IgnoreRegionsAndDebugStages) {
   for (const double o : r.debug[1].values) {
     ASSERT_LE(o, std::numbers::pi);
     ASSERT_GE(o, -std::numbers::pi);
+  }
+}
+
+TEST_F(VortexSurface, EveryDebugBoxShowsItsStageOfTheSameRun) {
+  request.debugBoxes = {VortexDebugBox::kWrapped, VortexDebugBox::kFdom3, VortexDebugBox::kOrient,
+                        VortexDebugBox::kFdom2,   VortexDebugBox::kFdom,  VortexDebugBox::kIm2,
+                        VortexDebugBox::kIm};
+  ASSERT_EQ(ComputeSpectrum(state, testing::RenderIgram(params), image::Channel::kGreen,
+                            testing::MirrorOutline(params), EllipseOutline()),
+            "");
+  const int n = state.fftSize;
+  const std::vector<double> prepared = state.preparedImage;
+  const std::vector<uint8_t> mask = VortexMask(testing::MirrorOutline(params), EllipseOutline(), n);
+  const double spike = state.spikeMaskRadius * 2.0 / n;
+  const int smoothing = OrientationSmoothingWidth(request.smoothingSlider, n);
+  request.outline = testing::MirrorOutline(params);
+  ProgressSink progress;
+  const VortexSurfaceResult r = ComputeVortexSurface(state, request, progress);
+  ASSERT_TRUE(r.ok()) << r.surface.message;
+
+  // In the group's order, whatever the order of the checked boxes.
+  const VortexDebugBox group[] = {VortexDebugBox::kIm,     VortexDebugBox::kIm2,
+                                  VortexDebugBox::kFdom,   VortexDebugBox::kFdom2,
+                                  VortexDebugBox::kOrient, VortexDebugBox::kFdom3,
+                                  VortexDebugBox::kWrapped};
+  ASSERT_EQ(r.debug.size(), std::size(group));
+  for (std::size_t k = 0; k < std::size(group); ++k) {
+    const std::string stage = VortexDebugStage(group[k]);
+    SCOPED_TRACE(stage);
+    EXPECT_EQ(r.debug[k].title, stage);
+    const VortexOutput named =
+        VortexDemodulate(n, n, prepared, mask, spike, smoothing, stage == "wrapped" ? "" : stage);
+    ASSERT_TRUE(named.ok());
+    EXPECT_EQ(r.debug[k].values, named.values);
+    EXPECT_EQ(r.debug[k].image.pixels, GreyImage(named.values, n, n).pixels);
   }
 }
 

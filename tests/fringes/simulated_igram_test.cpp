@@ -17,8 +17,6 @@ namespace {
 using raster::Argb;
 using raster::ArgbImage;
 
-constexpr double kPi = std::numbers::pi;
-
 // Pure, independent pupil mapping of the picture: pixel centres at +0.5, pupil y up.
 double PupilX(int column, const SimulatedIgramLayout& l) {
   return (column + 0.5 - l.centreX) / l.radius;
@@ -118,7 +116,7 @@ TEST_F(SimulatedIgramTest, DefaultIsSixHundredSquareWithCircleOutline) {
       }
     }
   }
-  EXPECT_NEAR(inside, kPi * 295 * 295, 2 * kPi * 295);
+  EXPECT_NEAR(inside, std::numbers::pi * 295 * 295, 2 * std::numbers::pi * 295);
   // The disk is symmetric about the picture centre: the edge pixels of the centre row.
   EXPECT_NE(s.picture.at(5, 300), kSimulatedIgramSurround);
   EXPECT_NE(s.picture.at(594, 300), kSimulatedIgramSurround);
@@ -200,7 +198,7 @@ TEST_F(SimulatedIgramTest, PupilIsYUpXRightWithPixelCentres) {
     for (int c = 20; c < 580; c += 41) {
       if (!InDisk(c, r, l)) continue;
       const double w = 0.15 * PupilX(c, l) - 0.05 * PupilY(r, l);
-      const double expected = 127.0 * (1.0 + std::sin(2 * kPi * w));
+      const double expected = 127.0 * (1.0 + std::sin(2 * std::numbers::pi * w));
       ASSERT_NEAR(Green(s.picture, c, r), expected, 1.0) << c << "," << r;
     }
   }
@@ -362,7 +360,8 @@ TEST_F(SimulatedIgramTest, MatchesPointwiseSurfaceEvaluation) {
       if (!InDisk(c, r, s.layout)) continue;
       ++inside;
       const double w = reference(PupilX(c, s.layout), PupilY(r, s.layout));
-      const int expected = static_cast<int>(127.0 * (1.0 - std::cos(2.0 * kPi * 2.0 * w)));
+      const int expected =
+          static_cast<int>(127.0 * (1.0 - std::cos(2.0 * std::numbers::pi * 2.0 * w)));
       const int got = Green(s.picture, c, r);
       ASSERT_NEAR(got, expected, 1) << c << "," << r;
       if (got == expected) ++equal;
@@ -403,16 +402,16 @@ TEST_F(SimulatedIgramTest, StarPatternHasTenSpokes) {
   int maxima = 0;
   const int steps = 720;
   for (int i = 0; i < steps; ++i) {
-    const double a0 = 2 * kPi * (i - 1) / steps, a1 = 2 * kPi * i / steps,
-                 a2 = 2 * kPi * (i + 1) / steps;
+    const double a0 = 2 * std::numbers::pi * (i - 1) / steps, a1 = 2 * std::numbers::pi * i / steps,
+                 a2 = 2 * std::numbers::pi * (i + 1) / steps;
     const int prev = levelAt(0.8, a0), here = levelAt(0.8, a1), next = levelAt(0.8, a2);
     if (here > prev && here >= next) ++maxima;
     // The angle alone decides: the same level at another radius (within a pixel's angle).
     ASSERT_NEAR(here, levelAt(0.5, a1), 25) << i;
   }
   EXPECT_EQ(maxima, 10);
-  EXPECT_GE(levelAt(0.8, 0.0), 250);     // a spoke on the +x axis
-  EXPECT_LE(levelAt(0.8, kPi / 10), 4);  // a trough between spokes
+  EXPECT_GE(levelAt(0.8, 0.0), 250);                  // a spoke on the +x axis
+  EXPECT_LE(levelAt(0.8, std::numbers::pi / 10), 4);  // a trough between spokes
 }
 
 TEST_F(SimulatedIgramTest, CirclePatternHasRingsOfPeriodPiOverTen) {
@@ -421,8 +420,8 @@ TEST_F(SimulatedIgramTest, CirclePatternHasRingsOfPeriodPiOverTen) {
   const SimulatedIgram s = Build();
   // Along the centre row: bright where 20 rho is a multiple of 2 pi, dark half-way.
   for (int m = 0; m <= 3; ++m) {
-    const double brightRho = m * kPi / 10;
-    const double darkRho = (m + 0.5) * kPi / 10;
+    const double brightRho = m * std::numbers::pi / 10;
+    const double darkRho = (m + 0.5) * std::numbers::pi / 10;
     const int bright = static_cast<int>(300 + brightRho * 295);
     EXPECT_GE(Green(s.picture, bright, 300), 245) << m;
     if (darkRho < 1) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "raster/argb_image.h"
@@ -180,7 +181,7 @@ TEST_F(PainterCanvasTest, PolygonFillsByTheEvenOddRule) {
   // twice and stays empty.
   std::vector<CanvasPoint> star;
   for (int i = 0; i < 5; ++i) {
-    const double a = -M_PI / 2 + i * 4 * M_PI / 5;
+    const double a = -std::numbers::pi / 2 + i * 4 * std::numbers::pi / 5;
     star.push_back({28 + 11 * std::cos(a), 15 + 11 * std::sin(a)});
   }
   canvas->FillPolygon(star, kBlue);
