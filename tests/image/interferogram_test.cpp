@@ -11,6 +11,7 @@
 #include "image/open_preview.h"
 #include "optics/mirror_config.h"
 #include "raster/image_file.h"
+#include "support/scratch_folder.h"
 
 namespace qm::image {
 namespace {
@@ -33,31 +34,18 @@ ArgbImage Grey(int w, int h, int value) {
   return ArgbImage(w, h, raster::MakeArgb(255, value, value, value));
 }
 
-class InterferogramTest : public ::testing::Test {
+class InterferogramTest : public testing_support::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" / "interferogram" /
-           (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   // Writes `picture` as a PNG file and returns its path.
   std::string Save(const std::string& name, const ArgbImage& picture) const {
     const std::string path = Path(name);
     EXPECT_TRUE(raster::SaveImageFile(path, picture, "image/png"));
     return path;
   }
-  void WriteBytes(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
   // Loads `picture` through a file with no flips.
   void Load(Interferogram& igram, const ArgbImage& picture, const std::string& name = "igram.png") {
     ASSERT_TRUE(igram.LoadFromFile(Save(name, picture), optics::MirrorConfig{}).changed);
   }
-
-  fs::path dir_;
 };
 
 // ---- Loading -------------------------------------------------------------------------------
@@ -112,8 +100,8 @@ TEST_F(InterferogramTest, LoadSetsLabelHistoryAndCropAgain) {
 TEST_F(InterferogramTest, UndecodableFilesGiveTheMessageAndChangeNothing) {
   std::string png;
   ASSERT_TRUE(raster::EncodeImage(Positions(60, 60), "image/png", png));
-  WriteBytes("truncated.png", png.substr(0, png.size() / 2));
-  WriteBytes("notes.jpg", "not a picture at all");
+  Write("truncated.png", png.substr(0, png.size() / 2));
+  Write("notes.jpg", "not a picture at all");
 
   Interferogram igram;
   Load(igram, Positions(4, 4));
@@ -454,7 +442,7 @@ struct RecordingSink : ProgressSink {
 };
 
 TEST_F(InterferogramTest, AverageSkipsOddFilesAndDividesByThePicturesUsed) {
-  WriteBytes("junk.gif", "GIF89a but nothing else");
+  Write("junk.gif", "GIF89a but nothing else");
   const std::vector<std::string> files = {
       Save("a.png", Grey(6, 4, 10)), Path("junk.gif"), Save("b.png", Grey(6, 4, 20)),
       Save("wide.png", Grey(7, 4, 250)), Save("c.png", Grey(6, 4, 41))};
@@ -480,7 +468,7 @@ TEST_F(InterferogramTest, AverageUsesTheChannelAndChangesNothingWhenNothingIsUsa
   Load(igram, Positions(9, 9));
   const ArgbImage before = igram.WorkingImage();
   RecordingSink sink;
-  WriteBytes("junk.png", "nope");
+  Write("junk.png", "nope");
   const CommandOutcome none = igram.AverageImages({Path("junk.png")}, sink);
   EXPECT_FALSE(none.changed);
   EXPECT_EQ(none.messages.size(), 1u);
@@ -565,7 +553,7 @@ TEST_F(InterferogramTest, ObstructionMaskMarksDarkPixels) {
   EXPECT_TRUE(igram.ToggleObstructionMask());
   EXPECT_FALSE(igram.ToggleObstructionMask());
 
-  WriteBytes("bad.bmp", "BM but not really");
+  Write("bad.bmp", "BM but not really");
   const CommandOutcome bad = igram.LoadObstructionMask(Path("bad.bmp"));
   EXPECT_FALSE(bad.changed);
   EXPECT_EQ(bad.messages, std::vector<std::string>{Path("bad.bmp") + " is not a valid image."});
@@ -618,7 +606,7 @@ TEST_F(InterferogramTest, OpenPreviewShowsThumbnailAndTexts) {
   const std::string path = Save("preview.png", picture);
   const long kb = static_cast<long>(fs::file_size(path) / 1024);
   ASSERT_GT(kb, 0);
-  WriteBytes("junk.png", "junk");
+  Write("junk.png", "junk");
 
   OpenPreview preview(120, 90);
   EXPECT_TRUE(preview.ShowPreview());

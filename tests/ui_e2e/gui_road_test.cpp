@@ -34,6 +34,7 @@
 #include "app/analysis_session.h"
 #include "app/settings_store.h"
 #include "fringes/simulated_igram.h"
+#include "support/scratch_folder.h"
 #include "ui/dialog_widgets.h"
 #include "ui/main_frame.h"
 #include "ui/progress_window.h"
@@ -119,13 +120,11 @@ class ModalAnswerer {
   QStringList rejected_;
 };
 
-class GuiRoadTest : public testing::Test {
+class GuiRoadTest : public ::qm::testing_support::ScratchFolderTest {
  protected:
   void SetUp() override {
     if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
-    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch";
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    ::qm::testing_support::ScratchFolderTest::SetUp();
     // Built as the program builds them: one session with its view inside the main window.
     settings_ = std::make_unique<app::SettingsStore>((dir_ / "QM.ini").string());
     session_ = std::make_unique<app::AnalysisSession>(*settings_, prompter_);
@@ -194,7 +193,6 @@ class GuiRoadTest : public testing::Test {
     return {static_cast<int>(std::lround(vx)), static_cast<int>(std::lround(vy))};
   }
 
-  std::filesystem::path dir_;
   CQMView* view_ = nullptr;
   std::unique_ptr<CMainFrame> frame_;
 
