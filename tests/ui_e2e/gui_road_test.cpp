@@ -33,6 +33,7 @@
 
 #include "app/analysis_session.h"
 #include "app/settings_store.h"
+#include "fringes/centred_mirror_igram.h"
 #include "fringes/simulated_igram.h"
 #include "support/scratch_folder.h"
 #include "ui/dialog_widgets.h"
@@ -47,21 +48,10 @@ namespace {
 constexpr int kPictureSize = 600;
 constexpr double kMirrorRadius = 270;  // pixels, centred in the picture
 
-//! About 14 tilt fringes across and a few tenths of a wave of figure.
+//! The typical mirror: about 14 tilt fringes across and a few tenths of a wave of figure.
 raster::ArgbImage SimulatedPicture() {
-  fringes::SimulatedIgramInputs in;
-  in.live[1] = 6.0;
-  in.live[2] = 3.0;
-  in.live[3] = 0.3;
-  in.live[4] = 0.2;
-  in.live[5] = -0.1;
-  in.live[8] = 0.3;
-  in.surfaceTermEnabled.fill(true);
-  in.mirror.conic = 0;
-  image::EllipseOutline circle(kPictureSize / 2.0, kPictureSize / 2.0, kMirrorRadius,
-                               kMirrorRadius);
-  circle.BuildDensePolyline();
-  return fringes::BuildSimulatedIgram(in, kPictureSize, false, circle, image::EllipseOutline())
+  return fringes::testing_support::SimulateCentredMirror(
+             fringes::testing_support::TypicalMirrorTerms(), kPictureSize, kMirrorRadius)
       .picture;
 }
 
