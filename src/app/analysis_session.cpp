@@ -2,7 +2,7 @@
 
 #include "base/text_format.h"
 #include "optics/mirror_info_dialog_model.h"
-#include "optics/null_variation_calculator.h"
+#include "optics/null_variation_dialog_model.h"
 #include "optics/zernike_set.h"
 #include "raster/image_file.h"
 
@@ -425,7 +425,7 @@ void AnalysisSession::BathAstigCalculator() {
   optics::BathAstigSetting stored = bath;
   stored.removeFromAnalysis = settings_.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ScanDouble(settings_.GetText("BATH_ASTIG", "Beam", "6"), stored.beamSeparation);
-  optics::BathAstigCalculatorModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm, stored);
+  optics::BathAstigDialogModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm, stored);
   if (!prompter_.RunBathCalculator(model)) return;
   bath = model.Accept();
   settings_.SetText("BATH_ASTIG", "Beam", CFormat("%6.3lf", bath.beamSeparation));
@@ -435,7 +435,7 @@ void AnalysisSession::BathAstigCalculator() {
 }
 
 void AnalysisSession::NullVariation() {
-  optics::NullVariationModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm);
+  optics::NullVariationDialogModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm);
   prompter_.RunNullVariation(model);
 }
 

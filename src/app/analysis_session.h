@@ -38,7 +38,7 @@
 #include "image/brightness_model.h"
 #include "image/image_filters.h"
 #include "image/interferogram.h"
-#include "optics/bath_astig_calculator.h"
+#include "optics/bath_astig_dialog_model.h"
 #include "optics/mirror_config.h"
 #include "optics/wavefront_metrics.h"
 #include "optics/zernike_state.h"

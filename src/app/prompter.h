@@ -14,8 +14,8 @@
 
 namespace qm::optics {
 class MirrorInfoDialogModel;
-class BathAstigCalculatorModel;
-class NullVariationModel;
+class BathAstigDialogModel;
+class NullVariationDialogModel;
 struct MirrorDataWarning;
 class ZernikeTermsDialogModel;
 }  // namespace qm::optics
@@ -144,8 +144,8 @@ class Prompter {
 
   //! Modal dialogs bound to their models; true when the user pressed "OK".
   virtual bool RunMirrorInfo(optics::MirrorInfoDialogModel&) { return false; }
-  virtual bool RunBathCalculator(optics::BathAstigCalculatorModel&) { return false; }
-  virtual bool RunNullVariation(optics::NullVariationModel&) { return false; }
+  virtual bool RunBathCalculator(optics::BathAstigDialogModel&) { return false; }
+  virtual bool RunNullVariation(optics::NullVariationDialogModel&) { return false; }
   //! "FFT Zernike Smoothing ": the order to smooth with.
   virtual bool RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel&) { return false; }
   //! "Height": true for "OK". Its "Save as Default" button writes the fields through

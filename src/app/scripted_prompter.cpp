@@ -98,11 +98,11 @@ bool ScriptedPrompter::RunMirrorInfo(optics::MirrorInfoDialogModel& m) {
   return mirrorInfo ? mirrorInfo(m) : false;
 }
 
-bool ScriptedPrompter::RunBathCalculator(optics::BathAstigCalculatorModel& m) {
+bool ScriptedPrompter::RunBathCalculator(optics::BathAstigDialogModel& m) {
   return bathCalculator ? bathCalculator(m) : false;
 }
 
-bool ScriptedPrompter::RunNullVariation(optics::NullVariationModel& m) {
+bool ScriptedPrompter::RunNullVariation(optics::NullVariationDialogModel& m) {
   return nullVariation ? nullVariation(m) : false;
 }
 

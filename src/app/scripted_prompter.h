@@ -46,8 +46,8 @@ class ScriptedPrompter : public Prompter {
   std::vector<std::pair<std::string, raster::ArgbImage>> pictures;
   // Dialogs: the function edits the model as a user would and returns true for "OK".
   std::function<bool(optics::MirrorInfoDialogModel&)> mirrorInfo;
-  std::function<bool(optics::BathAstigCalculatorModel&)> bathCalculator;
-  std::function<bool(optics::NullVariationModel&)> nullVariation;
+  std::function<bool(optics::BathAstigDialogModel&)> bathCalculator;
+  std::function<bool(optics::NullVariationDialogModel&)> nullVariation;
   std::function<bool(wavefront::ZernikeSmoothingDialogModel&)> zernikeSmoothing;
   std::function<bool(display::HeightDialogModel&, display::SurfaceSettings&)> heightDialog;
   // The modeless lighting dialog: called each time it is shown; `lightingDialogShown`
@@ -81,8 +81,8 @@ class ScriptedPrompter : public Prompter {
   void ShowTiltReport(const std::string& text) override;
   void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
   bool RunMirrorInfo(optics::MirrorInfoDialogModel& m) override;
-  bool RunBathCalculator(optics::BathAstigCalculatorModel& m) override;
-  bool RunNullVariation(optics::NullVariationModel& m) override;
+  bool RunBathCalculator(optics::BathAstigDialogModel& m) override;
+  bool RunNullVariation(optics::NullVariationDialogModel& m) override;
   bool RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel& m) override;
   bool RunHeightDialog(display::HeightDialogModel& m, display::SurfaceSettings& s) override;
   void RunLightingDialog(display::LightingDialogModel& m) override;

@@ -193,9 +193,9 @@ void CMirrorInfoDialog::ShowState() {
 
 // ---- Bath astig calculator -------------------------------------------------------------
 
-CBathAstigDialog::CBathAstigDialog(optics::BathAstigCalculatorModel& model, QWidget* parent)
+CBathAstigDialog::CBathAstigDialog(optics::BathAstigDialogModel& model, QWidget* parent)
     : QDialog(parent), model_(model) {
-  using M = optics::BathAstigCalculatorModel;
+  using M = optics::BathAstigDialogModel;
   setWindowTitle(QString::fromLatin1(kTitle));
   static constexpr FormRow<M::Field> kRows[] = {
       {M::kRoc, "roc", "ROC mm:"},
@@ -238,9 +238,9 @@ void CBathAstigDialog::ShowResults() {
 
 // ---- Null Variation --------------------------------------------------------------------
 
-CNullVariationDialog::CNullVariationDialog(optics::NullVariationModel& model, QWidget* parent)
+CNullVariationDialog::CNullVariationDialog(optics::NullVariationDialogModel& model, QWidget* parent)
     : QDialog(parent), model_(model) {
-  using M = optics::NullVariationModel;
+  using M = optics::NullVariationDialogModel;
   setWindowTitle(QString::fromLatin1(kTitle));
   static constexpr FormRow<M::Field> kRows[] = {
       {M::kRoc, "roc", "ROC:"},
@@ -288,8 +288,8 @@ CNullVariationDialog::CNullVariationDialog(optics::NullVariationModel& model, QW
 }
 
 void CNullVariationDialog::ShowFields() {
-  for (int f = 0; f < optics::NullVariationModel::kFieldCount; ++f) {
-    const QString text = Q(model_.Text(static_cast<optics::NullVariationModel::Field>(f)));
+  for (int f = 0; f < optics::NullVariationDialogModel::kFieldCount; ++f) {
+    const QString text = Q(model_.Text(static_cast<optics::NullVariationDialogModel::Field>(f)));
     if (edits_[f]->text() != text) edits_[f]->setText(text);
   }
   result_->setText(Q(model_.ResultText()));

@@ -44,8 +44,8 @@ class QtPrompter : public app::Prompter {
   // ---- Dialogs bound to their models (defined in qt_prompter_config.cpp) ---------------
 
   bool RunMirrorInfo(optics::MirrorInfoDialogModel& model) override;
-  bool RunBathCalculator(optics::BathAstigCalculatorModel& model) override;
-  bool RunNullVariation(optics::NullVariationModel& model) override;
+  bool RunBathCalculator(optics::BathAstigDialogModel& model) override;
+  bool RunNullVariation(optics::NullVariationDialogModel& model) override;
   bool RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel& model) override;
   bool RunHeightDialog(display::HeightDialogModel& model,
                        display::SurfaceSettings& settings) override;
