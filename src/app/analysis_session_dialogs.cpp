@@ -75,7 +75,7 @@ void AnalysisSession::ThresholdFromDialog() {
 
 void AnalysisSession::ShowBrightnessDialog() {
   if (RefuseIfBusy() || !CanAdjustBrightness()) return;
-  if (!brightnessDialog_) brightnessDialog_ = std::make_unique<image::BrightnessModel>(igram);
+  if (!brightnessDialog_) brightnessDialog_ = std::make_unique<image::BrightnessDialogModel>(igram);
   ModelessHooks hooks;
   hooks.changed = [this] {
     if (igram.HasSecondaryImage()) picture = igram.SecondaryImage();

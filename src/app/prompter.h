@@ -21,7 +21,7 @@ class ZernikeTermsDialogModel;
 }  // namespace qm::optics
 
 namespace qm::image {
-class BrightnessModel;
+class BrightnessDialogModel;
 }  // namespace qm::image
 
 namespace qm::wavefront {
@@ -131,7 +131,7 @@ class Prompter {
   virtual std::optional<double> AskThreshold(double /*proposed*/) { return std::nullopt; }
   //! "Brightness and Contrast", modeless: shows the dialog bound to `model` and returns at
   //! once. The model lives until `hooks.closed` has been called.
-  virtual void ShowBrightnessDialog(image::BrightnessModel& /*model*/,
+  virtual void ShowBrightnessDialog(image::BrightnessDialogModel& /*model*/,
                                     const ModelessHooks& /*hooks*/) {}
   //! "Unwrap Errors", modal, bound to `view` (which picture, scroll positions).
   virtual void ShowUnwrapErrors(fourier::UnwrapErrorView& /*view*/) {}

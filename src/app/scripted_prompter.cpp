@@ -76,7 +76,8 @@ std::optional<double> ScriptedPrompter::AskThreshold(double proposed) {
   return Take(thresholds, std::optional<double>());
 }
 
-void ScriptedPrompter::ShowBrightnessDialog(image::BrightnessModel& m, const ModelessHooks& hooks) {
+void ScriptedPrompter::ShowBrightnessDialog(image::BrightnessDialogModel& m,
+                                            const ModelessHooks& hooks) {
   ++brightnessDialogShown;
   if (brightnessDialog) brightnessDialog(m, hooks);
 }

@@ -37,7 +37,7 @@ class ScriptedPrompter : public Prompter {
   std::deque<std::optional<double>> thresholds;
   std::vector<double> thresholdProposals;
   // The modeless brightness dialog: called each time it is shown.
-  std::function<void(image::BrightnessModel&, const ModelessHooks&)> brightnessDialog;
+  std::function<void(image::BrightnessDialogModel&, const ModelessHooks&)> brightnessDialog;
   int brightnessDialogShown = 0;
   // The modal "Unwrap Errors" dialog: called with its view each time.
   std::function<void(fourier::UnwrapErrorView&)> unwrapErrors;
@@ -76,7 +76,7 @@ class ScriptedPrompter : public Prompter {
   std::optional<RotateAnswer> AskRotate() override;
   std::optional<WavelengthAnswer> AskWavelength(double proposedNm) override;
   std::optional<double> AskThreshold(double proposed) override;
-  void ShowBrightnessDialog(image::BrightnessModel& m, const ModelessHooks& hooks) override;
+  void ShowBrightnessDialog(image::BrightnessDialogModel& m, const ModelessHooks& hooks) override;
   void ShowUnwrapErrors(fourier::UnwrapErrorView& view) override;
   void ShowTiltReport(const std::string& text) override;
   void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;

@@ -83,7 +83,7 @@ class QtPrompter : public app::Prompter {
   std::optional<app::RotateAnswer> AskRotate() override;
   std::optional<app::WavelengthAnswer> AskWavelength(double proposedNm) override;
   std::optional<double> AskThreshold(double proposed) override;
-  void ShowBrightnessDialog(image::BrightnessModel& model,
+  void ShowBrightnessDialog(image::BrightnessDialogModel& model,
                             const app::ModelessHooks& hooks) override;
   void ShowUnwrapErrors(fourier::UnwrapErrorView& view) override;
   void ShowTiltReport(const std::string& text) override;

@@ -81,7 +81,7 @@ std::optional<double> QtPrompter::AskThreshold(double proposed) {
   return dialog.value();
 }
 
-void QtPrompter::ShowBrightnessDialog(image::BrightnessModel& model,
+void QtPrompter::ShowBrightnessDialog(image::BrightnessDialogModel& model,
                                       const app::ModelessHooks& hooks) {
   QPointer<CBrightnessDialog>& dialog = Modeless().brightness;
   if (!dialog || dialog->model() != &model) {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/command_catalogue.h"
-#include "image/brightness_model.h"
+#include "image/brightness_dialog_model.h"
 #include "session_fixture.h"
 #include "wavefront/wavefront_file.h"
 
@@ -137,9 +137,9 @@ TEST_F(SessionDialogsTest, BrightnessRendersIntoThePictureViewAndAcceptKeepsIt) 
   s.SelectTab(kSimulationsTab);
   ASSERT_TRUE(catalogue.IsEnabled(32940, s));
 
-  image::BrightnessModel* shown = nullptr;
+  image::BrightnessDialogModel* shown = nullptr;
   ModelessHooks kept;
-  prompter.brightnessDialog = [&](image::BrightnessModel& m, const ModelessHooks& h) {
+  prompter.brightnessDialog = [&](image::BrightnessDialogModel& m, const ModelessHooks& h) {
     shown = &m;
     kept = h;
   };
