@@ -11,7 +11,7 @@
 #include "display/surface_dialogs.h"
 #include "fringes/calibration_igram_dialog_model.h"
 #include "fringes/calibration_pattern.h"
-#include "wavefront/zernike_smoothing.h"
+#include "wavefront/zernike_smoothing_dialog_model.h"
 
 class QLabel;
 class QLineEdit;
