@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/analysis_session.h"
+#include "fourier/unwrap_errors_dialog_model.h"
 
 namespace qm::app {
 namespace {
@@ -87,7 +88,7 @@ void AnalysisSession::ShowBrightnessDialog() {
 
 void AnalysisSession::ShowUnwrapErrors() {
   if (!HasUnwrapErrorPictures()) return;
-  fourier::UnwrapErrorView view(unwrapErrorReport);
+  fourier::UnwrapErrorsDialogModel view(unwrapErrorReport);
   prompter_.ShowUnwrapErrors(view);
 }
 

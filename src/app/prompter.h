@@ -29,7 +29,7 @@ class ZernikeSmoothingDialogModel;
 }  // namespace qm::wavefront
 
 namespace qm::fourier {
-class UnwrapErrorView;
+class UnwrapErrorsDialogModel;
 }  // namespace qm::fourier
 
 namespace qm::fringes {
@@ -134,7 +134,7 @@ class Prompter {
   virtual void ShowBrightnessDialog(image::BrightnessDialogModel& /*model*/,
                                     const ModelessHooks& /*hooks*/) {}
   //! "Unwrap Errors", modal, bound to `view` (which picture, scroll positions).
-  virtual void ShowUnwrapErrors(fourier::UnwrapErrorView& /*view*/) {}
+  virtual void ShowUnwrapErrors(fourier::UnwrapErrorsDialogModel& /*view*/) {}
   //! "Tilt Report", modal: a multi-line text that "OK" and "Cancel" only close.
   virtual void ShowTiltReport(const std::string& /*text*/) {}
   //! A picture in a window of its own with `title` as caption, modeless: a stage of the

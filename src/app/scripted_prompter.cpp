@@ -82,7 +82,7 @@ void ScriptedPrompter::ShowBrightnessDialog(image::BrightnessDialogModel& m,
   if (brightnessDialog) brightnessDialog(m, hooks);
 }
 
-void ScriptedPrompter::ShowUnwrapErrors(fourier::UnwrapErrorView& view) {
+void ScriptedPrompter::ShowUnwrapErrors(fourier::UnwrapErrorsDialogModel& view) {
   ++unwrapErrorsShown;
   if (unwrapErrors) unwrapErrors(view);
 }

@@ -40,7 +40,7 @@ class ScriptedPrompter : public Prompter {
   std::function<void(image::BrightnessDialogModel&, const ModelessHooks&)> brightnessDialog;
   int brightnessDialogShown = 0;
   // The modal "Unwrap Errors" dialog: called with its view each time.
-  std::function<void(fourier::UnwrapErrorView&)> unwrapErrors;
+  std::function<void(fourier::UnwrapErrorsDialogModel&)> unwrapErrors;
   int unwrapErrorsShown = 0;
   std::vector<std::string> tiltReports;
   std::vector<std::pair<std::string, raster::ArgbImage>> pictures;
@@ -77,7 +77,7 @@ class ScriptedPrompter : public Prompter {
   std::optional<WavelengthAnswer> AskWavelength(double proposedNm) override;
   std::optional<double> AskThreshold(double proposed) override;
   void ShowBrightnessDialog(image::BrightnessDialogModel& m, const ModelessHooks& hooks) override;
-  void ShowUnwrapErrors(fourier::UnwrapErrorView& view) override;
+  void ShowUnwrapErrors(fourier::UnwrapErrorsDialogModel& view) override;
   void ShowTiltReport(const std::string& text) override;
   void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
   bool RunMirrorInfo(optics::MirrorInfoDialogModel& m) override;

@@ -85,7 +85,7 @@ class QtPrompter : public app::Prompter {
   std::optional<double> AskThreshold(double proposed) override;
   void ShowBrightnessDialog(image::BrightnessDialogModel& model,
                             const app::ModelessHooks& hooks) override;
-  void ShowUnwrapErrors(fourier::UnwrapErrorView& view) override;
+  void ShowUnwrapErrors(fourier::UnwrapErrorsDialogModel& view) override;
   void ShowTiltReport(const std::string& text) override;
   void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
   //! The open terms dialogs re-read their rows (the session's terms changed).

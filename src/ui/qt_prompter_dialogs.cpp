@@ -95,7 +95,7 @@ QWidget* QtPrompter::BrightnessWindow() const {
   return modeless_ ? modeless_->brightness.data() : nullptr;
 }
 
-void QtPrompter::ShowUnwrapErrors(fourier::UnwrapErrorView& view) {
+void QtPrompter::ShowUnwrapErrors(fourier::UnwrapErrorsDialogModel& view) {
   CUnwrapErrorsDialog dialog(view, parent_);
   dialog.exec();
 }

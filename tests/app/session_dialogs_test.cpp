@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/command_catalogue.h"
+#include "fourier/unwrap_errors_dialog_model.h"
 #include "image/brightness_dialog_model.h"
 #include "session_fixture.h"
 #include "wavefront/wavefront_file.h"
@@ -175,7 +176,7 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
   s.unwrapErrorReport.errorImage = raster::ArgbImage(40, 30, 0xFF101010);
   s.unwrapErrorReport.boundaryImage = raster::ArgbImage(40, 30, 0xFF787878);
   EXPECT_TRUE(catalogue.IsEnabled(1444, s));
-  prompter.unwrapErrors = [](fourier::UnwrapErrorView& v) {
+  prompter.unwrapErrors = [](fourier::UnwrapErrorsDialogModel& v) {
     EXPECT_FALSE(v.highlightBoundaries);
     EXPECT_EQ(v.ShownImage().at(0, 0), 0xFF101010u);
     v.highlightBoundaries = true;
