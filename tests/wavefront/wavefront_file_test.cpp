@@ -147,9 +147,7 @@ TEST(WavefrontFile, FailedWriteKeepsTheOldFile) {
 }
 
 TEST(WavefrontFile, LoadTakesTheFileAsItIsWithDefaultGeometry) {
-  const std::filesystem::path dir =
-      std::filesystem::path(testing::TempDir()) / "quellmark_load_wavefront";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = testing_support::FreshScratchFolder();
   ProgressSink quiet;
   const WavefrontGrid g = SampleGrid();
   // No outline and no obstruction lines, mirror data far from any configuration.
