@@ -2,7 +2,7 @@
 
 #include "base/text_format.h"
 #include "optics/mirror_info_dialog_model.h"
-#include "optics/null_variation_calculator.h"
+#include "optics/null_variation_dialog_model.h"
 #include "optics/zernike_set.h"
 #include "raster/image_file.h"
 
@@ -55,9 +55,10 @@ void AnalysisSession::ReadSettings() {
   const SettingsStore& s = settings_;
   const display::HeightValues stored = display::ReadHeightValues(surfaceSettings_);
   height = {stored.waveLimit, stored.surfaceScale, stored.backWallScale};
-  profilesOn3D = s.GetInt("Draw", "Profiles_on_3D", 1) != 0;
-  lowerLimitShown = s.GetInt("Draw", "lower", 1) != 0;
-  upperLimitShown = s.GetInt("Draw", "upper", 1) != 0;
+  profilesOn3D = s.GetInt(display::SurfaceViewState::kDrawSection,
+                          display::SurfaceViewState::kWallProfilesReadName, 1) != 0;
+  lowerLimitShown = s.GetInt(display::SurfaceViewState::kDrawSection, "lower", 1) != 0;
+  upperLimitShown = s.GetInt(display::SurfaceViewState::kDrawSection, "upper", 1) != 0;
   bath.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath.astigWaves);
   resizeValue = s.GetInt("Resize", "Resize", 640);
@@ -424,7 +425,7 @@ void AnalysisSession::BathAstigCalculator() {
   optics::BathAstigSetting stored = bath;
   stored.removeFromAnalysis = settings_.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ScanDouble(settings_.GetText("BATH_ASTIG", "Beam", "6"), stored.beamSeparation);
-  optics::BathAstigCalculatorModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm, stored);
+  optics::BathAstigDialogModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm, stored);
   if (!prompter_.RunBathCalculator(model)) return;
   bath = model.Accept();
   settings_.SetText("BATH_ASTIG", "Beam", CFormat("%6.3lf", bath.beamSeparation));
@@ -434,7 +435,7 @@ void AnalysisSession::BathAstigCalculator() {
 }
 
 void AnalysisSession::NullVariation() {
-  optics::NullVariationModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm);
+  optics::NullVariationDialogModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm);
   prompter_.RunNullVariation(model);
 }
 
@@ -482,14 +483,18 @@ void AnalysisSession::ApplyHeight(const HeightSettings& h) {
 }
 
 void AnalysisSession::SaveHeightAsDefault(const HeightSettings& h) {
-  settings_.SetText("Scale", "wave_limit", CFormat("%lf", h.waveLimit));
-  settings_.SetInt("Scale", "Scale", static_cast<int>(h.surfaceScale));
-  settings_.SetText("BackWall", "scale", CFormat("%lf", h.backWallScale));
+  settings_.SetText(display::kHeightScaleSection, display::kHeightWaveLimitName,
+                    CFormat("%lf", h.waveLimit));
+  settings_.SetInt(display::kHeightScaleSection, display::kHeightSurfaceScaleName,
+                   static_cast<int>(h.surfaceScale));
+  settings_.SetText(display::kHeightBackWallSection, display::kHeightBackWallName,
+                    CFormat("%lf", h.backWallScale));
 }
 
 void AnalysisSession::SetProfilesOn3D(bool on) {
   profilesOn3D = on;
-  settings_.SetInt("Draw", "profiles_on_3D", on ? 1 : 0);
+  settings_.SetInt(display::SurfaceViewState::kDrawSection,
+                   display::SurfaceViewState::kWallProfilesWriteName, on ? 1 : 0);
   meshStale = true;
   SurfaceMeshChanged();
 }
@@ -497,7 +502,8 @@ void AnalysisSession::SetProfilesOn3D(bool on) {
 void AnalysisSession::SetLight(const LightParameters& p) {
   light = p;
   for (size_t i = 0; i < light.size(); ++i) {
-    settings_.SetInt("Light", "p" + std::to_string(i + 1), light[i]);
+    settings_.SetInt(display::kLightSection, display::LightValueName(static_cast<int>(i)),
+                     light[i]);
   }
   Redraw();
 }

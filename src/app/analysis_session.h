@@ -27,7 +27,8 @@
 #include "base/progress.h"
 #include "display/colour_scale.h"
 #include "display/contour_page.h"
-#include "display/surface_dialogs.h"
+#include "display/height_dialog_model.h"
+#include "display/lighting_dialog_model.h"
 #include "display/surface_mesh.h"
 #include "display/surface_renderer.h"
 #include "display/surface_view_state.h"
@@ -35,10 +36,10 @@
 #include "fourier/sidelobe.h"
 #include "fourier/vortex.h"
 #include "fringes/calibration_pattern.h"
-#include "image/brightness_model.h"
+#include "image/brightness_dialog_model.h"
 #include "image/image_filters.h"
 #include "image/interferogram.h"
-#include "optics/bath_astig_calculator.h"
+#include "optics/bath_astig_dialog_model.h"
 #include "optics/mirror_config.h"
 #include "optics/wavefront_metrics.h"
 #include "optics/zernike_state.h"
@@ -446,7 +447,7 @@ class AnalysisSession {
   void ShowBrightnessDialog();
   bool CanAdjustBrightness() const { return HasInterferogram() && !picture.empty(); }
   //! The open brightness dialog's model, or null.
-  image::BrightnessModel* brightnessDialog() { return brightnessDialog_.get(); }
+  image::BrightnessDialogModel* brightnessDialog() { return brightnessDialog_.get(); }
   //! "View" beside "Possible unwrap errors": the modal "Unwrap Errors" dialog with the two
   //! pictures of the last vortex surface. Nothing happens before there are pictures.
   void ShowUnwrapErrors();
@@ -783,7 +784,7 @@ class AnalysisSession {
   bool surfaceZernikeMesh_ = true;
   int surfaceRevision_ = 0;
   std::unique_ptr<display::LightingDialogModel> lightingDialog_;
-  std::unique_ptr<image::BrightnessModel> brightnessDialog_;
+  std::unique_ptr<image::BrightnessDialogModel> brightnessDialog_;
 };
 
 }  // namespace qm::app

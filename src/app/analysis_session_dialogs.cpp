@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/analysis_session.h"
+#include "fourier/unwrap_errors_dialog_model.h"
 
 namespace qm::app {
 namespace {
@@ -75,7 +76,7 @@ void AnalysisSession::ThresholdFromDialog() {
 
 void AnalysisSession::ShowBrightnessDialog() {
   if (RefuseIfBusy() || !CanAdjustBrightness()) return;
-  if (!brightnessDialog_) brightnessDialog_ = std::make_unique<image::BrightnessModel>(igram);
+  if (!brightnessDialog_) brightnessDialog_ = std::make_unique<image::BrightnessDialogModel>(igram);
   ModelessHooks hooks;
   hooks.changed = [this] {
     if (igram.HasSecondaryImage()) picture = igram.SecondaryImage();
@@ -87,7 +88,7 @@ void AnalysisSession::ShowBrightnessDialog() {
 
 void AnalysisSession::ShowUnwrapErrors() {
   if (!HasUnwrapErrorPictures()) return;
-  fourier::UnwrapErrorView view(unwrapErrorReport);
+  fourier::UnwrapErrorsDialogModel view(unwrapErrorReport);
   prompter_.ShowUnwrapErrors(view);
 }
 

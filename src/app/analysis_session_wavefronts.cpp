@@ -10,7 +10,7 @@
 #include "image/outline_record.h"
 #include "wavefront/wavefront_controls.h"
 #include "wavefront/wavefront_file.h"
-#include "wavefront/zernike_smoothing.h"
+#include "wavefront/zernike_smoothing_dialog_model.h"
 
 namespace qm::app {
 namespace {

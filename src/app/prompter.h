@@ -14,14 +14,14 @@
 
 namespace qm::optics {
 class MirrorInfoDialogModel;
-class BathAstigCalculatorModel;
-class NullVariationModel;
+class BathAstigDialogModel;
+class NullVariationDialogModel;
 struct MirrorDataWarning;
 class ZernikeTermsDialogModel;
 }  // namespace qm::optics
 
 namespace qm::image {
-class BrightnessModel;
+class BrightnessDialogModel;
 }  // namespace qm::image
 
 namespace qm::wavefront {
@@ -29,7 +29,7 @@ class ZernikeSmoothingDialogModel;
 }  // namespace qm::wavefront
 
 namespace qm::fourier {
-class UnwrapErrorView;
+class UnwrapErrorsDialogModel;
 }  // namespace qm::fourier
 
 namespace qm::fringes {
@@ -131,10 +131,10 @@ class Prompter {
   virtual std::optional<double> AskThreshold(double /*proposed*/) { return std::nullopt; }
   //! "Brightness and Contrast", modeless: shows the dialog bound to `model` and returns at
   //! once. The model lives until `hooks.closed` has been called.
-  virtual void ShowBrightnessDialog(image::BrightnessModel& /*model*/,
+  virtual void ShowBrightnessDialog(image::BrightnessDialogModel& /*model*/,
                                     const ModelessHooks& /*hooks*/) {}
   //! "Unwrap Errors", modal, bound to `view` (which picture, scroll positions).
-  virtual void ShowUnwrapErrors(fourier::UnwrapErrorView& /*view*/) {}
+  virtual void ShowUnwrapErrors(fourier::UnwrapErrorsDialogModel& /*view*/) {}
   //! "Tilt Report", modal: a multi-line text that "OK" and "Cancel" only close.
   virtual void ShowTiltReport(const std::string& /*text*/) {}
   //! A picture in a window of its own with `title` as caption, modeless: a stage of the
@@ -144,8 +144,8 @@ class Prompter {
 
   //! Modal dialogs bound to their models; true when the user pressed "OK".
   virtual bool RunMirrorInfo(optics::MirrorInfoDialogModel&) { return false; }
-  virtual bool RunBathCalculator(optics::BathAstigCalculatorModel&) { return false; }
-  virtual bool RunNullVariation(optics::NullVariationModel&) { return false; }
+  virtual bool RunBathCalculator(optics::BathAstigDialogModel&) { return false; }
+  virtual bool RunNullVariation(optics::NullVariationDialogModel&) { return false; }
   //! "FFT Zernike Smoothing ": the order to smooth with.
   virtual bool RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel&) { return false; }
   //! "Height": true for "OK". Its "Save as Default" button writes the fields through

@@ -76,12 +76,13 @@ std::optional<double> ScriptedPrompter::AskThreshold(double proposed) {
   return Take(thresholds, std::optional<double>());
 }
 
-void ScriptedPrompter::ShowBrightnessDialog(image::BrightnessModel& m, const ModelessHooks& hooks) {
+void ScriptedPrompter::ShowBrightnessDialog(image::BrightnessDialogModel& m,
+                                            const ModelessHooks& hooks) {
   ++brightnessDialogShown;
   if (brightnessDialog) brightnessDialog(m, hooks);
 }
 
-void ScriptedPrompter::ShowUnwrapErrors(fourier::UnwrapErrorView& view) {
+void ScriptedPrompter::ShowUnwrapErrors(fourier::UnwrapErrorsDialogModel& view) {
   ++unwrapErrorsShown;
   if (unwrapErrors) unwrapErrors(view);
 }
@@ -98,11 +99,11 @@ bool ScriptedPrompter::RunMirrorInfo(optics::MirrorInfoDialogModel& m) {
   return mirrorInfo ? mirrorInfo(m) : false;
 }
 
-bool ScriptedPrompter::RunBathCalculator(optics::BathAstigCalculatorModel& m) {
+bool ScriptedPrompter::RunBathCalculator(optics::BathAstigDialogModel& m) {
   return bathCalculator ? bathCalculator(m) : false;
 }
 
-bool ScriptedPrompter::RunNullVariation(optics::NullVariationModel& m) {
+bool ScriptedPrompter::RunNullVariation(optics::NullVariationDialogModel& m) {
   return nullVariation ? nullVariation(m) : false;
 }
 

@@ -37,17 +37,17 @@ class ScriptedPrompter : public Prompter {
   std::deque<std::optional<double>> thresholds;
   std::vector<double> thresholdProposals;
   // The modeless brightness dialog: called each time it is shown.
-  std::function<void(image::BrightnessModel&, const ModelessHooks&)> brightnessDialog;
+  std::function<void(image::BrightnessDialogModel&, const ModelessHooks&)> brightnessDialog;
   int brightnessDialogShown = 0;
   // The modal "Unwrap Errors" dialog: called with its view each time.
-  std::function<void(fourier::UnwrapErrorView&)> unwrapErrors;
+  std::function<void(fourier::UnwrapErrorsDialogModel&)> unwrapErrors;
   int unwrapErrorsShown = 0;
   std::vector<std::string> tiltReports;
   std::vector<std::pair<std::string, raster::ArgbImage>> pictures;
   // Dialogs: the function edits the model as a user would and returns true for "OK".
   std::function<bool(optics::MirrorInfoDialogModel&)> mirrorInfo;
-  std::function<bool(optics::BathAstigCalculatorModel&)> bathCalculator;
-  std::function<bool(optics::NullVariationModel&)> nullVariation;
+  std::function<bool(optics::BathAstigDialogModel&)> bathCalculator;
+  std::function<bool(optics::NullVariationDialogModel&)> nullVariation;
   std::function<bool(wavefront::ZernikeSmoothingDialogModel&)> zernikeSmoothing;
   std::function<bool(display::HeightDialogModel&, display::SurfaceSettings&)> heightDialog;
   // The modeless lighting dialog: called each time it is shown; `lightingDialogShown`
@@ -76,13 +76,13 @@ class ScriptedPrompter : public Prompter {
   std::optional<RotateAnswer> AskRotate() override;
   std::optional<WavelengthAnswer> AskWavelength(double proposedNm) override;
   std::optional<double> AskThreshold(double proposed) override;
-  void ShowBrightnessDialog(image::BrightnessModel& m, const ModelessHooks& hooks) override;
-  void ShowUnwrapErrors(fourier::UnwrapErrorView& view) override;
+  void ShowBrightnessDialog(image::BrightnessDialogModel& m, const ModelessHooks& hooks) override;
+  void ShowUnwrapErrors(fourier::UnwrapErrorsDialogModel& view) override;
   void ShowTiltReport(const std::string& text) override;
   void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
   bool RunMirrorInfo(optics::MirrorInfoDialogModel& m) override;
-  bool RunBathCalculator(optics::BathAstigCalculatorModel& m) override;
-  bool RunNullVariation(optics::NullVariationModel& m) override;
+  bool RunBathCalculator(optics::BathAstigDialogModel& m) override;
+  bool RunNullVariation(optics::NullVariationDialogModel& m) override;
   bool RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel& m) override;
   bool RunHeightDialog(display::HeightDialogModel& m, display::SurfaceSettings& s) override;
   void RunLightingDialog(display::LightingDialogModel& m) override;

@@ -3,27 +3,40 @@
 #include <cstring>
 
 namespace qm {
+namespace {
+
+// Appends the `count` low bytes of `u` to `w`, least significant first.
+void WriteLittleEndian(BinaryWriter& w, uint64_t u, int count) {
+  for (int i = 0; i < count; ++i)
+    w.Byte(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
+}
+
+// The unsigned number stored least significant byte first in p[0 .. count).
+uint64_t ReadLittleEndian(const char* p, int count) {
+  uint64_t u = 0;
+  for (int i = 0; i < count; ++i)
+    u |= static_cast<uint64_t>(static_cast<uint8_t>(p[i])) << (8 * i);
+  return u;
+}
+
+}  // namespace
 
 void BinaryWriter::Byte(uint8_t v) {
   bytes_.push_back(static_cast<char>(v));
 }
 
 void BinaryWriter::UInt16(uint16_t v) {
-  Byte(static_cast<uint8_t>(v & 0xFF));
-  Byte(static_cast<uint8_t>(v >> 8));
+  WriteLittleEndian(*this, v, 2);
 }
 
 void BinaryWriter::Int32(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i)
-    Byte(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
+  WriteLittleEndian(*this, static_cast<uint32_t>(v), 4);
 }
 
 void BinaryWriter::Double(double v) {
   uint64_t u;
   std::memcpy(&u, &v, sizeof u);
-  for (int i = 0; i < 8; ++i)
-    Byte(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
+  WriteLittleEndian(*this, u, 8);
 }
 
 void BinaryWriter::String(std::string_view utf8) {
@@ -65,26 +78,21 @@ bool BinaryReader::Byte(uint8_t& v) {
 bool BinaryReader::UInt16(uint16_t& v) {
   const char* p;
   if (!Take(2, p)) return false;
-  v = static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8));
+  v = static_cast<uint16_t>(ReadLittleEndian(p, 2));
   return true;
 }
 
 bool BinaryReader::Int32(int32_t& v) {
   const char* p;
   if (!Take(4, p)) return false;
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i)
-    u |= static_cast<uint32_t>(static_cast<uint8_t>(p[i])) << (8 * i);
-  v = static_cast<int32_t>(u);
+  v = static_cast<int32_t>(static_cast<uint32_t>(ReadLittleEndian(p, 4)));
   return true;
 }
 
 bool BinaryReader::Double(double& v) {
   const char* p;
   if (!Take(8, p)) return false;
-  uint64_t u = 0;
-  for (int i = 0; i < 8; ++i)
-    u |= static_cast<uint64_t>(static_cast<uint8_t>(p[i])) << (8 * i);
+  const uint64_t u = ReadLittleEndian(p, 8);
   std::memcpy(&v, &u, sizeof v);
   return true;
 }

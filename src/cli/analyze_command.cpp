@@ -201,36 +201,18 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
 std::string ReportJson(const AnalysisReport& r) {
   JsonWriter j;
   j.BeginObject();
-  j.Key("image");
-  j.String(r.image);
-  j.Key("fftSize");
-  j.Integer(r.fftSize);
-  j.Key("gridWidth");
-  j.Integer(r.gridWidth);
-  j.Key("gridHeight");
-  j.Integer(r.gridHeight);
-  j.Key("rms");
-  j.Number(r.rms);
-  j.Key("pv");
-  j.Number(r.pv);
-  j.Key("strehl");
-  j.Number(r.strehl);
-  j.Key("bestConic");
-  j.Number(r.bestConic);
-  j.Key("unwrapErrors");
-  j.Integer(r.unwrapErrors);
-  j.Key("inverted");
-  j.Bool(r.inverted);
-  j.Key("zernike");
-  j.BeginArray();
-  for (double c : r.zernike)
-    j.Number(c);
-  j.EndArray();
-  j.Key("messages");
-  j.BeginArray();
-  for (const std::string& m : r.messages)
-    j.String(m);
-  j.EndArray();
+  j.Member("image", r.image);
+  j.Member("fftSize", r.fftSize);
+  j.Member("gridWidth", r.gridWidth);
+  j.Member("gridHeight", r.gridHeight);
+  j.Member("rms", r.rms);
+  j.Member("pv", r.pv);
+  j.Member("strehl", r.strehl);
+  j.Member("bestConic", r.bestConic);
+  j.Member("unwrapErrors", r.unwrapErrors);
+  j.Member("inverted", r.inverted);
+  j.Member("zernike", r.zernike);
+  j.Member("messages", r.messages);
   j.EndObject();
   return j.str();
 }

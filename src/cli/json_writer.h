@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace qm::cli {
@@ -23,6 +24,32 @@ class JsonWriter {
   void Integer(long long value);
   void Bool(bool value);
   void Null();
+
+  //! One member of the enclosing object: `name`, then `value` as Value writes it.
+  template <class T>
+  void Member(std::string_view name, const T& value) {
+    Key(name);
+    Value(value);
+  }
+  //! A value written by its type: a bool as Bool, another integer as Integer, a floating
+  //! value as Number, text as String, and a range of those as an array of them.
+  template <class T>
+  void Value(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+      Bool(value);
+    } else if constexpr (std::is_integral_v<T>) {
+      Integer(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      Number(value);
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+      String(value);
+    } else {
+      BeginArray();
+      for (const auto& item : value)
+        Value(item);
+      EndArray();
+    }
+  }
 
   //! The text written so far (complete once every object and array is closed).
   const std::string& str() const { return out_; }

@@ -66,7 +66,8 @@ ContourGrid ZernikeContourGrid(const optics::ZernikeSurface& surface, int n, dou
                                double radiusY, const ContourMasks& masks, bool flipLeftRight,
                                bool flipTopBottom);
 
-//! The colour scale of a map: heights lo … hi over table entries 0 … 300.
+//! The levels of one contour map: heights lo … hi over colour-table entries 0 … 300. Made
+//! for each picture from the range the surface panel's ColourScale holds (colour_scale.h).
 struct ContourScale {
   double lo = -0.5;
   double hi = 0.5;

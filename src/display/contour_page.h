@@ -194,7 +194,7 @@ struct ZernikeTile {
   ContourMasks masks;  // the set's own entry obstruction and the configured obstruction
 };
 //! A W × H white page of the sets' maps, each a grid of side b and radii b/2 − 10 drawn by
-//! DrawContourMap at the cell's corner, with one colour scale for all: k = 300 / the largest
+//! DrawContourMap at the cell's corner, with one ContourScale for all: k = 300 / the largest
 //! range hi − lo of any set, and the smallest lowest value. Lines follow `colourRange` as
 //! on the single map. Captions as RenderFftTiles.
 raster::ArgbImage RenderZernikeTiles(int width, int height, const std::vector<ZernikeTile>& tiles,

@@ -133,6 +133,14 @@ QImage WrapFrame(raster::ArgbImage& frame) {
                 frame.width * static_cast<int>(sizeof(raster::Argb)), QImage::Format_ARGB32);
 }
 
+// Antialiased text in `family` at `pixelSize` pixels for what `painter` draws next.
+void UseTextFont(QPainter& painter, const QString& family, int pixelSize) {
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  QFont font(family);
+  font.setPixelSize(pixelSize);
+  painter.setFont(font);
+}
+
 bool Paintable(const raster::ArgbImage& frame) {
   return !frame.empty() &&
          frame.pixels.size() ==
@@ -359,10 +367,7 @@ void DrawSurfaceLabels(raster::ArgbImage& frame, const std::vector<SurfaceLabel>
   if (labels.empty() || !Paintable(frame)) return;
   QImage target = WrapFrame(frame);
   QPainter painter(&target);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(13);
-  painter.setFont(font);
+  UseTextFont(painter, QStringLiteral("Arial"), 13);
   painter.setPen(QColor(204, 204, 204));
   for (const SurfaceLabel& label : labels)
     painter.drawText(QPointF(label.x, label.y), QString::fromStdString(label.text));
@@ -372,10 +377,7 @@ void DrawSurfaceHeadline(raster::ArgbImage& frame, const std::string& headline) 
   if (headline.empty() || !Paintable(frame)) return;
   QImage target = WrapFrame(frame);
   QPainter painter(&target);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  QFont font(QStringLiteral("Times New Roman"));
-  font.setPixelSize(16);
-  painter.setFont(font);
+  UseTextFont(painter, QStringLiteral("Times New Roman"), 16);
   const QString text = QString::fromStdString(headline);
   const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
   const QRectF measured = painter.boundingRect(QRectF(10, 10, 800, 400), flags, text);

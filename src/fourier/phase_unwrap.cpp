@@ -502,41 +502,4 @@ UnwrapErrorReport CountUnwrapErrors(std::span<const double> waves, int n,
   return report;
 }
 
-// ------------------------------------------------------------------------ dialog model
-
-int UnwrapErrorView::MaxScrollX() const {
-  return std::max(0, ShownImage().width - windowWidth_);
-}
-
-int UnwrapErrorView::MaxScrollY() const {
-  return std::max(0, ShownImage().height - windowHeight_);
-}
-
-void UnwrapErrorView::Clamp() {
-  scrollX_ = std::clamp(scrollX_, 0, MaxScrollX());
-  scrollY_ = std::clamp(scrollY_, 0, MaxScrollY());
-}
-
-void UnwrapErrorView::SetWindowSize(int width, int height) {
-  windowWidth_ = std::max(0, width);
-  windowHeight_ = std::max(0, height);
-  Clamp();
-}
-
-void UnwrapErrorView::ScrollHorizontal(int lines, int pages) {
-  scrollX_ += lines * kLineStep + pages * kPageStep;
-  Clamp();
-}
-
-void UnwrapErrorView::ScrollVertical(int lines, int pages) {
-  scrollY_ += lines * kLineStep + pages * kPageStep;
-  Clamp();
-}
-
-void UnwrapErrorView::SetScroll(int x, int y) {
-  scrollX_ = x;
-  scrollY_ = y;
-  Clamp();
-}
-
 }  // namespace qm::fourier

@@ -431,44 +431,39 @@ std::vector<uint8_t> VortexMask(const image::EllipseOutline& outline,
   return mask;
 }
 
+namespace {
+
+// The check box caption and the stage name of each debug box; the last row (the wrapped
+// phase) also stands for a value that is no box.
+struct DebugBoxNames {
+  VortexDebugBox box;
+  const char* caption;
+  const char* stage;
+};
+constexpr DebugBoxNames kDebugBoxNames[] = {
+    {VortexDebugBox::kIm, "im", "im"},
+    {VortexDebugBox::kIm2, "IM2", "im2"},
+    {VortexDebugBox::kFdom, "log fdom", "fdom"},
+    {VortexDebugBox::kFdom2, "log fdom2", "fdom2"},
+    {VortexDebugBox::kOrient, "orient", "orient"},
+    {VortexDebugBox::kFdom3, "fdom3", "fdom3"},
+    {VortexDebugBox::kWrapped, "wrapped", "wrapped"},
+};
+
+const DebugBoxNames& NamesOf(VortexDebugBox box) {
+  for (const DebugBoxNames& n : kDebugBoxNames)
+    if (n.box == box) return n;
+  return kDebugBoxNames[std::size(kDebugBoxNames) - 1];
+}
+
+}  // namespace
+
 const char* VortexDebugCaption(VortexDebugBox box) {
-  switch (box) {
-    case VortexDebugBox::kIm:
-      return "im";
-    case VortexDebugBox::kIm2:
-      return "IM2";
-    case VortexDebugBox::kFdom:
-      return "log fdom";
-    case VortexDebugBox::kFdom2:
-      return "log fdom2";
-    case VortexDebugBox::kOrient:
-      return "orient";
-    case VortexDebugBox::kFdom3:
-      return "fdom3";
-    case VortexDebugBox::kWrapped:
-      break;
-  }
-  return "wrapped";
+  return NamesOf(box).caption;
 }
 
 const char* VortexDebugStage(VortexDebugBox box) {
-  switch (box) {
-    case VortexDebugBox::kIm:
-      return "im";
-    case VortexDebugBox::kIm2:
-      return "im2";
-    case VortexDebugBox::kFdom:
-      return "fdom";
-    case VortexDebugBox::kFdom2:
-      return "fdom2";
-    case VortexDebugBox::kOrient:
-      return "orient";
-    case VortexDebugBox::kFdom3:
-      return "fdom3";
-    case VortexDebugBox::kWrapped:
-      break;
-  }
-  return "wrapped";
+  return NamesOf(box).stage;
 }
 
 VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,

@@ -21,7 +21,7 @@
 #include "image/ellipse_outline.h"
 #include "image/interferogram.h"
 #include "image/outline_editor.h"
-#include "optics/bath_astig_calculator.h"
+#include "optics/bath_astig.h"
 #include "optics/mirror_config.h"
 #include "optics/null_rules.h"
 #include "optics/zernike_basis.h"

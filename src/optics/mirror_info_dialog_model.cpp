@@ -139,21 +139,19 @@ bool MirrorInfoDialogModel::ReadIniFile(const std::string& path, std::string* er
 }
 
 bool MirrorInfoDialogModel::ReadButton() {
-  if (!port_.chooseFile) return false;
-  const std::optional<std::string> path = port_.chooseFile(false);
-  if (!path) return false;
-  std::string error;
-  if (ReadIniFile(*path, &error)) return true;
-  if (port_.message) port_.message(error);
-  return false;
+  return FileButton(false);
 }
 
 bool MirrorInfoDialogModel::SaveButton() {
+  return FileButton(true);
+}
+
+bool MirrorInfoDialogModel::FileButton(bool save) {
   if (!port_.chooseFile) return false;
-  const std::optional<std::string> path = port_.chooseFile(true);
+  const std::optional<std::string> path = port_.chooseFile(save);
   if (!path) return false;
   std::string error;
-  if (SaveIniFile(*path, &error)) return true;
+  if (save ? SaveIniFile(*path, &error) : ReadIniFile(*path, &error)) return true;
   if (port_.message) port_.message(error);
   return false;
 }

@@ -74,6 +74,8 @@ class MirrorInfoDialogModel {
  private:
   void Rewrite(Field f, const std::string& text);
   void RewriteAll();
+  //! "Read" or "Save": asks for the file, then reads or saves it; a failure is shown.
+  bool FileButton(bool save);
   void RewriteLengths();
 
   MirrorConfig work_;

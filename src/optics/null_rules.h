@@ -7,7 +7,7 @@
 // mirror edge is the unit circle), x to the right and y upward.
 #pragma once
 
-#include "optics/bath_astig_calculator.h"
+#include "optics/bath_astig.h"
 #include "optics/mirror_config.h"
 #include "optics/zernike_basis.h"
 #include "optics/zernike_state.h"

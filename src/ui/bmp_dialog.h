@@ -4,7 +4,7 @@
 
 #include <QFileDialog>
 
-#include "image/open_preview.h"
+#include "image/image_open_dialog_model.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,7 +24,7 @@ class CBmpDialog : public QFileDialog {
   explicit CBmpDialog(QWidget* parent = nullptr, const QString& caption = QString());
 
   //! The preview model the panel shows.
-  const image::OpenPreview& preview() const { return preview_; }
+  const image::ImageOpenDialogModel& preview() const { return preview_; }
   //! The panel's texts, as shown.
   QString WidthText() const;
   QString HeightText() const;
@@ -40,7 +40,7 @@ class CBmpDialog : public QFileDialog {
  private:
   void ShowModel();
 
-  image::OpenPreview preview_{kPreviewSide, kPreviewSide};
+  image::ImageOpenDialogModel preview_{kPreviewSide, kPreviewSide};
   QLabel* picture_ = nullptr;
   QLabel* width_ = nullptr;
   QLabel* height_ = nullptr;

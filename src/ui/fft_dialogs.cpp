@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "fourier/phase_unwrap.h"
+#include "fourier/unwrap_errors_dialog_model.h"
 #include "raster/argb_image.h"
 #include "ui/dialog_widgets.h"
 
@@ -18,7 +18,7 @@ namespace qm::ui {
 
 // ---- Unwrap Errors -----------------------------------------------------------------------
 
-CUnwrapPictureArea::CUnwrapPictureArea(fourier::UnwrapErrorView& view, QWidget* parent)
+CUnwrapPictureArea::CUnwrapPictureArea(fourier::UnwrapErrorsDialogModel& view, QWidget* parent)
     : QWidget(parent), view_(view) {
   setObjectName("unwrapPicture");
   setMinimumSize(50, 50);
@@ -42,7 +42,7 @@ void CUnwrapPictureArea::resizeEvent(QResizeEvent* e) {
   emit sizeChanged();
 }
 
-CUnwrapErrorsDialog::CUnwrapErrorsDialog(fourier::UnwrapErrorView& view, QWidget* parent)
+CUnwrapErrorsDialog::CUnwrapErrorsDialog(fourier::UnwrapErrorsDialogModel& view, QWidget* parent)
     : QDialog(parent), view_(view) {
   setObjectName("unwrapErrorsDialog");
   setWindowTitle(kTitle);
@@ -52,8 +52,8 @@ CUnwrapErrorsDialog::CUnwrapErrorsDialog(fourier::UnwrapErrorView& view, QWidget
   vertical_ = new QScrollBar(Qt::Vertical, this);
   vertical_->setObjectName("unwrapVerticalBar");
   for (QScrollBar* bar : {horizontal_, vertical_}) {
-    bar->setSingleStep(fourier::UnwrapErrorView::kLineStep);
-    bar->setPageStep(fourier::UnwrapErrorView::kPageStep);
+    bar->setSingleStep(fourier::UnwrapErrorsDialogModel::kLineStep);
+    bar->setPageStep(fourier::UnwrapErrorsDialogModel::kPageStep);
     connect(bar, &QScrollBar::valueChanged, this, [this] {
       if (syncing_) return;
       view_.SetScroll(horizontal_->value(), vertical_->value());

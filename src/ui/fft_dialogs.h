@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class QScrollBar;
 
 namespace qm::fourier {
-class UnwrapErrorView;
+class UnwrapErrorsDialogModel;
 }  // namespace qm::fourier
 
 namespace qm::raster {
@@ -29,7 +29,7 @@ class CUnwrapPictureArea : public QWidget {
   Q_OBJECT
 
  public:
-  CUnwrapPictureArea(fourier::UnwrapErrorView& view, QWidget* parent);
+  CUnwrapPictureArea(fourier::UnwrapErrorsDialogModel& view, QWidget* parent);
   //! The picture the view shows now, converted again.
   void Reload();
 
@@ -41,7 +41,7 @@ class CUnwrapPictureArea : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  fourier::UnwrapErrorView& view_;
+  fourier::UnwrapErrorsDialogModel& view_;
   QImage shown_;
 };
 
@@ -55,7 +55,7 @@ class CUnwrapErrorsDialog : public QDialog {
   static constexpr const char* kHighlightText = "Highlight unwap error boundaries";
 
   //! `view` must outlive the dialog.
-  CUnwrapErrorsDialog(fourier::UnwrapErrorView& view, QWidget* parent = nullptr);
+  CUnwrapErrorsDialog(fourier::UnwrapErrorsDialogModel& view, QWidget* parent = nullptr);
 
   QCheckBox* highlight() const { return highlight_; }
   QScrollBar* horizontalBar() const { return horizontal_; }
@@ -66,7 +66,7 @@ class CUnwrapErrorsDialog : public QDialog {
   //! Ranges, positions and visibility of the bars from the view, the picture repainted.
   void SyncBars();
 
-  fourier::UnwrapErrorView& view_;
+  fourier::UnwrapErrorsDialogModel& view_;
   CUnwrapPictureArea* area_ = nullptr;
   QScrollBar* horizontal_ = nullptr;
   QScrollBar* vertical_ = nullptr;

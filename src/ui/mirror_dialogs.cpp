@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cstddef>
+#include <functional>
+#include <span>
 
 namespace qm::ui {
 namespace {
@@ -41,6 +44,35 @@ void SetChecked(QAbstractButton* b, bool on) {
   b->setChecked(on);
 }
 
+//! One line edit of a model's form: the model's field, the edit's object name, its label.
+template <class Field>
+struct FormRow {
+  Field field;
+  const char* name;
+  const char* label;
+};
+
+//! A form of one line edit per row, each showing the model's text of its field and handing
+//! every typed change to the model; `edited` runs after the model has taken it. Each edit is
+//! also kept in `edits` at its field, when `edits` is given.
+template <class Model, std::size_t N>
+QFormLayout* FieldForm(QDialog* dialog, Model& model,
+                       const FormRow<typename Model::Field> (&rows)[N],
+                       std::function<void()> edited = {}, std::span<QLineEdit*> edits = {}) {
+  auto* form = new QFormLayout;
+  for (const FormRow<typename Model::Field>& r : rows) {
+    QLineEdit* e = Edit(dialog, r.name, model.Text(r.field));
+    if (!edits.empty()) edits[r.field] = e;
+    form->addRow(QString::fromLatin1(r.label), e);
+    const typename Model::Field f = r.field;
+    QObject::connect(e, &QLineEdit::textEdited, dialog, [&model, f, edited](const QString& text) {
+      model.UserEdited(f, text.toStdString());
+      if (edited) edited();
+    });
+  }
+  return form;
+}
+
 }  // namespace
 
 // ---- Mirror Info -----------------------------------------------------------------------
@@ -50,12 +82,7 @@ CMirrorInfoDialog::CMirrorInfoDialog(optics::MirrorInfoDialogModel& model, QWidg
   using M = optics::MirrorInfoDialogModel;
   setWindowTitle(QString::fromLatin1(kTitle));
 
-  struct Row {
-    M::Field field;
-    const char* name;
-    const char* label;
-  };
-  static constexpr Row kRows[] = {
+  static constexpr FormRow<M::Field> kRows[] = {
       {M::kName, "name", "Mirror ID:"},
       {M::kDiameter, "diameter", "Diameter:"},
       {M::kRoc, "roc", "Roc:"},
@@ -64,17 +91,8 @@ CMirrorInfoDialog::CMirrorInfoDialog(optics::MirrorInfoDialogModel& model, QWidg
       {M::kObstruction, "obstruction", "Obstruction diameter:"},
       {M::kWavelength, "wavelength", "Test wavelength nm:"},
   };
-  auto* form = new QFormLayout;
-  for (const Row& r : kRows) {
-    QLineEdit* e = Edit(this, r.name, model_.Text(r.field));
-    edits_[r.field] = e;
-    form->addRow(QString::fromLatin1(r.label), e);
-    const M::Field f = r.field;
-    connect(e, &QLineEdit::textEdited, this, [this, f](const QString& text) {
-      model_.UserEdited(f, text.toStdString());
-      ShowState();
-    });
-  }
+  QFormLayout* form = FieldForm(
+      this, model_, kRows, [this] { ShowState(); }, edits_);
   // The model rewrites linked fields (F number from ROC and back, all lengths on a units
   // change, everything after "Read"); setText does not come back as an edit.
   model_.SetRewriteListener([this](M::Field f, const std::string& text) {
@@ -175,30 +193,16 @@ void CMirrorInfoDialog::ShowState() {
 
 // ---- Bath astig calculator -------------------------------------------------------------
 
-CBathAstigDialog::CBathAstigDialog(optics::BathAstigCalculatorModel& model, QWidget* parent)
+CBathAstigDialog::CBathAstigDialog(optics::BathAstigDialogModel& model, QWidget* parent)
     : QDialog(parent), model_(model) {
-  using M = optics::BathAstigCalculatorModel;
+  using M = optics::BathAstigDialogModel;
   setWindowTitle(QString::fromLatin1(kTitle));
-  struct Row {
-    M::Field field;
-    const char* name;
-    const char* label;
-  };
-  static constexpr Row kRows[] = {
+  static constexpr FormRow<M::Field> kRows[] = {
       {M::kRoc, "roc", "ROC mm:"},
       {M::kDiameter, "diameter", "Mirror Diameter mm:"},
       {M::kBeam, "beam", "Beam Separation mm:"},
   };
-  auto* form = new QFormLayout;
-  for (const Row& r : kRows) {
-    QLineEdit* e = Edit(this, r.name, model_.Text(r.field));
-    form->addRow(QString::fromLatin1(r.label), e);
-    const M::Field f = r.field;
-    connect(e, &QLineEdit::textEdited, this, [this, f](const QString& text) {
-      model_.UserEdited(f, text.toStdString());
-      ShowResults();
-    });
-  }
+  QFormLayout* form = FieldForm(this, model_, kRows, [this] { ShowResults(); });
   auto* remove = new QCheckBox(QString::fromLatin1(M::kRemoveText), this);
   remove->setObjectName(QStringLiteral("remove"));
   remove->setChecked(model_.remove());
@@ -234,30 +238,17 @@ void CBathAstigDialog::ShowResults() {
 
 // ---- Null Variation --------------------------------------------------------------------
 
-CNullVariationDialog::CNullVariationDialog(optics::NullVariationModel& model, QWidget* parent)
+CNullVariationDialog::CNullVariationDialog(optics::NullVariationDialogModel& model, QWidget* parent)
     : QDialog(parent), model_(model) {
-  using M = optics::NullVariationModel;
+  using M = optics::NullVariationDialogModel;
   setWindowTitle(QString::fromLatin1(kTitle));
-  struct Row {
-    M::Field field;
-    const char* name;
-    const char* label;
-  };
-  static constexpr Row kRows[] = {
+  static constexpr FormRow<M::Field> kRows[] = {
       {M::kRoc, "roc", "ROC:"},
       {M::kDiameter, "diameter", "Diameter:"},
       {M::kRocTolerance, "rocTolerance", "ROC Tolerance +-:"},
       {M::kDiameterTolerance, "diameterTolerance", "Diameter Tolerance+-:"},
   };
-  auto* form = new QFormLayout;
-  for (const Row& r : kRows) {
-    QLineEdit* e = Edit(this, r.name, model_.Text(r.field));
-    edits_[r.field] = e;
-    form->addRow(QString::fromLatin1(r.label), e);
-    const M::Field f = r.field;
-    connect(e, &QLineEdit::textEdited, this,
-            [this, f](const QString& text) { model_.UserEdited(f, text.toStdString()); });
-  }
+  QFormLayout* form = FieldForm(this, model_, kRows, {}, edits_);
 
   auto* units = new QGroupBox(this);
   auto* inch = new QRadioButton(QStringLiteral("Inch"), units);
@@ -297,8 +288,8 @@ CNullVariationDialog::CNullVariationDialog(optics::NullVariationModel& model, QW
 }
 
 void CNullVariationDialog::ShowFields() {
-  for (int f = 0; f < optics::NullVariationModel::kFieldCount; ++f) {
-    const QString text = Q(model_.Text(static_cast<optics::NullVariationModel::Field>(f)));
+  for (int f = 0; f < optics::NullVariationDialogModel::kFieldCount; ++f) {
+    const QString text = Q(model_.Text(static_cast<optics::NullVariationDialogModel::Field>(f)));
     if (edits_[f]->text() != text) edits_[f]->setText(text);
   }
   result_->setText(Q(model_.ResultText()));

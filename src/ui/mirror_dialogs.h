@@ -7,10 +7,10 @@
 #include <QDialog>
 #include <array>
 
-#include "optics/bath_astig_calculator.h"
+#include "optics/bath_astig_dialog_model.h"
 #include "optics/mirror_config.h"
 #include "optics/mirror_info_dialog_model.h"
-#include "optics/null_variation_calculator.h"
+#include "optics/null_variation_dialog_model.h"
 
 class QCheckBox;
 class QLabel;
@@ -52,12 +52,12 @@ class CBathAstigDialog : public QDialog {
   Q_OBJECT
  public:
   static constexpr const char* kTitle = "Bath astig calculator";
-  explicit CBathAstigDialog(optics::BathAstigCalculatorModel& model, QWidget* parent = nullptr);
+  explicit CBathAstigDialog(optics::BathAstigDialogModel& model, QWidget* parent = nullptr);
 
  private:
   void ShowResults();
 
-  optics::BathAstigCalculatorModel& model_;
+  optics::BathAstigDialogModel& model_;
   QLineEdit* nm_;
   QLineEdit* z4_;
   QLineEdit* waves_;
@@ -70,13 +70,13 @@ class CNullVariationDialog : public QDialog {
   Q_OBJECT
  public:
   static constexpr const char* kTitle = "Null Variation";
-  explicit CNullVariationDialog(optics::NullVariationModel& model, QWidget* parent = nullptr);
+  explicit CNullVariationDialog(optics::NullVariationDialogModel& model, QWidget* parent = nullptr);
 
  private:
   void ShowFields();
 
-  optics::NullVariationModel& model_;
-  std::array<QLineEdit*, optics::NullVariationModel::kFieldCount> edits_{};
+  optics::NullVariationDialogModel& model_;
+  std::array<QLineEdit*, optics::NullVariationDialogModel::kFieldCount> edits_{};
   QLineEdit* result_;
 };
 

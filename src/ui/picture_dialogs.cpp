@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "image/brightness_model.h"
+#include "image/brightness_dialog_model.h"
 #include "ui/zernike_dialogs.h"
 
 namespace qm::ui {
 
 // ---- Brightness and Contrast ---------------------------------------------------------------
 
-CBrightnessDialog::CBrightnessDialog(image::BrightnessModel& model, app::ModelessHooks hooks,
+CBrightnessDialog::CBrightnessDialog(image::BrightnessDialogModel& model, app::ModelessHooks hooks,
                                      QWidget* parent)
     : QDialog(parent), model_(&model), hooks_(std::move(hooks)) {
   setObjectName("brightnessDialog");
@@ -29,8 +29,8 @@ CBrightnessDialog::CBrightnessDialog(image::BrightnessModel& model, app::Modeles
 
   slider_ = new QSlider(Qt::Horizontal, this);
   slider_->setObjectName("brightnessSlider");
-  slider_->setRange(image::BrightnessModel::kMinimum, image::BrightnessModel::kMaximum);
-  slider_->setTickInterval(image::BrightnessModel::kTickInterval);
+  slider_->setRange(image::BrightnessDialogModel::kMinimum, image::BrightnessDialogModel::kMaximum);
+  slider_->setTickInterval(image::BrightnessDialogModel::kTickInterval);
   slider_->setTickPosition(QSlider::TicksBelow);
   slider_->setValue(model.Position());
   echo_ = new QLabel(QString::fromStdString(model.PositionText()), this);

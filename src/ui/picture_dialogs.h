@@ -11,7 +11,7 @@ class QLineEdit;
 class QSlider;
 
 namespace qm::image {
-class BrightnessModel;
+class BrightnessDialogModel;
 }  // namespace qm::image
 
 namespace qm::ui {
@@ -26,13 +26,13 @@ class CBrightnessDialog : public QDialog {
   static constexpr const char* kTitle = "Brightness and Contrast";
 
   //! `model` must live until `hooks.closed` was called.
-  CBrightnessDialog(image::BrightnessModel& model, app::ModelessHooks hooks,
+  CBrightnessDialog(image::BrightnessDialogModel& model, app::ModelessHooks hooks,
                     QWidget* parent = nullptr);
   ~CBrightnessDialog() override;
 
   //! The same model shown again: to the front.
   void Open();
-  image::BrightnessModel* model() const { return model_; }
+  image::BrightnessDialogModel* model() const { return model_; }
   QSlider* slider() const { return slider_; }
 
  protected:
@@ -44,7 +44,7 @@ class CBrightnessDialog : public QDialog {
   //! Tells the owner once, then forgets the model.
   void Detach();
 
-  image::BrightnessModel* model_;
+  image::BrightnessDialogModel* model_;
   app::ModelessHooks hooks_;
   QSlider* slider_ = nullptr;
   QLabel* echo_ = nullptr;

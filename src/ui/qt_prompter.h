@@ -44,8 +44,8 @@ class QtPrompter : public app::Prompter {
   // ---- Dialogs bound to their models (defined in qt_prompter_config.cpp) ---------------
 
   bool RunMirrorInfo(optics::MirrorInfoDialogModel& model) override;
-  bool RunBathCalculator(optics::BathAstigCalculatorModel& model) override;
-  bool RunNullVariation(optics::NullVariationModel& model) override;
+  bool RunBathCalculator(optics::BathAstigDialogModel& model) override;
+  bool RunNullVariation(optics::NullVariationDialogModel& model) override;
   bool RunZernikeSmoothing(wavefront::ZernikeSmoothingDialogModel& model) override;
   bool RunHeightDialog(display::HeightDialogModel& model,
                        display::SurfaceSettings& settings) override;
@@ -83,9 +83,9 @@ class QtPrompter : public app::Prompter {
   std::optional<app::RotateAnswer> AskRotate() override;
   std::optional<app::WavelengthAnswer> AskWavelength(double proposedNm) override;
   std::optional<double> AskThreshold(double proposed) override;
-  void ShowBrightnessDialog(image::BrightnessModel& model,
+  void ShowBrightnessDialog(image::BrightnessDialogModel& model,
                             const app::ModelessHooks& hooks) override;
-  void ShowUnwrapErrors(fourier::UnwrapErrorView& view) override;
+  void ShowUnwrapErrors(fourier::UnwrapErrorsDialogModel& view) override;
   void ShowTiltReport(const std::string& text) override;
   void ShowPicture(const std::string& title, const raster::ArgbImage& picture) override;
   //! The open terms dialogs re-read their rows (the session's terms changed).

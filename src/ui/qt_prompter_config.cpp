@@ -36,12 +36,12 @@ bool QtPrompter::RunMirrorInfo(optics::MirrorInfoDialogModel& model) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPrompter::RunBathCalculator(optics::BathAstigCalculatorModel& model) {
+bool QtPrompter::RunBathCalculator(optics::BathAstigDialogModel& model) {
   CBathAstigDialog dialog(model, parent_);
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPrompter::RunNullVariation(optics::NullVariationModel& model) {
+bool QtPrompter::RunNullVariation(optics::NullVariationDialogModel& model) {
   CNullVariationDialog dialog(model, parent_);
   return dialog.exec() == QDialog::Accepted;
 }

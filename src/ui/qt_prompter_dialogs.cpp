@@ -81,7 +81,7 @@ std::optional<double> QtPrompter::AskThreshold(double proposed) {
   return dialog.value();
 }
 
-void QtPrompter::ShowBrightnessDialog(image::BrightnessModel& model,
+void QtPrompter::ShowBrightnessDialog(image::BrightnessDialogModel& model,
                                       const app::ModelessHooks& hooks) {
   QPointer<CBrightnessDialog>& dialog = Modeless().brightness;
   if (!dialog || dialog->model() != &model) {
@@ -95,7 +95,7 @@ QWidget* QtPrompter::BrightnessWindow() const {
   return modeless_ ? modeless_->brightness.data() : nullptr;
 }
 
-void QtPrompter::ShowUnwrapErrors(fourier::UnwrapErrorView& view) {
+void QtPrompter::ShowUnwrapErrors(fourier::UnwrapErrorsDialogModel& view) {
   CUnwrapErrorsDialog dialog(view, parent_);
   dialog.exec();
 }

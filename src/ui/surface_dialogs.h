@@ -8,10 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "display/surface_dialogs.h"
+#include "display/height_dialog_model.h"
+#include "display/lighting_dialog_model.h"
 #include "fringes/calibration_igram_dialog_model.h"
 #include "fringes/calibration_pattern.h"
-#include "wavefront/zernike_smoothing.h"
+#include "wavefront/zernike_smoothing_dialog_model.h"
 
 class QLabel;
 class QLineEdit;

@@ -14,8 +14,8 @@ namespace {
 constexpr int kMaxPolarOrder = 30;
 
 bool IsSmoothingOrder(int order) {
-  const auto& orders = ZernikeSmoothingDialogModel::kOrders;
-  return std::find(orders.begin(), orders.end(), order) != orders.end();
+  return std::find(kSmoothingOrders.begin(), kSmoothingOrders.end(), order) !=
+         kSmoothingOrders.end();
 }
 
 // Position of grid column j (or row i) on [-1, 1]: 2j / 319 - 1.
@@ -201,16 +201,6 @@ ZernikeSmoothingResult SmoothWavefront(const LoadedWavefront& source,
   result.status = SmoothingStatus::kOk;
   progress.Hide();
   return result;
-}
-
-void ZernikeSmoothingDialogModel::Select(int index) {
-  if (index >= 0 && index < static_cast<int>(kOrders.size())) selected_ = index;
-}
-
-std::string_view ZernikeSmoothingDialogModel::Caption(int index) {
-  if (index == 0) return kFastestCaption;
-  if (index == static_cast<int>(kOrders.size()) - 1) return kSlowestCaption;
-  return {};
 }
 
 }  // namespace qm::wavefront

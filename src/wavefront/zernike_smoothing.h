@@ -12,7 +12,6 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/progress.h"
@@ -22,6 +21,9 @@
 #include "wavefront/wavefront_grid.h"
 
 namespace qm::wavefront {
+
+//! The orders a smoothing can have: 6 (the session's 42-term fit) and the polar bases.
+inline constexpr std::array<int, 6> kSmoothingOrders = {6, 10, 18, 22, 23, 30};
 
 //! Side of the square grid the polar basis is fitted and synthesised on.
 inline constexpr int kSmoothingGridSide = 320;
@@ -85,28 +87,5 @@ ZernikeSmoothingResult SmoothWavefront(const LoadedWavefront& source,
 //! when the system is singular or the order is not supported.
 WavefrontGrid SynthesizePolarSmoothing(const LoadedWavefront& source, int order,
                                        const TermRemoval& removal, ProgressSink& progress);
-
-//! The model of the dialog "FFT Zernike Smoothing ": six radio buttons for orders 6, 10,
-//! 18, 22, 23 and 30, the first marked "Fastest less detailed", the last "Slowest most
-//! detailed"; OK and Cancel.
-class ZernikeSmoothingDialogModel {
- public:
-  static constexpr std::array<int, 6> kOrders = {6, 10, 18, 22, 23, 30};
-  static constexpr std::string_view kTitle = "FFT Zernike Smoothing ";
-  static constexpr std::string_view kFastestCaption = "Fastest less detailed";
-  static constexpr std::string_view kSlowestCaption = "Slowest most detailed";
-
-  //! Index of the chosen radio button, 0..5; initially 1 (order 10).
-  int SelectedIndex() const { return selected_; }
-  int SelectedOrder() const { return kOrders[selected_]; }
-  //! Chooses button `index`; out-of-range indexes are ignored.
-  void Select(int index);
-  //! The caption beside button `index`: kFastestCaption for the first, kSlowestCaption for
-  //! the last, empty for the others.
-  static std::string_view Caption(int index);
-
- private:
-  int selected_ = 1;
-};
 
 }  // namespace qm::wavefront

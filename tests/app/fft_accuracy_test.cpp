@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fringes/centred_mirror_igram.h"
 #include "fringes/simulated_igram.h"
 #include "optics/mirror_config.h"
 #include "optics/zernike_basis.h"
@@ -157,22 +158,17 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
   const AccuracyCase& c = GetParam();
   const optics::ZernikeCoefficients truth = Figure(c);
 
-  fringes::SimulatedIgramInputs in;
-  in.live = truth;
-  in.surfaceTermEnabled.fill(true);
-  in.mirror.conic = 0;
-  if (c.demoParaboloid) in.mirror = DemoMirror();
-  image::EllipseOutline circle(c.size / 2.0, c.size / 2.0, c.radius, c.radius);
-  circle.BuildDensePolyline();
+  const optics::MirrorConfig mirror =
+      c.demoParaboloid ? DemoMirror() : fringes::testing_support::SphereConfig();
   const fringes::SimulatedIgram sim =
-      fringes::BuildSimulatedIgram(in, c.size, false, circle, image::EllipseOutline());
+      fringes::testing_support::SimulateCentredMirror(truth, c.size, c.radius, mirror);
   ASSERT_EQ(sim.picture.width, c.size);
   const bool photographed = c.photo.visibility != 1 || c.photo.blur || c.photo.noiseSigma > 0;
 
   AnalysisSession& s = Session();
   if (c.demoParaboloid) {
-    s.mirror = in.mirror;
-    s.lambdaScale = in.mirror.wavelengthNm / 550.0;
+    s.mirror = mirror;
+    s.lambdaScale = mirror.wavelengthNm / 550.0;
   }
   s.OnInterferogramOpened(photographed ? Photograph(sim.picture, sim.mirror, c.photo) : sim.picture,
                           std::string("/data/accuracy/") + c.name + ".png");

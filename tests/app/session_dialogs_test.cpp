@@ -7,7 +7,8 @@
 #include <limits>
 
 #include "app/command_catalogue.h"
-#include "image/brightness_model.h"
+#include "fourier/unwrap_errors_dialog_model.h"
+#include "image/brightness_dialog_model.h"
 #include "session_fixture.h"
 #include "wavefront/wavefront_file.h"
 
@@ -137,9 +138,9 @@ TEST_F(SessionDialogsTest, BrightnessRendersIntoThePictureViewAndAcceptKeepsIt) 
   s.SelectTab(kSimulationsTab);
   ASSERT_TRUE(catalogue.IsEnabled(32940, s));
 
-  image::BrightnessModel* shown = nullptr;
+  image::BrightnessDialogModel* shown = nullptr;
   ModelessHooks kept;
-  prompter.brightnessDialog = [&](image::BrightnessModel& m, const ModelessHooks& h) {
+  prompter.brightnessDialog = [&](image::BrightnessDialogModel& m, const ModelessHooks& h) {
     shown = &m;
     kept = h;
   };
@@ -175,7 +176,7 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
   s.unwrapErrorReport.errorImage = raster::ArgbImage(40, 30, 0xFF101010);
   s.unwrapErrorReport.boundaryImage = raster::ArgbImage(40, 30, 0xFF787878);
   EXPECT_TRUE(catalogue.IsEnabled(1444, s));
-  prompter.unwrapErrors = [](fourier::UnwrapErrorView& v) {
+  prompter.unwrapErrors = [](fourier::UnwrapErrorsDialogModel& v) {
     EXPECT_FALSE(v.highlightBoundaries);
     EXPECT_EQ(v.ShownImage().at(0, 0), 0xFF101010u);
     v.highlightBoundaries = true;

@@ -16,6 +16,7 @@
 #include "fourier/sidelobe.h"
 #include "fourier/tilt_report.h"
 #include "fourier/vortex.h"
+#include "fringes/centred_mirror_igram.h"
 #include "fringes/simulated_igram.h"
 #include "session_fixture.h"
 
@@ -24,8 +25,8 @@ namespace {
 
 constexpr const char* kPath = "/data/night1/mirror.png";
 
-//! A mirror of radius r centred in an n x n picture, with about 14 tilt fringes across and a
-//! few tenths of a wave of figure; `z8` is the spherical term (waves).
+//! The typical mirror of radius r centred in an n x n picture; `z8` is the spherical term
+//! (waves).
 struct Picture {
   int n = 600;
   double r = 270;
@@ -33,21 +34,8 @@ struct Picture {
 };
 
 raster::ArgbImage Simulate(const Picture& p) {
-  fringes::SimulatedIgramInputs in;
-  in.live[1] = 6.0;
-  in.live[2] = 3.0;
-  in.live[3] = 0.3;
-  in.live[4] = 0.2;
-  in.live[5] = -0.1;
-  in.live[6] = 0.15;
-  in.live[8] = p.z8;
-  in.live[9] = 0.1;
-  in.surfaceTermEnabled.fill(true);
-  in.mirror.conic = 0;
-  image::EllipseOutline circle(p.n / 2.0, p.n / 2.0, p.r, p.r);
-  circle.BuildDensePolyline();
-  const fringes::SimulatedIgram sim =
-      fringes::BuildSimulatedIgram(in, p.n, false, circle, image::EllipseOutline());
+  const fringes::SimulatedIgram sim = fringes::testing_support::SimulateCentredMirror(
+      fringes::testing_support::TypicalMirrorTerms(p.z8), p.n, p.r);
   EXPECT_EQ(sim.picture.width, p.n);
   return sim.picture;
 }

@@ -14,6 +14,7 @@
 #include "app/settings_store.h"
 #include "base/progress.h"
 #include "image/ellipse_outline.h"
+#include "support/scratch_folder.h"
 #include "wavefront/wavefront_file.h"
 
 namespace qm::app {
@@ -26,18 +27,13 @@ class RecordingView : public SessionView {
   void TitleChanged(const std::string& t) override { title = t; }
 };
 
-class SessionTest : public testing::Test {
+class SessionTest : public testing_support::ScratchFolderTest {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
-           (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    testing_support::ScratchFolderTest::SetUp();
     OpenStore();
   }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string SettingsPath() const { return Path("QM.ini"); }
 
   void OpenStore() {
@@ -57,7 +53,6 @@ class SessionTest : public testing::Test {
     return *session;
   }
 
-  std::filesystem::path dir_;
   ScriptedPrompter prompter;
   RecordingView view;
   std::unique_ptr<SettingsStore> store;

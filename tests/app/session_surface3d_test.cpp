@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "display/surface_dialogs.h"
+#include "display/height_dialog_model.h"
+#include "display/lighting_dialog_model.h"
 #include "display/surface_mesh.h"
 #include "image/ellipse_outline.h"
 #include "session_fixture.h"

@@ -213,9 +213,9 @@ TEST_F(SessionTest, BathCalculatorOkStoresTheSetting) {
   store->SetText("BATH_ASTIG", "Beam", "8");
   AnalysisSession& s = Restart();
   double shownBeam = 0;
-  prompter.bathCalculator = [&](optics::BathAstigCalculatorModel& m) {
-    ScanDouble(m.Text(optics::BathAstigCalculatorModel::kBeam), shownBeam);
-    m.UserEdited(optics::BathAstigCalculatorModel::kBeam, "6");
+  prompter.bathCalculator = [&](optics::BathAstigDialogModel& m) {
+    ScanDouble(m.Text(optics::BathAstigDialogModel::kBeam), shownBeam);
+    m.UserEdited(optics::BathAstigDialogModel::kBeam, "6");
     m.SetRemove(true);
     return true;
   };

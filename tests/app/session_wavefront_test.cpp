@@ -11,7 +11,7 @@
 #include "wavefront/wavefront_controls.h"
 #include "wavefront/wavefront_display.h"
 #include "wavefront/wavefront_file.h"
-#include "wavefront/zernike_smoothing.h"
+#include "wavefront/zernike_smoothing_dialog_model.h"
 
 namespace qm::app {
 namespace {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace qm {
 namespace {
 
@@ -181,10 +183,7 @@ TEST(FftwWisdom, DefaultTuneSizes) {
 class FftwWisdomFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qm-fftw-wisdom-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = testing_support::FreshScratchFolder();
     path_ = (dir_ / "sub" / "fftw-wisdom").string();
     env_.emplace("QUELLMARK_FFTW_WISDOM", path_);
   }

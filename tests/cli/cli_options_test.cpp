@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "cli/analyze_command.h"
 #include "cli/answering_prompter.h"
@@ -214,6 +218,26 @@ TEST(JsonWriterTest, EscapesStringsAndKeepsNumbersInCNotation) {
   j.String("x");
   j.EndObject();
   EXPECT_EQ(j.str(), R"({"n":0.5,"big":1.5e+300,"nan":null,"list":[-3,true,{},null],"s":"x"})");
+}
+
+TEST(JsonWriterTest, MembersAreWrittenByTheTypeOfTheirValue) {
+  JsonWriter j;
+  j.BeginObject();
+  j.Member("count", 3);
+  j.Member("size", 7LL);
+  j.Member("half", 0.5);
+  j.Member("whole", 2.0);
+  j.Member("on", true);
+  j.Member("off", false);
+  j.Member("name", "a\"b");
+  j.Member("file", std::string("m.png"));
+  j.Member("terms", std::array<double, 3>{0, -0.25, std::nan("")});
+  j.Member("messages", std::vector<std::string>{"one", "two"});
+  j.Member("none", std::vector<int>{});
+  j.EndObject();
+  EXPECT_EQ(j.str(), R"({"count":3,"size":7,"half":0.5,"whole":2,"on":true,"off":false,)"
+                     R"("name":"a\"b","file":"m.png","terms":[0,-0.25,null],)"
+                     R"("messages":["one","two"],"none":[]})");
 }
 
 TEST(AnsweringPrompterTest, RecognisesEachQuestionByItsTextAndRecordsEverything) {

@@ -16,6 +16,7 @@
 
 #include "cli/cli.h"
 #include "raster/image_file.h"
+#include "support/scratch_folder.h"
 
 namespace qm::cli {
 namespace {
@@ -62,24 +63,17 @@ int Count(const raster::ArgbImage& im, int x0, int y0, int x1, int y1, Test test
   return n;
 }
 
-class CliPicturesTest : public testing::Test {
+class CliPicturesTest : public testing_support::ScratchFolderTest {
  protected:
-  // Each test in its own folder (ctest runs the tests in parallel processes).
   void SetUp() override {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    dir_ = fs::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
-           (std::string("CliPictures.") +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    testing_support::ScratchFolderTest::SetUp();
     // Tilt for the carrier fringes, with focus, astigmatism, coma and spherical.
     const CliRun r = Cli({"simulate", Path("igram.png"), "--size", "640", "--zernike",
                           "1=8,2=-3,3=1,4=0.25,6=0.12,8=0.15"});
     ASSERT_EQ(r.code, kOk) << r.err;
   }
-
-  std::string Path(const std::string& name) { return (dir_ / name).string(); }
 
   CliRun Cli(const std::vector<std::string>& args) {
     std::string command = Quote(kProgram.string()) + " --no-settings";

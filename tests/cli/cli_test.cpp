@@ -20,6 +20,7 @@
 #include "optics/mirror_config.h"
 #include "optics/zernike_file.h"
 #include "raster/image_file.h"
+#include "support/scratch_folder.h"
 #include "wavefront/wavefront_file.h"
 
 namespace qm::cli {
@@ -38,20 +39,12 @@ Result RunCli(const std::vector<std::string>& args) {
   return {code, out.str(), err.str()};
 }
 
-class CliTest : public testing::Test {
+class CliTest : public testing_support::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
-           testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
   Result Call(std::vector<std::string> args) {
     args.insert(args.begin(), {"--settings", (dir_ / "QM.ini").string()});
     return RunCli(args);
   }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  fs::path dir_;
 };
 
 TEST_F(CliTest, MirrorReadsAConfigurationFile) {

@@ -117,7 +117,7 @@ TEST(ZernikeContourGrid, RefusesUnusableSizes) {
   EXPECT_EQ(tiny.values.size(), 1u);
 }
 
-// ---- Colour scale --------------------------------------------------------------------------
+// ---- Contour scale -------------------------------------------------------------------------
 
 TEST(ContourScale, ManualRangeAutoAndDegenerateSpans) {
   struct Case {

@@ -11,6 +11,7 @@
 
 #include "base/binary_archive.h"
 #include "base/file_io.h"
+#include "support/scratch_folder.h"
 
 namespace qm::image {
 
@@ -233,21 +234,7 @@ std::string Record(const std::string& payload) {
   return Le32(static_cast<uint32_t>(payload.size())) + payload;
 }
 
-class RegionFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" / "rgn" /
-           testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-    return Path(name);
-  }
-  fs::path dir_;
-};
+class RegionFileTest : public testing_support::ScratchFolderTest {};
 
 TEST_F(RegionFileTest, RecordLayout) {
   ExcludedRegions r;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "image/brightness_model.h"
-#include "image/open_preview.h"
+#include "interferogram_fixture.h"
 #include "optics/mirror_config.h"
 #include "raster/image_file.h"
+#include "support/scratch_folder.h"
 
 namespace qm::image {
 namespace {
@@ -28,37 +28,6 @@ ArgbImage Positions(int w, int h) {
   }
   return picture;
 }
-
-ArgbImage Grey(int w, int h, int value) {
-  return ArgbImage(w, h, raster::MakeArgb(255, value, value, value));
-}
-
-class InterferogramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" / "interferogram" /
-           (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  // Writes `picture` as a PNG file and returns its path.
-  std::string Save(const std::string& name, const ArgbImage& picture) const {
-    const std::string path = Path(name);
-    EXPECT_TRUE(raster::SaveImageFile(path, picture, "image/png"));
-    return path;
-  }
-  void WriteBytes(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  // Loads `picture` through a file with no flips.
-  void Load(Interferogram& igram, const ArgbImage& picture, const std::string& name = "igram.png") {
-    ASSERT_TRUE(igram.LoadFromFile(Save(name, picture), optics::MirrorConfig{}).changed);
-  }
-
-  fs::path dir_;
-};
 
 // ---- Loading -------------------------------------------------------------------------------
 
@@ -112,8 +81,8 @@ TEST_F(InterferogramTest, LoadSetsLabelHistoryAndCropAgain) {
 TEST_F(InterferogramTest, UndecodableFilesGiveTheMessageAndChangeNothing) {
   std::string png;
   ASSERT_TRUE(raster::EncodeImage(Positions(60, 60), "image/png", png));
-  WriteBytes("truncated.png", png.substr(0, png.size() / 2));
-  WriteBytes("notes.jpg", "not a picture at all");
+  Write("truncated.png", png.substr(0, png.size() / 2));
+  Write("notes.jpg", "not a picture at all");
 
   Interferogram igram;
   Load(igram, Positions(4, 4));
@@ -406,35 +375,6 @@ TEST_F(InterferogramTest, BrightnessScalesTheColoursAndKeepsAlpha) {
   EXPECT_FALSE(Interferogram().SetBrightness(50));
 }
 
-TEST_F(InterferogramTest, BrightnessDialogAcceptKeepsTheOldPictureInTheHistory) {
-  Interferogram igram;
-  Load(igram, Grey(10, 10, 100));
-  BrightnessModel dialog(igram);
-  EXPECT_EQ(dialog.Position(), 50);
-  EXPECT_EQ(dialog.PositionText(), "50");
-  EXPECT_TRUE(dialog.Release(150));  // clamped to 100
-  EXPECT_EQ(dialog.Position(), 100);
-  EXPECT_EQ(igram.SecondaryImage(), Grey(10, 10, 200));
-  ASSERT_TRUE(dialog.Accept());
-  EXPECT_FALSE(dialog.IsOpen());
-  EXPECT_EQ(igram.LoadedImage(), Grey(10, 10, 200));
-  ASSERT_EQ(igram.History().size(), 2u);
-  EXPECT_EQ(igram.History()[1].label, igram.Label() + " Remove Brigntness modification");
-  EXPECT_EQ(igram.History()[1].image, Grey(10, 10, 100));
-
-  BrightnessModel cancelled(igram);
-  cancelled.Release(0);
-  cancelled.Cancel();
-  EXPECT_FALSE(cancelled.IsOpen());
-  EXPECT_EQ(igram.LoadedImage(), Grey(10, 10, 200));
-  EXPECT_EQ(igram.History().size(), 2u);
-
-  // A secondary picture of another size (a simulation's) is never accepted.
-  igram.SetSecondaryImage(ArgbImage(200, 200));
-  EXPECT_FALSE(igram.AcceptBrightness());
-  EXPECT_EQ(igram.LoadedImage(), Grey(10, 10, 200));
-}
-
 // ---- Averaging and background ----------------------------------------------------------------
 
 // Records what a command reports to the progress display.
@@ -454,7 +394,7 @@ struct RecordingSink : ProgressSink {
 };
 
 TEST_F(InterferogramTest, AverageSkipsOddFilesAndDividesByThePicturesUsed) {
-  WriteBytes("junk.gif", "GIF89a but nothing else");
+  Write("junk.gif", "GIF89a but nothing else");
   const std::vector<std::string> files = {
       Save("a.png", Grey(6, 4, 10)), Path("junk.gif"), Save("b.png", Grey(6, 4, 20)),
       Save("wide.png", Grey(7, 4, 250)), Save("c.png", Grey(6, 4, 41))};
@@ -480,7 +420,7 @@ TEST_F(InterferogramTest, AverageUsesTheChannelAndChangesNothingWhenNothingIsUsa
   Load(igram, Positions(9, 9));
   const ArgbImage before = igram.WorkingImage();
   RecordingSink sink;
-  WriteBytes("junk.png", "nope");
+  Write("junk.png", "nope");
   const CommandOutcome none = igram.AverageImages({Path("junk.png")}, sink);
   EXPECT_FALSE(none.changed);
   EXPECT_EQ(none.messages.size(), 1u);
@@ -565,7 +505,7 @@ TEST_F(InterferogramTest, ObstructionMaskMarksDarkPixels) {
   EXPECT_TRUE(igram.ToggleObstructionMask());
   EXPECT_FALSE(igram.ToggleObstructionMask());
 
-  WriteBytes("bad.bmp", "BM but not really");
+  Write("bad.bmp", "BM but not really");
   const CommandOutcome bad = igram.LoadObstructionMask(Path("bad.bmp"));
   EXPECT_FALSE(bad.changed);
   EXPECT_EQ(bad.messages, std::vector<std::string>{Path("bad.bmp") + " is not a valid image."});
@@ -607,38 +547,6 @@ TEST(InterferogramMagnifier, ToggleAndFactorCycle) {
     factors.push_back(igram.NextMagnification());
   EXPECT_EQ(factors, (std::vector<int>{2, 3, 4, 6, 8, 10, 1, 2, 3}));
   EXPECT_EQ(igram.MagnifierText(), "Magnify 3");
-}
-
-// ---- Open dialog preview ---------------------------------------------------------------------
-
-TEST_F(InterferogramTest, OpenPreviewShowsThumbnailAndTexts) {
-  ArgbImage picture(200, 100);
-  for (size_t i = 0; i < picture.pixels.size(); ++i)
-    picture.pixels[i] = 0xFF000000u | (i * 2654435761u >> 8);
-  const std::string path = Save("preview.png", picture);
-  const long kb = static_cast<long>(fs::file_size(path) / 1024);
-  ASSERT_GT(kb, 0);
-  WriteBytes("junk.png", "junk");
-
-  OpenPreview preview(120, 90);
-  EXPECT_TRUE(preview.ShowPreview());
-  ASSERT_TRUE(preview.SelectionChanged(path));
-  EXPECT_EQ(preview.WidthText(), "Width: 200 pixels");
-  EXPECT_EQ(preview.HeightText(), "Height: 100 pixels");
-  EXPECT_EQ(preview.SizeText(), "Size: " + std::to_string(kb) + " Kb");
-  EXPECT_EQ(preview.Thumbnail().width, 120);
-  EXPECT_EQ(preview.Thumbnail().height, 45);  // 90 × 100 / 200
-
-  EXPECT_FALSE(preview.SelectionChanged(Path("junk.png")));
-  EXPECT_FALSE(preview.HasPreview());
-  EXPECT_EQ(preview.WidthText(), "");
-
-  ASSERT_TRUE(preview.SelectionChanged(path));
-  preview.SetShowPreview(false);
-  EXPECT_FALSE(preview.HasPreview());
-  EXPECT_EQ(preview.SizeText(), "");
-  EXPECT_FALSE(preview.SelectionChanged(path));
-  EXPECT_FALSE(preview.HasPreview());
 }
 
 }  // namespace

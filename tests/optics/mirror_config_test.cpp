@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "base/binary_archive.h"
+#include "support/scratch_folder.h"
 
 namespace qm::optics {
 namespace {
@@ -142,20 +143,7 @@ TEST(MirrorConfigSettingsText, GermanLocaleStillWritesAndReadsAFullStop) {
   EXPECT_DOUBLE_EQ(back.roc, 2000.5);
 }
 
-class IniFileTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
-           testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  static void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  fs::path dir_;
-};
+class IniFileTest : public testing_support::ScratchFolderTest {};
 
 MirrorConfig Sample() {
   MirrorConfig c;
@@ -252,7 +240,7 @@ TEST_F(IniFileTest, TruncatedOrDamagedFilesChangeNothing) {
 }
 
 TEST_F(IniFileTest, ReadFailureNamesTheFileAndKeepsTheConfiguration) {
-  WriteBytes(Path("bad.ini"), "not a configuration");
+  Write("bad.ini", "not a configuration");
   MirrorConfig c = Sample();
   std::string error;
   EXPECT_FALSE(c.ReadIniFile(Path("bad.ini"), &error));

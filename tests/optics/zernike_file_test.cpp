@@ -7,25 +7,15 @@
 #include <string>
 
 #include "base/file_io.h"
+#include "support/scratch_folder.h"
 
 namespace qm::optics {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ZernikeFileTest : public testing::Test {
+class ZernikeFileTest : public testing_support::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" / "zernike_file" /
-           testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-    return Path(name);
-  }
   static std::string Read(const std::string& path) {
     std::string bytes;
     EXPECT_TRUE(ReadWholeFile(path, 1 << 20, bytes));

@@ -12,26 +12,15 @@
 #include <string>
 
 #include "raster/argb_image.h"
+#include "support/scratch_folder.h"
 
 namespace qm::raster {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh scratch folder per test.
-class ImageFileTest : public ::testing::Test {
+class ImageFileTest : public testing_support::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" / "image_file" /
-           (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void WriteBytes(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
   std::string ReadBytes(const std::string& name) const {
     std::ifstream in(Path(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -39,7 +28,6 @@ class ImageFileTest : public ::testing::Test {
   size_t FileCount() const {
     return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {}));
   }
-  fs::path dir_;
 };
 
 // A 3-channel picture (no alpha) with distinct pixels.
@@ -113,7 +101,7 @@ TEST_F(ImageFileTest, DecodesGif) {
       "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
       "\x02\x02\x44\x01\x00\x3b",
       35);
-  WriteBytes("one.gif", gif);
+  Write("one.gif", gif);
   ArgbImage decoded;
   ASSERT_TRUE(DecodeImageFile(Path("one.gif"), decoded));
   ASSERT_EQ(decoded.width, 1);
@@ -135,17 +123,17 @@ TEST_F(ImageFileTest, BadFilesFailAndLeaveThePictureUntouched) {
   std::string png;
   ASSERT_TRUE(EncodeImage(NoisePicture(64, 64), "image/png", png));
   ASSERT_GT(png.size(), 1000u);
-  WriteBytes("truncated.png", png.substr(0, png.size() / 2));
+  Write("truncated.png", png.substr(0, png.size() / 2));
   // Qt's own readers return the readable part of these two as a picture.
   std::string jpeg, bmp;
   ASSERT_TRUE(EncodeImage(NoisePicture(64, 64), "image/jpeg", jpeg));
   ASSERT_TRUE(EncodeImage(NoisePicture(64, 64), "image/bmp", bmp));
-  WriteBytes("truncated.jpg", jpeg.substr(0, jpeg.size() * 2 / 3));
-  WriteBytes("truncated.bmp", bmp.substr(0, bmp.size() - 10));
-  WriteBytes("header_only.png", png.substr(0, 40));
-  WriteBytes("garbage.png", "This is a text file, not a picture.\r\n");
-  WriteBytes("empty.bmp", "");
-  WriteBytes("picture.ppm", "P3\n1 1\n255\n255 0 0\n");  // Qt reads it, we do not
+  Write("truncated.jpg", jpeg.substr(0, jpeg.size() * 2 / 3));
+  Write("truncated.bmp", bmp.substr(0, bmp.size() - 10));
+  Write("header_only.png", png.substr(0, 40));
+  Write("garbage.png", "This is a text file, not a picture.\r\n");
+  Write("empty.bmp", "");
+  Write("picture.ppm", "P3\n1 1\n255\n255 0 0\n");  // Qt reads it, we do not
   fs::create_directories(dir_ / "folder.png");
 
   // A PNG whose header claims 60000 × 60000 pixels (valid CRC): refused before allocating.
@@ -153,7 +141,7 @@ TEST_F(ImageFileTest, BadFilesFailAndLeaveThePictureUntouched) {
   const std::string ihdr = "IHDR" + BigEndian(60000) + BigEndian(60000) + huge.substr(24, 5);
   huge.replace(12, 17, ihdr);
   huge.replace(29, 4, BigEndian(Crc32(ihdr)));
-  WriteBytes("huge.png", huge + png.substr(33));
+  Write("huge.png", huge + png.substr(33));
 
   const char* names[] = {"truncated.png", "truncated.jpg", "truncated.bmp", "header_only.png",
                          "garbage.png",   "empty.bmp",     "picture.ppm",   "folder.png",
@@ -215,7 +203,7 @@ TEST_F(ImageFileTest, SavesByMimeTypeAndReadsBack) {
 }
 
 TEST_F(ImageFileTest, FailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
-  WriteBytes("view.png", "the old file");
+  Write("view.png", "the old file");
   const ArgbImage source(8, 8, 0xFF00FF00);
   std::string error;
   EXPECT_FALSE(SaveImageFile(Path("view.png"), source, "image/xyz", &error));

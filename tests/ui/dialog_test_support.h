@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace qm::ui::testing_support {
 
 //! Makes the QApplication once for the whole test program.
@@ -32,19 +34,12 @@ inline void EnsureApplication() {
 }
 
 //! A widget test with the application object and a fresh scratch folder of its own.
-class ScratchUiTest : public testing::Test {
+class ScratchUiTest : public ::qm::testing_support::ScratchFolderTest {
  protected:
   void SetUp() override {
     EnsureApplication();
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" /
-           (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    ::qm::testing_support::ScratchFolderTest::SetUp();
   }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::filesystem::path dir_;
 };
 
 //! Answers the next modal dialogs in order. Each action gets the active modal widget once

@@ -16,7 +16,7 @@
 #include <fstream>
 
 #include "app/session_fixture.h"
-#include "fourier/phase_unwrap.h"
+#include "fourier/unwrap_errors_dialog_model.h"
 #include "ui/dialog_test_support.h"
 #include "ui/main_frame.h"
 #include "ui/qt_prompter.h"
@@ -78,7 +78,7 @@ TEST_F(FftDialogsTest, UnwrapErrorsScrollsThePictureAndHighlightsBoundaries) {
 
   // A picture that fits needs no scroll bars.
   fourier::UnwrapErrorReport small = Report(30, 20);
-  fourier::UnwrapErrorView view(small);
+  fourier::UnwrapErrorsDialogModel view(small);
   CUnwrapErrorsDialog dialog(view);
   dialog.show();
   QCoreApplication::processEvents();

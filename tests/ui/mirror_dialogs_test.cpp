@@ -178,7 +178,7 @@ TEST_F(MirrorDialogsTest, MirrorInfoSaveAndReadGoThroughChoosersOverTheDialog) {
 TEST_F(MirrorDialogsTest, BathCalculatorRecomputesOnEveryEditAndOkGivesTheSetting) {
   optics::BathAstigSetting stored;
   stored.beamSeparation = 6;
-  optics::BathAstigCalculatorModel model(2000, 200, 650, stored);
+  optics::BathAstigDialogModel model(2000, 200, 650, stored);
   CBathAstigDialog dialog(model);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Bath astig calculator");
@@ -209,7 +209,7 @@ TEST_F(MirrorDialogsTest, BathCalculatorRecomputesOnEveryEditAndOkGivesTheSettin
 }
 
 TEST_F(MirrorDialogsTest, NullVariationComputesOnOpeningAndOnComputeInEitherUnit) {
-  optics::NullVariationModel model(2000, 200, 650);
+  optics::NullVariationDialogModel model(2000, 200, 650);
   CNullVariationDialog dialog(model);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Null Variation");

@@ -14,7 +14,7 @@
 #include <QSlider>
 
 #include "app/session_fixture.h"
-#include "image/brightness_model.h"
+#include "image/brightness_dialog_model.h"
 #include "ui/dialog_test_support.h"
 #include "ui/main_frame.h"
 #include "ui/qt_prompter.h"

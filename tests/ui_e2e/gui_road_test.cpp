@@ -33,7 +33,9 @@
 
 #include "app/analysis_session.h"
 #include "app/settings_store.h"
+#include "fringes/centred_mirror_igram.h"
 #include "fringes/simulated_igram.h"
+#include "support/scratch_folder.h"
 #include "ui/dialog_widgets.h"
 #include "ui/main_frame.h"
 #include "ui/progress_window.h"
@@ -46,21 +48,10 @@ namespace {
 constexpr int kPictureSize = 600;
 constexpr double kMirrorRadius = 270;  // pixels, centred in the picture
 
-//! About 14 tilt fringes across and a few tenths of a wave of figure.
+//! The typical mirror: about 14 tilt fringes across and a few tenths of a wave of figure.
 raster::ArgbImage SimulatedPicture() {
-  fringes::SimulatedIgramInputs in;
-  in.live[1] = 6.0;
-  in.live[2] = 3.0;
-  in.live[3] = 0.3;
-  in.live[4] = 0.2;
-  in.live[5] = -0.1;
-  in.live[8] = 0.3;
-  in.surfaceTermEnabled.fill(true);
-  in.mirror.conic = 0;
-  image::EllipseOutline circle(kPictureSize / 2.0, kPictureSize / 2.0, kMirrorRadius,
-                               kMirrorRadius);
-  circle.BuildDensePolyline();
-  return fringes::BuildSimulatedIgram(in, kPictureSize, false, circle, image::EllipseOutline())
+  return fringes::testing_support::SimulateCentredMirror(
+             fringes::testing_support::TypicalMirrorTerms(), kPictureSize, kMirrorRadius)
       .picture;
 }
 
@@ -119,13 +110,11 @@ class ModalAnswerer {
   QStringList rejected_;
 };
 
-class GuiRoadTest : public testing::Test {
+class GuiRoadTest : public ::qm::testing_support::ScratchFolderTest {
  protected:
   void SetUp() override {
     if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
-    dir_ = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch";
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    ::qm::testing_support::ScratchFolderTest::SetUp();
     // Built as the program builds them: one session with its view inside the main window.
     settings_ = std::make_unique<app::SettingsStore>((dir_ / "QM.ini").string());
     session_ = std::make_unique<app::AnalysisSession>(*settings_, prompter_);
@@ -194,7 +183,6 @@ class GuiRoadTest : public testing::Test {
     return {static_cast<int>(std::lround(vx)), static_cast<int>(std::lround(vy))};
   }
 
-  std::filesystem::path dir_;
   CQMView* view_ = nullptr;
   std::unique_ptr<CMainFrame> frame_;
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/scratch_folder.h"
+
 namespace qm::wavefront {
 namespace {
 
@@ -131,8 +133,7 @@ TEST(WavefrontFile, CancelBetweenRowsDiscardsTheFile) {
 }
 
 TEST(WavefrontFile, FailedWriteKeepsTheOldFile) {
-  const auto dir = std::filesystem::path(QUELLMARK_TEST_BINARY_DIR) / "scratch" / "wft_write";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = testing_support::FreshScratchFolder();
   const std::string path = (dir / "a.wft").string();
   ASSERT_TRUE(WriteWavefrontFile(path, "1\r\n1\r\n0.5\r\n"));
   std::string error;
@@ -146,9 +147,7 @@ TEST(WavefrontFile, FailedWriteKeepsTheOldFile) {
 }
 
 TEST(WavefrontFile, LoadTakesTheFileAsItIsWithDefaultGeometry) {
-  const std::filesystem::path dir =
-      std::filesystem::path(testing::TempDir()) / "quellmark_load_wavefront";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = testing_support::FreshScratchFolder();
   ProgressSink quiet;
   const WavefrontGrid g = SampleGrid();
   // No outline and no obstruction lines, mirror data far from any configuration.

@@ -1,4 +1,4 @@
-#include "image/open_preview.h"
+#include "image/image_open_dialog_model.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,19 +10,19 @@
 
 namespace qm::image {
 
-void OpenPreview::SetShowPreview(bool on) {
+void ImageOpenDialogModel::SetShowPreview(bool on) {
   show_ = on;
   if (!on) Clear();
 }
 
-void OpenPreview::Clear() {
+void ImageOpenDialogModel::Clear() {
   thumbnail_ = {};
   widthText_.clear();
   heightText_.clear();
   sizeText_.clear();
 }
 
-bool OpenPreview::SelectionChanged(const std::string& path) {
+bool ImageOpenDialogModel::SelectionChanged(const std::string& path) {
   if (!show_) return false;
   raster::ArgbImage picture;
   std::error_code ec;

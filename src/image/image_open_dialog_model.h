@@ -8,10 +8,11 @@
 
 namespace qm::image {
 
-class OpenPreview {
+class ImageOpenDialogModel {
  public:
   //! A preview area of areaWidth × areaHeight screen pixels; "Show Preview" is checked.
-  OpenPreview(int areaWidth, int areaHeight) : areaWidth_(areaWidth), areaHeight_(areaHeight) {}
+  ImageOpenDialogModel(int areaWidth, int areaHeight)
+      : areaWidth_(areaWidth), areaHeight_(areaHeight) {}
 
   bool ShowPreview() const { return show_; }
   //! The check box; unchecking clears the preview and the texts.

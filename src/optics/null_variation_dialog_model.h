@@ -15,7 +15,7 @@ double NullUncertaintyPv(double diameterMm, double rocMm, double dDiameterMm, do
                          double wavelengthNm);
 
 //! The "Null Variation" dialog.
-class NullVariationModel {
+class NullVariationDialogModel {
  public:
   enum Field { kRoc, kDiameter, kRocTolerance, kDiameterTolerance, kFieldCount };
 
@@ -28,7 +28,7 @@ class NullVariationModel {
       "(spherical term) and the computed Concic constant  by  up to the amount shown below.";
 
   //! Opens in millimetres with both tolerances 0.5 and computes at once.
-  NullVariationModel(double rocMm, double diameterMm, double wavelengthNm);
+  NullVariationDialogModel(double rocMm, double diameterMm, double wavelengthNm);
 
   const std::string& Text(Field f) const { return texts_[f]; }
   void UserEdited(Field f, const std::string& text);

@@ -9,7 +9,7 @@
 
 namespace qm::image {
 
-class BrightnessModel {
+class BrightnessDialogModel {
  public:
   static constexpr int kMinimum = 0;
   static constexpr int kMaximum = 100;
@@ -17,7 +17,7 @@ class BrightnessModel {
   static constexpr int kTickInterval = 25;
 
   //! The dialog as it opens: position 50, open. `igram` must outlive the model.
-  explicit BrightnessModel(Interferogram& igram) : igram_(igram) {}
+  explicit BrightnessDialogModel(Interferogram& igram) : igram_(igram) {}
 
   int Position() const { return position_; }
   //! The numeric echo beside the slider ("%d").

@@ -1,17 +1,11 @@
-#include "optics/bath_astig_calculator.h"
+#include "optics/bath_astig_dialog_model.h"
 
 #include "base/text_format.h"
 
 namespace qm::optics {
 
-double BathAstigmatismMm(double d, double s, double r) {
-  const double denominator = 32.0 * r * r * r;
-  return denominator != 0.0 ? d * d * s * s / denominator : 0.0;
-}
-
-BathAstigCalculatorModel::BathAstigCalculatorModel(double rocMm, double diameterMm,
-                                                   double wavelengthNm,
-                                                   const BathAstigSetting& stored)
+BathAstigDialogModel::BathAstigDialogModel(double rocMm, double diameterMm, double wavelengthNm,
+                                           const BathAstigSetting& stored)
     : roc_(rocMm),
       diameter_(diameterMm),
       beam_(stored.beamSeparation),
@@ -23,33 +17,33 @@ BathAstigCalculatorModel::BathAstigCalculatorModel(double rocMm, double diameter
   Compute();
 }
 
-const std::string& BathAstigCalculatorModel::Text(Field f) const {
+const std::string& BathAstigDialogModel::Text(Field f) const {
   return texts_[f];
 }
 
-void BathAstigCalculatorModel::UserEdited(Field f, const std::string& text) {
+void BathAstigDialogModel::UserEdited(Field f, const std::string& text) {
   texts_[f] = text;
   double* target = f == kRoc ? &roc_ : f == kDiameter ? &diameter_ : &beam_;
   ScanDouble(text, *target);
   Compute();
 }
 
-void BathAstigCalculatorModel::Compute() {
+void BathAstigDialogModel::Compute() {
   astigMm_ = BathAstigmatismMm(diameter_, beam_, roc_);
   astigWaves_ = wavelength_ != 0.0 ? astigMm_ * 1e6 / wavelength_ : 0.0;
 }
 
-std::string BathAstigCalculatorModel::WavelengthText() const {
+std::string BathAstigDialogModel::WavelengthText() const {
   return CFormat("Waves at %6.2lf", wavelength_);
 }
-std::string BathAstigCalculatorModel::NmText() const {
+std::string BathAstigDialogModel::NmText() const {
   return CFormat("%6.6lf", astigMm_ * 1e6);
 }
-std::string BathAstigCalculatorModel::Z4Text() const {
+std::string BathAstigDialogModel::Z4Text() const {
   return CFormat("%10.7lf", astigWaves_);
 }
 
-BathAstigSetting BathAstigCalculatorModel::Accept() const {
+BathAstigSetting BathAstigDialogModel::Accept() const {
   return BathAstigSetting{beam_, astigWaves_, remove_};
 }
 

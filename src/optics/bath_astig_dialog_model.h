@@ -1,35 +1,24 @@
-// Bath interferometer astigmatism.
-//
-// A Bath interferometer separates the reference and test beams by s at the mirror's
-// centre of curvature; the test beam then shows astigmatism of
-//   A = D^2 s^2 / (32 R^3)   (mm; the PV is D^2 s^2 / (16 R^3)),
-// which in waves of the test light is the coefficient of Zernike term 4 (X astigmatism).
+// The logic of the "Bath astig calculator" dialog: the ROC, diameter and beam-separation
+// fields, the astigmatism they give (bath_astig.h) in nm and in waves of the test light, and
+// the "Remove Bath astig from analysis" switch.
 #pragma once
 
 #include <string>
 
+#include "optics/bath_astig.h"
+
 namespace qm::optics {
 
-//! Kept by the session, stored in the settings section "BATH_ASTIG".
-struct BathAstigSetting {
-  double beamSeparation = 6.0;      // mm ("Beam")
-  double astigWaves = 0.0;          // Z4 coefficient, waves ("ASTIG")
-  bool removeFromAnalysis = false;  // subtract astigWaves from term 4 ("REMOVE")
-};
-
-//! Astigmatism A of a Bath interferometer in millimetres of wavefront.
-double BathAstigmatismMm(double diameterMm, double beamSeparationMm, double rocMm);
-
 //! The "Bath astig calculator" dialog.
-class BathAstigCalculatorModel {
+class BathAstigDialogModel {
  public:
   enum Field { kRoc, kDiameter, kBeam };
 
   static constexpr const char* kFormulaText = "PV astig = Diam^2 * Beam separation ^2/16 (roc^3)";
   static constexpr const char* kRemoveText = "Remove Bath astig from analysis (Not recommended)";
 
-  BathAstigCalculatorModel(double rocMm, double diameterMm, double wavelengthNm,
-                           const BathAstigSetting& stored);
+  BathAstigDialogModel(double rocMm, double diameterMm, double wavelengthNm,
+                       const BathAstigSetting& stored);
 
   const std::string& Text(Field f) const;
   //! The user typed into "ROC mm:", "Mirror Diameter mm:" or "Beam Separation mm:";

@@ -1,4 +1,4 @@
-#include "optics/null_variation_calculator.h"
+#include "optics/null_variation_dialog_model.h"
 
 #include <cmath>
 
@@ -13,23 +13,24 @@ double NullUncertaintyPv(double d, double r, double dd, double dr, double wavele
          (std::pow(d + dd, 4) / std::pow(r - dr, 3) - std::pow(d - dd, 4) / std::pow(r + dr, 3));
 }
 
-NullVariationModel::NullVariationModel(double rocMm, double diameterMm, double wavelengthNm)
+NullVariationDialogModel::NullVariationDialogModel(double rocMm, double diameterMm,
+                                                   double wavelengthNm)
     : values_{rocMm, diameterMm, 0.5, 0.5}, wavelength_(wavelengthNm) {
   RewriteAll();
   Compute();
 }
 
-void NullVariationModel::RewriteAll() {
+void NullVariationDialogModel::RewriteAll() {
   for (int f = 0; f < kFieldCount; ++f)
     texts_[f] = FormatGeneral(values_[f], 15);
 }
 
-void NullVariationModel::UserEdited(Field f, const std::string& text) {
+void NullVariationDialogModel::UserEdited(Field f, const std::string& text) {
   texts_[f] = text;
   ScanDouble(text, values_[f]);
 }
 
-void NullVariationModel::SetInches(bool inches) {
+void NullVariationDialogModel::SetInches(bool inches) {
   if (inches == inches_) return;
   const double factor = inches ? 1.0 / 25.4 : 25.4;
   for (double& v : values_)
@@ -38,14 +39,14 @@ void NullVariationModel::SetInches(bool inches) {
   RewriteAll();
 }
 
-void NullVariationModel::Compute() {
+void NullVariationDialogModel::Compute() {
   const double toMm = inches_ ? 25.4 : 1.0;
   result_ = NullUncertaintyPv(values_[kDiameter] * toMm, values_[kRoc] * toMm,
                               values_[kDiameterTolerance] * toMm, values_[kRocTolerance] * toMm,
                               wavelength_);
 }
 
-std::string NullVariationModel::ResultText() const {
+std::string NullVariationDialogModel::ResultText() const {
   return FormatGeneral(result_, 3);
 }
 

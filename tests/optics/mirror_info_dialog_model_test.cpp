@@ -1,10 +1,8 @@
+#include "optics/mirror_info_dialog_model.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "optics/bath_astig_calculator.h"
-#include "optics/mirror_info_dialog_model.h"
-#include "optics/null_variation_calculator.h"
 
 namespace qm::optics {
 namespace {
@@ -85,39 +83,6 @@ TEST(MirrorInfoDialog, DerivedFieldsFollowTheSwitches) {
   EXPECT_EQ(m.SpacingText(), "0.25");
   m.UserEdited(MirrorInfoDialogModel::kConic, "0");
   EXPECT_EQ(m.NullText(), "0");
-}
-
-TEST(BathAstigCalculator, AstigmatismOfATypicalSetUp) {
-  BathAstigSetting stored;  // beam 6 mm
-  BathAstigCalculatorModel m(2000, 200, 650, stored);
-  // A = 200^2 6^2 / (32 2000^3) mm = 5.625 nm
-  EXPECT_EQ(m.NmText(), "5.625000");
-  EXPECT_EQ(m.Z4Text(), " 0.0086538");
-  EXPECT_EQ(m.WavelengthText(), "Waves at 650.00");
-  m.UserEdited(BathAstigCalculatorModel::kBeam, "12");
-  EXPECT_EQ(m.NmText(), "22.500000");
-  m.UserEdited(BathAstigCalculatorModel::kBeam, "twelve");
-  EXPECT_EQ(m.NmText(), "22.500000");
-  m.SetRemove(true);
-  const BathAstigSetting s = m.Accept();
-  EXPECT_DOUBLE_EQ(s.beamSeparation, 12);
-  EXPECT_NEAR(s.astigWaves, 22.5 / 650, 1e-15);
-  EXPECT_TRUE(s.removeFromAnalysis);
-}
-
-TEST(NullVariation, SpreadOfTheNullAndUnitSwitch) {
-  NullVariationModel m(2000, 200, 650);
-  EXPECT_NEAR(m.result(), 0.01722771559504685, 1e-12);
-  EXPECT_EQ(m.ResultText(), "0.0172");
-  m.SetInches(true);
-  EXPECT_EQ(m.Text(NullVariationModel::kDiameter), "7.8740157480315");
-  m.Compute();
-  EXPECT_NEAR(m.result(), 0.01722771559504685, 1e-12);
-  m.SetInches(false);
-  m.UserEdited(NullVariationModel::kRocTolerance, "0");
-  m.UserEdited(NullVariationModel::kDiameterTolerance, "0");
-  m.Compute();
-  EXPECT_NEAR(m.result(), 0.0, 1e-12);
 }
 
 }  // namespace

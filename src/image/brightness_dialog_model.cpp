@@ -1,4 +1,4 @@
-#include "image/brightness_model.h"
+#include "image/brightness_dialog_model.h"
 
 #include <algorithm>
 
@@ -6,16 +6,16 @@
 
 namespace qm::image {
 
-std::string BrightnessModel::PositionText() const {
+std::string BrightnessDialogModel::PositionText() const {
   return CFormat("%d", position_);
 }
 
-bool BrightnessModel::Release(int position) {
+bool BrightnessDialogModel::Release(int position) {
   position_ = std::clamp(position, kMinimum, kMaximum);
   return igram_.SetBrightness(position_);
 }
 
-bool BrightnessModel::Accept() {
+bool BrightnessDialogModel::Accept() {
   open_ = false;
   return igram_.AcceptBrightness();
 }
