@@ -13,24 +13,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/command_ids.h"
+
 namespace qm::app {
 
 class AnalysisSession;
 class SettingsStore;
-
-//! Fixed identifiers of the commands the window treats itself or refers to by name.
-enum CommandId : int {
-  kOpenInterferogramCommand = 57601,
-  kSaveCommand = 57603,
-  kPrintCommand = 57609,
-  kRecentFileCommand = 57616,  // the first of the four recent-file entries
-  kAboutCommand = 57664,
-  kExitCommand = 57665,
-  kHelpCommand = 32825,
-  kToolbarCommand = 59392,
-  kStatusBarCommand = 59393,
-  kExcludedAreasCommand = 32990,  // View "WaveFront Excluded Areas"
-};
 
 struct Command {
   int id = 0;

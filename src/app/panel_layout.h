@@ -35,11 +35,11 @@ struct PanelLayout {
   bool smoothingGroupShown = false;
   bool ignoreEdgeGroupShown = true;
   // Controls.
-  bool allEnabled = false;           // 1162 "All"
-  bool surfaceEnabled = true;        // 1236 "Surface"
-  bool allSurfacesEnabled = true;    // 32894 "All  3D/Contours"
-  bool zernikeBasedChecked = true;   // 1199, on the surface and simulation panels
-  bool fftWavefrontChecked = false;  // 1200
+  bool allEnabled = false;           // cmd::ProfileAll "All"
+  bool surfaceEnabled = true;        // cmd::SurfaceMode "Surface"
+  bool allSurfacesEnabled = true;    // cmd::AllSurfacesAndContours "All  3D/Contours"
+  bool zernikeBasedChecked = true;   // cmd::ZernikeBased, on the surface and simulation panels
+  bool fftWavefrontChecked = false;  // cmd::FftWavefront
   bool fftWavefrontShown = true;
 
   //! The state when the main window is created: the surface panel alone.
