@@ -48,12 +48,22 @@ QLabel* Text(const QString& text, QWidget* parent, int id = 0) {
   return l;
 }
 
-//! A row of controls inside `parent`'s vertical layout.
-QHBoxLayout* Row(QWidget* parent) {
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  static_cast<QVBoxLayout*>(parent->layout())->addLayout(row);
+//! A row of controls, added to `parent`'s vertical layout: the controls made with the row as
+//! their parent line up from the left.
+QWidget* Row(QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* l = new QHBoxLayout(row);
+  l->setContentsMargins(0, 0, 0, 0);
+  parent->layout()->addWidget(row);
   return row;
+}
+
+//! A static text on one line, added to `parent`'s layout, with its identifier when it has one.
+QLabel* Label(const QString& text, QWidget* parent, int id = 0) {
+  auto* l = new QLabel(text, parent);
+  if (id) l->setObjectName(Id(id));
+  parent->layout()->addWidget(l);
+  return l;
 }
 
 //! A box with a vertical layout, added to `parent`.
@@ -261,10 +271,7 @@ void CPanels::BuildSurfacePanel() {
   colourScale_ = Box(app::cmd::ColourScaleGroup, "Color Scale", p);
   Check(app::cmd::AutoScale, "Auto", colourScale_);
   {
-    auto* row = new QWidget(colourScale_);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    colourScale_->layout()->addWidget(row);
+    QWidget* row = Row(colourScale_);
     scaleEdit_ = Edit(app::cmd::ColourScaleEdit, "Auto", row, true);
     UpDown(app::cmd::ColourScaleSpin, 100, 0, 0, true, row,
            [this](int d) { Forward([d](app::AnalysisSession& s) { s.SpinColourScale(d); }); });
@@ -273,13 +280,8 @@ void CPanels::BuildSurfacePanel() {
 
   scaleOffset_ = Group(p);
   {
-    auto* row = new QWidget(scaleOffset_);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    scaleOffset_->layout()->addWidget(row);
-    auto* label = new QLabel("Scale Offset", row);
-    label->setObjectName(Id(app::cmd::ScaleOffsetLabel));
-    l->addWidget(label);
+    QWidget* row = Row(scaleOffset_);
+    Label("Scale Offset", row, app::cmd::ScaleOffsetLabel);
     UpDown(app::cmd::ScaleOffsetSpin, 100, 0, 0, true, row,
            [this](int d) { Forward([d](app::AnalysisSession& s) { s.SpinScaleOffset(d); }); });
   }
@@ -294,34 +296,21 @@ void CPanels::BuildSurfacePanel() {
 
   defocus_ = Group(p);
   {
-    auto* row = new QWidget(defocus_);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    defocus_->layout()->addWidget(row);
-    auto* label = new QLabel("Defocus:", row);
-    label->setObjectName(Id(app::cmd::DefocusLabel));
-    l->addWidget(label);
+    QWidget* row = Row(defocus_);
+    Label("Defocus:", row, app::cmd::DefocusLabel);
     // The added defocus belongs to the profile graph, which the program does not draw yet.
     Dead(UpDown(app::cmd::DefocusSpin, -30, 30, 0, false, row, nullptr));
-    defocusText_ = new QLabel(row);
-    defocusText_->setObjectName(Id(app::cmd::DefocusText));
-    l->addWidget(defocusText_);
-    auto* units = new QWidget(defocus_);
-    auto* ul = new QHBoxLayout(units);
-    ul->setContentsMargins(0, 0, 0, 0);
-    ul->addWidget(new QLabel("Waves", units));
-    ul->addWidget(new QLabel("mm", units));
-    defocus_->layout()->addWidget(units);
+    defocusText_ = Label(QString(), row, app::cmd::DefocusText);
+    QWidget* units = Row(defocus_);
+    Label("Waves", units);
+    Label("mm", units);
   }
 
   smoothing_ = Box(app::cmd::SmoothingGroup, "FFT Wavefront Smoothing", p);
   Button(app::cmd::ZernikeSmoothing, "Zernike Smoothing", smoothing_);
   {
     QGroupBox* lowPass = Box(app::cmd::LowPassGroup, "Low Pass Filter", smoothing_);
-    auto* row = new QWidget(lowPass);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    lowPass->layout()->addWidget(row);
+    QWidget* row = Row(lowPass);
     lowPassEdit_ = Edit(app::cmd::LowPassEdit, "off", row);
     connect(lowPassEdit_, &QLineEdit::textEdited, this, [this](const QString& t) {
       Forward([t](app::AnalysisSession& s) { s.SetLowPassText(t.toStdString()); });
@@ -336,13 +325,8 @@ void CPanels::BuildSurfacePanel() {
   {
     auto edgeRow = [this](int labelId, const char* text, int editId, int spinId,
                           std::function<void(app::AnalysisSession&, int)> op) {
-      auto* row = new QWidget(ignoreEdge_);
-      auto* l = new QHBoxLayout(row);
-      l->setContentsMargins(0, 0, 0, 0);
-      ignoreEdge_->layout()->addWidget(row);
-      auto* label = new QLabel(text, row);
-      label->setObjectName(Id(labelId));
-      l->addWidget(label);
+      QWidget* row = Row(ignoreEdge_);
+      Label(text, row, labelId);
       QLineEdit* e = Edit(editId, QString(), row, true);
       UpDown(spinId, 100, 0, 0, true, row,
              [this, op](int d) { Forward([op, d](app::AnalysisSession& s) { op(s, d); }); });
@@ -412,24 +396,18 @@ void CPanels::BuildFftPanel() {
       "from the background.",
       p);
   {
-    auto* row = new QWidget(p);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    p->layout()->addWidget(row);
+    QWidget* row = Row(p);
     spikeMaskEdit_ = Edit(app::cmd::SpikeMaskEdit, QString(), row, true);
     UpDown(app::cmd::SpikeMaskSpin, 100, 0, 0, true, row,
            [this](int d) { Forward([d](app::AnalysisSession& s) { s.StepSpikeMaskRadius(d); }); });
-    l->addWidget(new QLabel("Central Spike Mask", row));
+    Label("Central Spike Mask", row);
   }
   Button(app::cmd::ManualSidelobeSelection, "Switch to Manual Sidelobe Selection", p);
   Button(app::cmd::ComputeVortexSurface, "3. Compute Surface", p);
   Button(app::cmd::InvertWavefront, "Invert wavefront", p);
   {
-    auto* row = new QWidget(p);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    p->layout()->addWidget(row);
-    l->addWidget(new QLabel("Possible unwrap errors", row));
+    QWidget* row = Row(p);
+    Label("Possible unwrap errors", row);
     unwrapErrorsEdit_ = Edit(app::cmd::UnwrapErrorsEdit, "0", row, true);
     Button(app::cmd::ViewUnwrapErrors, "View", row);
   }
@@ -510,11 +488,8 @@ void CPanels::BuildStarTestPanel() {
   QWidget* p = NewPanel(app::Panel::kStarTest, "Star Test");
   // The star test itself is not part of the program yet: its values are shown, not used.
   auto field = [this, p](const char* label, int id, const char* value) {
-    auto* row = new QWidget(p);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    p->layout()->addWidget(row);
-    l->addWidget(new QLabel(label, row));
+    QWidget* row = Row(p);
+    Label(label, row);
     Dead(Edit(id, value, row));
   };
   field("Defocus in Waves", app::cmd::StarTestDefocus, "10.0");
@@ -550,11 +525,8 @@ void CPanels::BuildKnifePanel() {
     return dead(b);
   };
   auto labelled = [this, p](const char* label, int id, const char* value) {
-    auto* row = new QWidget(p);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    p->layout()->addWidget(row);
-    if (label) l->addWidget(new QLabel(label, row));
+    QWidget* row = Row(p);
+    if (label) Label(label, row);
     return Dead(Edit(id, value, row));
   };
   button(app::cmd::KnifeApply, "Apply");
@@ -578,25 +550,19 @@ void CPanels::BuildKnifePanel() {
     check(id, text, p, true);
 
   // The static texts of the position box carry their identifiers too.
-  auto label = [](int id, const char* text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(Id(id));
-    parent->layout()->addWidget(l);
-    return l;
-  };
   QGroupBox* position = Box(0, "Knife/Grid Position", p);
-  label(app::cmd::OffsetFromRocLabel, "Offset From ROC", position);
+  Label("Offset From ROC", position, app::cmd::OffsetFromRocLabel);
   Dead(UpDown(app::cmd::OffsetFromRocSpin, 100, 0, 0, true, position, nullptr));
   Dead(Edit(app::cmd::OffsetFromRocEdit, "0", position));
   Dead(UpDown(app::cmd::OffsetFromRocFineSpin, 100, 0, 0, true, position, nullptr));
   check(app::cmd::KnifeMillimetres, "mm", position);
-  label(app::cmd::LateralPositionLabel, "Lateral position", position);
+  Label("Lateral position", position, app::cmd::LateralPositionLabel);
   Dead(UpDown(app::cmd::LateralPositionSpin, 100, 0, 0, true, position, nullptr));
   Dead(Edit(app::cmd::LateralPositionEdit, "0", position));
   check(app::cmd::KnifeOnLeft, "Knife on Left", position, true);
   check(app::cmd::KnifeOnRight, "Knife on Right", position, true);
-  label(app::cmd::SlitWidthLabel, "Slit width", position);
-  label(app::cmd::SlitWidthText, "0.006", position);  // the slit width in inches or millimetres
+  Label("Slit width", position, app::cmd::SlitWidthLabel);
+  Label("0.006", position, app::cmd::SlitWidthText);  // the slit width in inches or millimetres
   Dead(UpDown(app::cmd::SlitWidthSpin, 100, 0, 0, true, position, nullptr));
   check(app::cmd::KnifeMetricRuler, "Metric Ruler", p);
   check(app::cmd::KnifeInchRuler, "Inch Ruler", p);
@@ -652,15 +618,15 @@ void CPanels::BuildZernikeListPanel() {
 }
 
 void CPanels::ArrowButtons(int previousId, int nextId, QWidget* p) {
-  QHBoxLayout* arrows = Row(p);
+  QWidget* arrows = Row(p);
   for (auto [id, arrow, name] : {std::tuple{previousId, Qt::LeftArrow, "previous"},
                                  std::tuple{nextId, Qt::RightArrow, "next"}}) {
-    auto* b = new QToolButton(p);
+    auto* b = new QToolButton(arrows);
     b->setObjectName(Id(id));
     b->setArrowType(arrow);
     b->setAccessibleName(name);
     Bind(b, id);
-    arrows->addWidget(b);
+    arrows->layout()->addWidget(b);
   }
 }
 
