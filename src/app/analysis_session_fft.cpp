@@ -289,7 +289,8 @@ bool AnalysisSession::DrawSimulatedIgram(
 void AnalysisSession::ShowSimulatedIgram() {
   if (RefuseIfBusy()) return;
   displayMode = DisplayMode::ArtificialInterferogram;
-  panels.ShowPanelSet(4, displayMode, false);  // the simulation panel beside the picture
+  panels.ShowPanelSet(PanelSet::kSimulation, displayMode,
+                      false);  // the simulation panel beside the picture
   DrawSimulatedIgram(std::nullopt);
   Redraw();
 }

@@ -261,7 +261,7 @@ TEST_F(PanelsTest, KnifePanelStaysThroughAPanelSetChangeInTheFoucaultImage) {
 }
 
 TEST_F(PanelsTest, PanelSwitchesSwapPanels) {
-  session->panels.ShowPanelSet(2, session->displayMode, false);
+  session->panels.ShowPanelSet(app::PanelSet::kFft, session->displayMode, false);
   frame->RefreshFromSession();
   ASSERT_EQ(ShownPanels(), (std::vector<int>{141, 156}));
 
@@ -428,7 +428,7 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
 TEST_F(PanelsTest, HistoryThumbnailsAndClear) {
   session->igram.AddHistory(raster::ArgbImage(40, 30, 0xFF808080), "one");
   session->igram.AddHistory(raster::ArgbImage(30, 40, 0xFF404040), "two");
-  session->panels.ShowPanelSet(0, session->displayMode, false);
+  session->panels.ShowPanelSet(app::PanelSet::kOutline, session->displayMode, false);
   frame->RefreshFromSession();
   auto* history = Control<QListWidget>(Panel::kInterferogram, app::cmd::HistoryList);
   ASSERT_EQ(history->count(), 2);
