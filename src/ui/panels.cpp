@@ -243,6 +243,10 @@ CUpDown* CPanels::UpDown(int id, int minimum, int maximum, int position, bool re
   return u;
 }
 
+void CPanels::Send(int id, const app::ControlInput& input) {
+  Forward([this, id, input](app::AnalysisSession& s) { catalogue_.Run(id, s, input); });
+}
+
 void CPanels::Forward(const std::function<void(app::AnalysisSession&)>& op) {
   if (syncing_) return;
   op(session_);
@@ -274,7 +278,7 @@ void CPanels::BuildSurfacePanel() {
     QWidget* row = Row(colourScale_);
     scaleEdit_ = Edit(app::cmd::ColourScaleEdit, "Auto", row, true);
     UpDown(app::cmd::ColourScaleSpin, 100, 0, 0, true, row,
-           [this](int d) { Forward([d](app::AnalysisSession& s) { s.SpinColourScale(d); }); });
+           [this](int d) { Send(app::cmd::ColourScaleSpin, app::ControlInput::Value(d)); });
     Text("Scale in Waves", colourScale_);
   }
 
@@ -283,7 +287,7 @@ void CPanels::BuildSurfacePanel() {
     QWidget* row = Row(scaleOffset_);
     Label("Scale Offset", row, app::cmd::ScaleOffsetLabel);
     UpDown(app::cmd::ScaleOffsetSpin, 100, 0, 0, true, row,
-           [this](int d) { Forward([d](app::AnalysisSession& s) { s.SpinScaleOffset(d); }); });
+           [this](int d) { Send(app::cmd::ScaleOffsetSpin, app::ControlInput::Value(d)); });
   }
   Radio(app::cmd::UnitsNm, "nm", p);
   Radio(app::cmd::UnitsWaves, "waves", p);
@@ -313,31 +317,28 @@ void CPanels::BuildSurfacePanel() {
     QWidget* row = Row(lowPass);
     lowPassEdit_ = Edit(app::cmd::LowPassEdit, "off", row);
     connect(lowPassEdit_, &QLineEdit::textEdited, this, [this](const QString& t) {
-      Forward([t](app::AnalysisSession& s) { s.SetLowPassText(t.toStdString()); });
+      Send(app::cmd::LowPassEdit, app::ControlInput::Text(t.toStdString()));
     });
     lowPassSpin_ =
         UpDown(app::cmd::LowPassSpin, 0, 100, kLowPassStartPosition, false, row,
-               [this](int d) { Forward([d](app::AnalysisSession& s) { s.SpinLowPass(d); }); });
+               [this](int d) { Send(app::cmd::LowPassSpin, app::ControlInput::Value(d)); });
     Button(app::cmd::ApplyLowPass, "apply", lowPass);
   }
 
   ignoreEdge_ = Box(app::cmd::IgnoreEdgeGroup, "Ignore Edge", p);
   {
-    auto edgeRow = [this](int labelId, const char* text, int editId, int spinId,
-                          std::function<void(app::AnalysisSession&, int)> op) {
+    auto edgeRow = [this](int labelId, const char* text, int editId, int spinId) {
       QWidget* row = Row(ignoreEdge_);
       Label(text, row, labelId);
       QLineEdit* e = Edit(editId, QString(), row, true);
       UpDown(spinId, 100, 0, 0, true, row,
-             [this, op](int d) { Forward([op, d](app::AnalysisSession& s) { op(s, d); }); });
+             [this, spinId](int d) { Send(spinId, app::ControlInput::Value(d)); });
       return e;
     };
     edgeOutsideEdit_ = edgeRow(app::cmd::EdgeOutsideLabel, "Outside", app::cmd::EdgeOutsideEdit,
-                               app::cmd::EdgeOutsideSpin,
-                               [](app::AnalysisSession& s, int d) { s.SpinEdgeIgnoreOutside(d); });
+                               app::cmd::EdgeOutsideSpin);
     edgeCenterEdit_ = edgeRow(app::cmd::EdgeCenterLabel, "Center", app::cmd::EdgeCenterEdit,
-                              app::cmd::EdgeCenterSpin,
-                              [](app::AnalysisSession& s, int d) { s.SpinEdgeIgnoreCenter(d); });
+                              app::cmd::EdgeCenterSpin);
   }
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
@@ -399,7 +400,7 @@ void CPanels::BuildFftPanel() {
     QWidget* row = Row(p);
     spikeMaskEdit_ = Edit(app::cmd::SpikeMaskEdit, QString(), row, true);
     UpDown(app::cmd::SpikeMaskSpin, 100, 0, 0, true, row,
-           [this](int d) { Forward([d](app::AnalysisSession& s) { s.StepSpikeMaskRadius(d); }); });
+           [this](int d) { Send(app::cmd::SpikeMaskSpin, app::ControlInput::Value(d)); });
     Label("Central Spike Mask", row);
   }
   Button(app::cmd::ManualSidelobeSelection, "Switch to Manual Sidelobe Selection", p);
@@ -413,22 +414,17 @@ void CPanels::BuildFftPanel() {
   }
 
   vortexDebug_ = Box(app::cmd::VortexDebugGroup, "Vortex Debug", p);
-  using B = fourier::VortexDebugBox;
-  for (auto [id, box] :
-       std::initializer_list<std::pair<int, B>>{{app::cmd::VortexIm, B::kIm},
-                                                {app::cmd::VortexIm2, B::kIm2},
-                                                {app::cmd::VortexFdom, B::kFdom},
-                                                {app::cmd::VortexFdom2, B::kFdom2},
-                                                {app::cmd::VortexOrient, B::kOrient},
-                                                {app::cmd::VortexFdom3, B::kFdom3},
-                                                {app::cmd::VortexWrapped, B::kWrapped}}) {
-    auto* c = new QCheckBox(fourier::VortexDebugCaption(box), vortexDebug_);
+  // The boxes' captions, actions and check marks are the catalogue's.
+  for (int id :
+       {app::cmd::VortexIm, app::cmd::VortexIm2, app::cmd::VortexFdom, app::cmd::VortexFdom2,
+        app::cmd::VortexOrient, app::cmd::VortexFdom3, app::cmd::VortexWrapped}) {
+    const app::Command* command = catalogue_.Find(id);
+    auto* c = new QCheckBox(command ? Q(command->text) : QString(), vortexDebug_);
     c->setObjectName(Id(id));
     vortexDebug_->layout()->addWidget(c);
-    connect(c, &QCheckBox::toggled, this, [this, box](bool on) {
-      Forward([box, on](app::AnalysisSession& s) { s.SetVortexDebugBox(box, on); });
-    });
-    vortexBoxes_.push_back({c, static_cast<int>(box)});
+    connect(c, &QCheckBox::toggled, this,
+            [this, id](bool on) { Send(id, app::ControlInput::Value(on)); });
+    vortexBoxes_.push_back({c, id});
   }
   orientation_ = new QSlider(Qt::Horizontal, vortexDebug_);
   orientation_->setObjectName(Id(app::cmd::SmoothOrientationSlider));
@@ -439,7 +435,7 @@ void CPanels::BuildFftPanel() {
   orientation_->setValue(session_.smoothOrientationSlider);
   vortexDebug_->layout()->addWidget(orientation_);
   connect(orientation_, &QSlider::valueChanged, this,
-          [this](int v) { Forward([v](app::AnalysisSession& s) { s.SetSmoothOrientation(v); }); });
+          [this](int v) { Send(app::cmd::SmoothOrientationSlider, app::ControlInput::Value(v)); });
   Text("Smooth Orientation", vortexDebug_, app::cmd::SmoothOrientationLabel);
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
@@ -585,7 +581,7 @@ void CPanels::BuildInterferogramPanel() {
   p->layout()->addWidget(history_);
   connect(history_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int row = history_->row(item);
-    Forward([row](app::AnalysisSession& s) { s.SelectHistory(row); });
+    Send(app::cmd::HistoryList, app::ControlInput::Line(row, true));
   });
   Button(app::cmd::ClearHistory, "Clear", p);
   magnifier_ = new QLabel(p);
@@ -606,7 +602,8 @@ void CPanels::BuildZernikeListPanel() {
     Forward([this](app::AnalysisSession& s) {
       for (int i = 0; i < zernikeList_->count(); ++i) {
         const bool on = zernikeList_->item(i)->isSelected();
-        if (on != s.zernikes.sets.IsSelected(i)) s.SetZernikeLineSelected(i, on);
+        if (on != s.zernikes.sets.IsSelected(i))
+          catalogue_.Run(app::cmd::ZernikeList, s, app::ControlInput::Line(i, on));
       }
     });
   });
@@ -638,7 +635,7 @@ void CPanels::BuildWavefrontListPanel() {
   p->layout()->addWidget(wavefrontList_);
   // The caret line is the current wavefront.
   connect(wavefrontList_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0) Forward([row](app::AnalysisSession& s) { s.SelectWavefront(row); });
+    if (row >= 0) Send(app::cmd::WavefrontList, app::ControlInput::Line(row, true));
   });
   Button(app::cmd::AverageWavefronts, "Average", p);
   Button(app::cmd::SelectAllWavefronts, "Select All", p);
@@ -731,8 +728,8 @@ void CPanels::Sync() {
     b.button->setEnabled(catalogue_.IsEnabled(b.id, session_));
     if (b.button->isCheckable()) b.button->setChecked(catalogue_.IsChecked(b.id, session_));
   }
-  for (auto [box, which] : vortexBoxes_)
-    box->setChecked(session_.VortexDebugBoxChecked(static_cast<fourier::VortexDebugBox>(which)));
+  for (auto [box, id] : vortexBoxes_)
+    box->setChecked(catalogue_.IsChecked(id, session_));
   if (orientation_->value() != session_.smoothOrientationSlider)
     orientation_->setValue(session_.smoothOrientationSlider);
   if (lowPassSpin_->value() != session_.lowPassSpinPosition)

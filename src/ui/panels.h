@@ -1,9 +1,10 @@
 // The control panels docked at the right edge of the main window. Each panel mirrors the
 // session's PanelLayout (which panels and groups show) and the session state its controls
-// display; every control forwards to the session: buttons, check boxes and radio buttons
-// through the command catalogue (so a panel button and a menu item with one identifier run
-// the same operation and share its enable and check rules), spins, edits, sliders and list
-// boxes through the session operation they drive.
+// display; every control forwards to the session through the command catalogue: buttons,
+// check boxes and radio buttons by their identifier (so a panel button and a menu item with
+// one identifier run the same operation and share its enable and check rules), spins, edits,
+// sliders and list boxes by their identifier with the value they hand over, so that the
+// catalogue's rules and busy gate cover every control.
 //
 // Every control carries its identifier (app/command_ids.h) as object name, and every panel its
 // resource number ("148"), so a control is found as
@@ -33,6 +34,7 @@ class QWidget;
 namespace qm::app {
 class AnalysisSession;
 class CommandCatalogue;
+struct ControlInput;
 }  // namespace qm::app
 
 namespace qm::ui {
@@ -143,7 +145,10 @@ class CPanels : public QObject {
   void SyncTexts();
   void SyncLists();
   void SyncHistory();
-  //! Runs a session operation of a spin, edit or list, then re-reads the window.
+  //! Runs the catalogue command of a spin, edit, slider, check box or list with the value it
+  //! hands over, then re-reads the window.
+  void Send(int id, const app::ControlInput& input);
+  //! Runs `op` (catalogue commands) on the session, then re-reads the window.
   void Forward(const std::function<void(app::AnalysisSession&)>& op);
 
   app::AnalysisSession& session_;
@@ -173,11 +178,11 @@ class CPanels : public QObject {
   QLineEdit* unwrapErrorsEdit_ = nullptr;              // cmd::UnwrapErrorsEdit
   QLabel* outlineText_ = nullptr;                      // cmd::OutlineText
   QSlider* orientation_ = nullptr;                     // cmd::SmoothOrientationSlider
-  std::vector<std::pair<QAbstractButton*, int>> vortexBoxes_;
-  QListWidget* history_ = nullptr;        // cmd::HistoryList
-  QListWidget* zernikeList_ = nullptr;    // cmd::ZernikeList
-  QListWidget* wavefrontList_ = nullptr;  // cmd::WavefrontList
-  QLabel* magnifier_ = nullptr;           // cmd::Magnifier
+  std::vector<std::pair<QAbstractButton*, int>> vortexBoxes_;  // with their identifiers
+  QListWidget* history_ = nullptr;                             // cmd::HistoryList
+  QListWidget* zernikeList_ = nullptr;                         // cmd::ZernikeList
+  QListWidget* wavefrontList_ = nullptr;                       // cmd::WavefrontList
+  QLabel* magnifier_ = nullptr;                                // cmd::Magnifier
 };
 
 }  // namespace qm::ui

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <set>
+#include <thread>
 
+#include "app/outline_routing.h"
 #include "session_fixture.h"
 
 namespace qm::app {
@@ -29,8 +35,12 @@ TEST_F(CommandCatalogueTest, IdentifiersAreUniqueAndEveryEntryIsACommand) {
   for (const Command& c : catalogue.commands()) {
     EXPECT_TRUE(seen.insert(c.id).second) << "duplicate " << c.id;
     EXPECT_FALSE(c.text.empty()) << c.id;
-    EXPECT_TRUE(c.enabled) << c.id;
-    EXPECT_TRUE(c.windowCommand || c.run || !c.enabled(Session())) << c.id << " has no action";
+    // Requirements belong to an operation; without one a command is listed and disabled.
+    if (c.needs != kNeedsNothing || c.alsoNeeds) {
+      EXPECT_TRUE(c.run || c.runWith) << c.id << " has rules but no action";
+    }
+    EXPECT_TRUE(c.windowCommand || c.run || c.runWith || !catalogue.IsEnabled(c.id, Session()))
+        << c.id << " has no action";
     // A check rule makes a checkable item; only the window keeps check marks of its own.
     EXPECT_EQ(c.checkable && !c.windowCommand, static_cast<bool>(c.checked)) << c.id;
   }
@@ -402,6 +412,148 @@ TEST_F(CommandCatalogueTest, RunRefusesDisabledWindowAndUnknownCommands) {
   // An enabled command runs its session operation: the open dialog is asked for.
   EXPECT_TRUE(catalogue.Run(cmd::ReadZernikeFiles, s));
   EXPECT_EQ(prompter.fileRequests.size(), 1u);
+}
+
+//! Holds a background job running until the test lets it finish.
+class BlockingJob {
+ public:
+  explicit BlockingJob(AnalysisSession& s) : s_(s) {
+    started_ = s.StartJob({"wait", [this](ProgressSink&, const std::function<void(Notification)>&) {
+                             while (!release_)
+                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                           }});
+  }
+  ~BlockingJob() { Finish(); }
+  bool started() const { return started_; }
+  void Finish() {
+    release_ = true;
+    if (started_) s_.WaitForJob();
+    started_ = false;
+  }
+
+ private:
+  AnalysisSession& s_;
+  std::atomic<bool> release_{false};
+  bool started_ = false;
+};
+
+TEST_F(CommandCatalogueTest, WhileAJobRunsTheCommandsThatChangeDataAreRefused) {
+  AnalysisSession& s = Session();
+  BlockingJob job(s);
+  ASSERT_TRUE(job.started());
+  // Commands that change lists, coefficients or display data, enabled in a new session.
+  for (int id : {cmd::ReadZernikeFiles,
+                 cmd::ClearZernsAndFringes,
+                 cmd::SaveZernikeFile,
+                 cmd::ShadedGridOverlay,
+                 cmd::DrawProfilesOn3D,
+                 cmd::Scale,
+                 cmd::UseRed,
+                 cmd::MirrorTestParameters,
+                 cmd::CalculateBathAstig,
+                 cmd::RotateZernike,
+                 cmd::NormalizeZernikes,
+                 cmd::CalibrationIgrams,
+                 cmd::ExcludedAreas,
+                 cmd::Show3D,
+                 cmd::Contour,
+                 cmd::Profile,
+                 cmd::Report,
+                 cmd::ZernikeBased,
+                 cmd::FftWavefront,
+                 cmd::AllSurfacesAndContours,
+                 cmd::ApplyLowPass,
+                 cmd::EraseEllipse,
+                 cmd::CenterAndEdge,
+                 cmd::EdgeAndEdge,
+                 cmd::LoadRegions,
+                 cmd::SimulatedIgram,
+                 cmd::SimulationNullSpherical,
+                 cmd::SelectAllZernikeSets,
+                 cmd::SelectNoZernikeSets,
+                 cmd::PreviousListEntry,
+                 cmd::NextZernikeSet}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(catalogue.IsEnabled(id, s));  // enabled: the refusal is the busy gate's
+    s.statusBar.SetPaneText(0, "Ready");
+    EXPECT_FALSE(catalogue.Run(id, s));
+    EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+  }
+  EXPECT_TRUE(prompter.fileRequests.empty());  // no open or save dialog came up
+  EXPECT_NE(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.igram.CurrentChannel(), image::Channel::kAll);
+  // The panel controls that hand over a value go through the same gate.
+  struct Control {
+    int id;
+    ControlInput input;
+  };
+  for (const Control& c : {Control{cmd::EdgeOutsideSpin, ControlInput::Value(1)},
+                           Control{cmd::EdgeCenterSpin, ControlInput::Value(-1)},
+                           Control{cmd::HistoryList, ControlInput::Line(0, true)},
+                           Control{cmd::ZernikeList, ControlInput::Line(0, true)},
+                           Control{cmd::WavefrontList, ControlInput::Line(0, true)}}) {
+    SCOPED_TRACE(c.id);
+    s.statusBar.SetPaneText(0, "Ready");
+    EXPECT_FALSE(catalogue.Run(c.id, s, c.input));
+    EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+  }
+  // The view's own settings do not touch the lists: they still run.
+  s.statusBar.SetPaneText(0, "Ready");
+  const bool locked = s.surfaceView.lockXRotation;
+  EXPECT_TRUE(catalogue.Run(cmd::LockXRotation, s));
+  EXPECT_NE(s.surfaceView.lockXRotation, locked);
+  EXPECT_TRUE(catalogue.Run(cmd::ColourScaleSpin, s, ControlInput::Value(1)));
+  EXPECT_EQ(s.statusBar.panes[0], "Ready");
+  // Once the job is done the same command runs.
+  job.Finish();
+  EXPECT_TRUE(catalogue.Run(cmd::Contour, s));
+  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+}
+
+TEST_F(CommandCatalogueTest, ADisabledCommandIsRefusedQuietlyEvenWhileAJobRuns) {
+  AnalysisSession& s = Session();
+  BlockingJob job(s);
+  ASSERT_TRUE(job.started());
+  s.statusBar.SetPaneText(0, "Ready");
+  for (int id : {cmd::SaveFftWavefront, cmd::RotateInterferogram90CW, cmd::Save})
+    EXPECT_FALSE(catalogue.Run(id, s)) << id;
+  EXPECT_FALSE(catalogue.Run(cmd::LockXRotation, s, ControlInput::Value(1)));  // takes no value
+  EXPECT_EQ(s.statusBar.panes[0], "Ready");
+}
+
+TEST_F(CommandCatalogueTest, OutlineKeysMoveTheSidelobeSelectorOnlyWhileTheSpectrumIsShown) {
+  AnalysisSession& s = Session();
+  EXPECT_EQ(OutlineTargetOf(s), OutlineTarget::kMirrorOutline);
+  // A plain picture outlined by eight clicks on the edge of a centred circle.
+  s.OnInterferogramOpened(raster::ArgbImage(300, 300, 0xFF808080), "/night/mirror.png");
+  const double zoom = s.igram.Zoom();
+  for (int k = 0; k < 8; ++k) {
+    const double a = k * std::numbers::pi / 4;
+    s.LeftButtonDown((150 + 100 * std::cos(a)) * zoom, (150 + 100 * std::sin(a)) * zoom);
+    s.LeftButtonUp();
+  }
+  s.SetChannel(image::Channel::kGreen);
+  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_EQ(s.displayMode, DisplayMode::FftView);
+  EXPECT_EQ(OutlineTargetOf(s), OutlineTarget::kSidelobeSelector);
+
+  const image::EllipseOutline mirror = s.outlines.mirror.outline;
+  const image::EllipseOutline selector = s.fft.sidelobeSelector;
+  ASSERT_TRUE(catalogue.Run(cmd::EnlargeOutline, s));
+  ASSERT_TRUE(catalogue.Run(cmd::ShiftOutlineRight, s));
+  EXPECT_GT(s.fft.sidelobeSelector.radiusX, selector.radiusX);
+  EXPECT_GT(s.fft.sidelobeSelector.centreX, selector.centreX);
+  EXPECT_EQ(s.outlines.mirror.outline.radiusX, mirror.radiusX);
+  EXPECT_EQ(s.outlines.mirror.outline.centreX, mirror.centreX);
+
+  // Away from the spectrum the same keys move the mirror outline.
+  s.SelectTab(kInterferogramTab);
+  ASSERT_NE(s.displayMode, DisplayMode::FftView);
+  EXPECT_EQ(OutlineTargetOf(s), OutlineTarget::kMirrorOutline);
+  const image::EllipseOutline moved = s.fft.sidelobeSelector;
+  ASSERT_TRUE(catalogue.Run(cmd::EnlargeOutline, s));
+  EXPECT_GT(s.outlines.mirror.outline.radiusX, mirror.radiusX);
+  EXPECT_EQ(s.fft.sidelobeSelector.radiusX, moved.radiusX);
 }
 
 using RecentFileListTest = SessionTest;

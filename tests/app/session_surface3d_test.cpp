@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/command_catalogue.h"
 #include "display/surface_dialogs.h"
 #include "display/surface_mesh.h"
 #include "image/ellipse_outline.h"
@@ -91,6 +92,9 @@ TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
                           }}));
   s.TogglePolygonMode();  // marks the mesh
   EXPECT_FALSE(s.UpdateSurfaceMesh());
+  EXPECT_FALSE(CommandCatalogue::Shared().Run(cmd::ShadedGridOverlay, s));  // refused
+  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+  EXPECT_FALSE(s.surfaceView.gridOverlay);
   s.ToggleGridOverlay();  // refused
   EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
   EXPECT_FALSE(s.surfaceView.gridOverlay);
