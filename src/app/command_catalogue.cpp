@@ -41,7 +41,8 @@ bool CanStepSurfaces(const S& s) {
 
 CommandCatalogue::CommandCatalogue() {
   for (auto table : {tables::FileCommands, tables::ViewCommands, tables::PictureCommands,
-                     tables::FourierCommands, tables::ZernikeCommands, tables::SurfaceCommands,
+                     tables::OutlineCommands, tables::AreaCommands, tables::FourierCommands,
+                     tables::ZernikeCommands, tables::SurfaceCommands, tables::WavefrontCommands,
                      tables::LaterCommands}) {
     for (Command& c : table()) {
       if (c.prompt.empty()) c.prompt = c.text;

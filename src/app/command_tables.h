@@ -15,15 +15,20 @@ using S = AnalysisSession;
 std::vector<Command> FileCommands();
 // View menu, the 3-D view toggles of the toolbar, zoom and the loupe.
 std::vector<Command> ViewCommands();
-// The interferogram: colour channels, colours, filters, picture transforms, the outline
-// and interferogram panels, the outline keys of the view, the excluded areas.
+// The interferogram: colour channels, colours, filters, picture transforms, its panel.
 std::vector<Command> PictureCommands();
+// The mirror outline: the outline keys of the view and the outline (ellipse) panel.
+std::vector<Command> OutlineCommands();
+// The excluded areas: the View item and the excluded-areas panel.
+std::vector<Command> AreaCommands();
 // The Fourier road: FFT and sidelobe panels, inverse FFT, tilt report, simulation panel.
 std::vector<Command> FourierCommands();
 // Zernike sets: the Zernikes menu, their transforms, the Zernike-list panel, stepping.
 std::vector<Command> ZernikeCommands();
-// The surface panel and the wavefront list: display, source, colour scale, smoothing.
+// The surface panel: display, source, colour scale.
 std::vector<Command> SurfaceCommands();
+// The wavefront list and its tools: smoothing, edge margins, selection, transforms.
+std::vector<Command> WavefrontCommands();
 // Fringe editing, the star test and the knife-edge tests: listed, not part of the program yet.
 std::vector<Command> LaterCommands();
 

@@ -1,25 +1,13 @@
-// The interferogram: colour channels and colours, filters, picture transforms, the outline
-// and interferogram panels, the outline keys of the analysis view, the excluded areas.
+// The interferogram: colour channels and colours, filters, picture transforms and the
+// interferogram panel.
 #include "app/analysis_session.h"
 #include "app/command_tables.h"
-#include "app/outline_routing.h"
 
 namespace qm::app::tables {
 namespace {
 
-using image::ArrowKey;
 using image::Channel;
 using image::FilterMenuItem;
-using image::OutlineChoice;
-using Shape = image::ExcludedRegions::ShapeKind;
-
-// The outline keys and tools act on the sidelobe selector while the spectrum is shown.
-bool CanGrowOrShrink(const S& s) {
-  return OnSidelobeSelector(s) || s.outlines.CanGrowShrink() || s.outlines.sidelobeMode();
-}
-bool CanMove(const S& s) {
-  return OnSidelobeSelector(s) || s.outlines.CanMove() || s.outlines.sidelobeMode();
-}
 
 Command ChannelRow(int id, const char* text, Channel ch) {
   return {.id = id,
@@ -41,17 +29,6 @@ Command FilterRow(int id, FilterMenuItem item) {
           .needs = kNeedsPicture,
           .run = [item](S& s) { s.ChooseFilter(item); },
           .checked = [item](const S& s) { return s.filter.IsChecked(item); }};
-}
-
-Command ArrowRow(int id, const char* text, ArrowKey key, const char* keyText) {
-  return {
-      .id = id,
-      .text = text,
-      .keys = {keyText},
-      .viewKey = true,
-      .needs = kChangesData,
-      .run = [key](S& s) { OnSidelobeSelector(s) ? s.MoveSidelobeSelector(key) : s.ArrowKey(key); },
-      .alsoNeeds = CanMove};
 }
 
 }  // namespace
@@ -126,77 +103,6 @@ std::vector<Command> PictureCommands() {
        .needs = kChangesData,
        .run = [](S& s) { s.CalibrationIgrams(); }},
 
-      // ---- Outline keys of the analysis view --------------------------------------------
-      {.id = cmd::EnlargeOutline,
-       .text = "enlarge the outline",
-       .keys = {"+", "Num++"},
-       .viewKey = true,
-       .needs = kChangesData,
-       .run = [](S& s) { OnSidelobeSelector(s) ? s.GrowSidelobeSelector() : s.GrowOutline(); },
-       .alsoNeeds = CanGrowOrShrink},
-      {.id = cmd::ReduceOutline,
-       .text = "reduce the outline",
-       .keys = {"_"},
-       .viewKey = true,
-       .needs = kChangesData,
-       .run = [](S& s) { OnSidelobeSelector(s) ? s.ShrinkSidelobeSelector() : s.ShrinkOutline(); },
-       .alsoNeeds = CanGrowOrShrink},
-      ArrowRow(cmd::ShiftOutlineLeft, "shift the outline left", ArrowKey::Left, "Left"),
-      ArrowRow(cmd::ShiftOutlineRight, "shift the outline right", ArrowKey::Right, "Right"),
-      ArrowRow(cmd::ShiftOutlineUp, "shift the outline up", ArrowKey::Up, "Up"),
-      ArrowRow(cmd::ShiftOutlineDown, "shift the outline down", ArrowKey::Down, "Down"),
-      // No handler: the key does nothing.
-      {.id = cmd::NumericPadMinus, .text = "numeric-pad minus", .keys = {"Num+-"}, .viewKey = true},
-
-      // ---- Outline (ellipse) panel ------------------------------------------------------
-      {.id = cmd::OutsideEllipse,
-       .text = "Outside Ellipse",
-       .panelControl = true,
-       .run = [](S& s) { s.ChooseOutline(OutlineChoice::Mirror); },
-       .checked = [](const S& s) { return s.outlines.choice == OutlineChoice::Mirror; }},
-      {.id = cmd::Obstructions,
-       .text = "Obstructions",
-       .panelControl = true,
-       .run = [](S& s) { s.ChooseOutline(OutlineChoice::Obstruction); },
-       .checked = [](const S& s) { return s.outlines.choice == OutlineChoice::Obstruction; }},
-      {.id = cmd::SetEllipsePoints,
-       .text = "Set Ellipse points",
-       .panelControl = true,
-       .run = [](S& s) { s.SetEllipsePoints(); }},
-      {.id = cmd::EraseEllipse,
-       .text = "Erase Ellipse",
-       .panelControl = true,
-       .needs = kChangesData,
-       .run = [](S& s) { OnSidelobeSelector(s) ? s.EraseSidelobeSelector() : s.EraseEllipse(); }},
-      {.id = cmd::CenterAndEdge,
-       .text = "Center and edge",
-       .panelControl = true,
-       .needs = kChangesData,
-       .run = [](S& s) { OnSidelobeSelector(s) ? s.SidelobeCenterAndEdge() : s.CenterAndEdge(); }},
-      {.id = cmd::EdgeAndEdge,
-       .text = "Edge and Edge",
-       .panelControl = true,
-       .needs = kChangesData,
-       .run = [](S& s) { OnSidelobeSelector(s) ? s.SidelobeEdgeAndEdge() : s.EdgeAndEdge(); }},
-      {.id = cmd::Rulers,
-       .text = "Rulers",
-       .panelControl = true,
-       .run = [](S& s) { s.ToggleRulers(); },
-       .checked = [](const S& s) { return s.outlines.rulersOn; }},
-      {.id = cmd::Filter,
-       .text = image::FilterChoice::kInitialCaption,
-       .panelControl = true,
-       .needs = kNeedsPicture | kChangesData,
-       .run = [](S& s) { s.ApplyFilter(); }},
-      {.id = cmd::DoFringes,
-       .text = "Do Fringes",
-       .panelControl = true,
-       .run = [](S& s) { s.DoFringes(); }},
-      {.id = cmd::EditEllipse,
-       .text = "Edit Elipse",
-       .panelControl = true,
-       .run = [](S& s) { s.EditEllipse(); }},
-
       // ---- Interferogram panel ----------------------------------------------------------
       {.id = cmd::ClearHistory,
        .text = "Clear",
@@ -208,62 +114,6 @@ std::vector<Command> PictureCommands() {
        .needs = kChangesData,
        .runWith = [](S& s, const ControlInput& in) { s.SelectHistory(in.index); }},
 
-      // ---- Excluded-areas panel ---------------------------------------------------------
-      {.id = cmd::ExcludedAreas,
-       .text = "WaveFront Excluded Areas",
-       .needs = kChangesData,
-       .run = [](S& s) { s.ShowExcludedAreas(); }},
-      {.id = cmd::ApplyRegionsToWavefront,
-       .text = "Apply to Wavefront",
-       .panelControl = true,
-       .run = [](S& s) { s.SetApplyRegionsToWavefront(!s.outlines.regions.applyToWavefront); },
-       .checked = [](const S& s) { return s.outlines.regions.applyToWavefront; }},
-      {.id = cmd::PreviousRegion,
-       .text = "Previous",
-       .panelControl = true,
-       .run = [](S& s) { s.PreviousRegion(); },
-       .alsoNeeds = [](const S& s) { return s.outlines.regions.CanStep(); }},
-      {.id = cmd::NextRegion,
-       .text = "Next",
-       .panelControl = true,
-       .run = [](S& s) { s.NextRegion(); },
-       .alsoNeeds = [](const S& s) { return s.outlines.regions.CanStep(); }},
-      {.id = cmd::RemoveRegion,
-       .text = "Remove",
-       .panelControl = true,
-       .needs = kChangesData,
-       .run = [](S& s) { s.RemoveRegion(); },
-       .alsoNeeds = [](const S& s) { return s.outlines.regions.CanRemove(); }},
-      {.id = cmd::CircleRegion,
-       .text = "Circle center then edge",
-       .panelControl = true,
-       .run = [](S& s) { s.SetAreaShape(Shape::Circle); },
-       .checked = [](const S& s) { return s.outlines.regions.shapeKind == Shape::Circle; }},
-      {.id = cmd::PolygonRegion,
-       .text = "Polygon",
-       .panelControl = true,
-       .run = [](S& s) { s.SetAreaShape(Shape::Polygon); },
-       .checked = [](const S& s) { return s.outlines.regions.shapeKind == Shape::Polygon; }},
-      {.id = cmd::EndCurrentArea,
-       .text = "End Current Area",
-       .panelControl = true,
-       .needs = kChangesData,
-       .run = [](S& s) { s.EndCurrentArea(); },
-       .alsoNeeds = [](const S& s) { return s.outlines.regions.CanEndArea(); }},
-      {.id = cmd::CancelArea,
-       .text = "Cancel",
-       .panelControl = true,
-       .run = [](S& s) { s.CancelArea(); },
-       .alsoNeeds = [](const S& s) { return s.outlines.regions.CanCancel(); }},
-      {.id = cmd::LoadRegions,
-       .text = "Load",
-       .panelControl = true,
-       .needs = kChangesData,
-       .run = [](S& s) { s.LoadRegions(); }},
-      {.id = cmd::SaveRegions,
-       .text = "Save File",
-       .panelControl = true,
-       .run = [](S& s) { s.SaveRegions(); }},
   };
 }
 
