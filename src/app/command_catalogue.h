@@ -1,11 +1,15 @@
-// The command catalogue: every menu, toolbar and key command with its fixed identifier, its
-// texts and shortcut, the session method it runs and its enable and check rules.
+// The command catalogue: every menu, toolbar, key and panel command with its fixed
+// identifier (app/command_ids.h), its texts and shortcut, the session method it runs, its
+// requirements and its check rule. The rows are data, one table per concern
+// (commands_file.cpp, commands_view.cpp, commands_fourier.cpp, …); the catalogue joins them
+// and checks every row's requirements, the busy gate included, in one place.
 //
-// The desktop window builds its menus, toolbar and accelerators from this table and asks it,
-// and only it, whether a command is enabled or checked. A few commands act on the window
-// itself (print, exit, help, about, the toolbar and status-bar switches, the recent files,
-// opening an interferogram so the recent list learns the path): they are listed with
-// `windowCommand` set and the window runs them.
+// The desktop window builds its menus, toolbar, accelerators and panel bindings from these
+// tables and asks the catalogue, and only it, whether a command is enabled or checked and
+// whether it may run. A few commands act on the window itself (print, exit, help, about,
+// the toolbar and status-bar switches, the recent files, opening an interferogram so the
+// recent list learns the path): they are listed with `windowCommand` set and the window runs
+// them.
 #pragma once
 
 #include <functional>
