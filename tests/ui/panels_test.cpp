@@ -18,10 +18,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "app/session_fixture.h"
@@ -350,6 +353,30 @@ TEST_F(PanelsTest, RadioButtonsRunTheirDisplayCommands) {
   EXPECT_FALSE(Control(Panel::kSurface, app::cmd::Profile)->isChecked());
   EXPECT_FALSE(panels().scaleOffsetGroup()->isVisible());
   EXPECT_EQ(panels().colourScaleGroup()->title(), "Color Scale");
+}
+
+TEST_F(PanelsTest, WhileAJobRunsTheControlsThatChangeDataAreRefused) {
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(
+      session->StartJob({"wait", [&](ProgressSink&, const std::function<void(app::Notification)>&) {
+                           while (!release)
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                         }}));
+  // A spin, a list line and a button: the same busy message as a menu command.
+  session->statusBar.SetPaneText(0, "Ready");
+  Control<CUpDown>(Panel::kSurface, app::cmd::EdgeOutsideSpin)->stepBy(1);
+  EXPECT_EQ(session->statusBar.panes[0], app::AnalysisSession::kBusyMessage);
+  session->statusBar.SetPaneText(0, "Ready");
+  Click(Control(Panel::kSurface, app::cmd::Contour));
+  EXPECT_NE(session->displayMode, app::DisplayMode::Contour);
+  EXPECT_EQ(session->statusBar.panes[0], app::AnalysisSession::kBusyMessage);
+  // The colour scale is a display setting the job does not read: it still follows the spin.
+  session->statusBar.SetPaneText(0, "Ready");
+  Control<CUpDown>(Panel::kSurface, app::cmd::ColourScaleSpin)->stepBy(1);
+  EXPECT_FALSE(session->colourScale.autoChecked());
+  EXPECT_EQ(session->statusBar.panes[0], "Ready");
+  release = true;
+  session->WaitForJob();
 }
 
 TEST_F(PanelsTest, SpinsAndEditsForwardToTheSession) {
