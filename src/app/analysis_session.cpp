@@ -174,7 +174,8 @@ void AnalysisSession::ShowSurface3D() {
     displayMode = DisplayMode::Surface3D;
     meshStale = true;
   }
-  panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
+  panels.ShowPanelSet(PanelSet::kSurface, displayMode,
+                      source == ResultSource::WavefrontList && HasWavefronts());
   panels.colourScaleGroupShown = true;
   panels.scaleOffsetGroupShown = false;
   panels.defocusGroupShown = true;
@@ -183,7 +184,8 @@ void AnalysisSession::ShowSurface3D() {
 }
 
 void AnalysisSession::ContourPanelSetup() {
-  panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
+  panels.ShowPanelSet(PanelSet::kSurface, displayMode,
+                      source == ResultSource::WavefrontList && HasWavefronts());
   panels.colourScaleGroupShown = true;
   panels.colourScaleGroupTitle = "Color Scale";
   panels.scaleOffsetGroupShown = false;
@@ -202,7 +204,8 @@ void AnalysisSession::ShowContour() {
 void AnalysisSession::ShowProfile() {
   if (RefuseIfBusy()) return;
   displayMode = DisplayMode::Profile;
-  panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
+  panels.ShowPanelSet(PanelSet::kSurface, displayMode,
+                      source == ResultSource::WavefrontList && HasWavefronts());
   panels.colourScaleGroupShown = true;
   panels.colourScaleGroupTitle = "Vertical Scale";
   panels.defocusGroupShown = true;
@@ -228,7 +231,7 @@ void AnalysisSession::ShowReport() {
 void AnalysisSession::ShowIgramOr3DSurface() {
   if (showInterferogram) {
     displayMode = DisplayMode::InterferogramView;
-    panels.ShowPanelSet(0, displayMode, false);
+    panels.ShowPanelSet(PanelSet::kOutline, displayMode, false);
   }
   Redraw();
 }
@@ -289,7 +292,8 @@ void AnalysisSession::SelectTab(int index) {
       meshStale = true;
       showInterferogram = false;
       fftAnalysisActive = false;
-      panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
+      panels.ShowPanelSet(PanelSet::kSurface, displayMode,
+                          source == ResultSource::WavefrontList && HasWavefronts());
       if (displayMode == DisplayMode::Surface3D) {
         ShowSurface3D();
       } else {
@@ -305,25 +309,25 @@ void AnalysisSession::SelectTab(int index) {
       if (igram.WorkingImage().height > 0) {
         igram.SetZoom(static_cast<double>(clientHeight) / igram.WorkingImage().height);
       }
-      panels.ShowPanelSet(0, displayMode, false);
+      panels.ShowPanelSet(PanelSet::kOutline, displayMode, false);
       ShowIgramOr3DSurface();
       break;
     case kFftAnalysisTab:
       if (!HasInterferogram()) OpenInterferogram();
       fftAnalysisActive = true;
       showInterferogram = true;
-      panels.ShowPanelSet(2, displayMode, false);
+      panels.ShowPanelSet(PanelSet::kFft, displayMode, false);
       break;
     case kSimulationsTab:
       showInterferogram = true;
       displayMode = DisplayMode::PictureView;
-      panels.ShowPanelSet(4, displayMode, false);
+      panels.ShowPanelSet(PanelSet::kSimulation, displayMode, false);
       if (picture.pixels.empty()) picture = raster::ArgbImage(200, 200, 0xFFFFFFFF);
       Redraw();
       break;
     case kZernikeListTab:
       showInterferogram = false;
-      panels.ShowPanelSet(5, displayMode, false);
+      panels.ShowPanelSet(PanelSet::kZernikeList, displayMode, false);
       source = ResultSource::ZernikeSets;
       displayMode = DisplayMode::Surface3D;
       RefreshCurrent();
@@ -332,7 +336,7 @@ void AnalysisSession::SelectTab(int index) {
       showInterferogram = false;
       source = ResultSource::WavefrontList;
       displayMode = DisplayMode::Wavefront3D;
-      panels.ShowPanelSet(6, displayMode, HasWavefronts());
+      panels.ShowPanelSet(PanelSet::kWavefrontList, displayMode, HasWavefronts());
       RefreshCurrent();
       break;
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/analysis_session.h"
+#include "app/outline_routing.h"
 #include "base/text_format.h"
 #include "fourier/fringe_transform.h"
 #include "fourier/sidelobe.h"
@@ -16,23 +17,6 @@
 #include "fringes/simulated_igram.h"
 
 namespace qm::app {
-namespace {
-
-// The outline editor's tools work on the sidelobe selector for the scope of one command.
-class SidelobeTarget {
- public:
-  SidelobeTarget(image::OutlineEditor& editor, fourier::FftAnalysisState& state) : editor_(editor) {
-    editor_.SetSidelobeTarget(state.sidelobeSelector, state.selectorPoints);
-  }
-  ~SidelobeTarget() { editor_.ClearSidelobeTarget(); }
-  SidelobeTarget(const SidelobeTarget&) = delete;
-  SidelobeTarget& operator=(const SidelobeTarget&) = delete;
-
- private:
-  image::OutlineEditor& editor_;
-};
-
-}  // namespace
 
 void AnalysisSession::ResetFftForNewImage() {
   // The prepared image and the spectrum describe the previous picture: a surface computed
@@ -289,7 +273,8 @@ bool AnalysisSession::DrawSimulatedIgram(
 void AnalysisSession::ShowSimulatedIgram() {
   if (RefuseIfBusy()) return;
   displayMode = DisplayMode::ArtificialInterferogram;
-  panels.ShowPanelSet(4, displayMode, false);  // the simulation panel beside the picture
+  panels.ShowPanelSet(PanelSet::kSimulation, displayMode,
+                      false);  // the simulation panel beside the picture
   DrawSimulatedIgram(std::nullopt);
   Redraw();
 }

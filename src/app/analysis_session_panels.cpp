@@ -9,7 +9,7 @@ namespace qm::app {
 void AnalysisSession::ShowExcludedAreas() {
   if (RefuseIfBusy()) return;
   magnifierPreviewRunning = false;
-  panels.ShowPanelSet(8, displayMode, false);
+  panels.ShowPanelSet(PanelSet::kExcludedAreas, displayMode, false);
   outlines.areaMode = true;
   if (HasInterferogram()) {
     showInterferogram = true;

@@ -171,7 +171,7 @@ bool AnalysisSession::ReadWavefrontFiles(const std::vector<std::string>& paths) 
   if (RefuseIfBusy()) return false;
   source = ResultSource::WavefrontList;
   displayMode = DisplayMode::Wavefront3D;
-  panels.ShowPanelSet(3, displayMode, true);
+  panels.ShowPanelSet(PanelSet::kSurface, displayMode, true);
   panels.zernikeBasedChecked = false;
   panels.fftWavefrontChecked = true;
   panels.allEnabled = false;
@@ -351,7 +351,7 @@ void AnalysisSession::ZernikeSmoothing() {
   source = ResultSource::WavefrontList;
   showInterferogram = false;
   displayMode = DisplayMode::Wavefront3D;
-  panels.ShowPanelSet(3, displayMode, true);
+  panels.ShowPanelSet(PanelSet::kSurface, displayMode, true);
   panels.zernikeBasedChecked = false;
   panels.fftWavefrontChecked = true;
   Job job;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/command_catalogue.h"
 #include "display/height_dialog_model.h"
 #include "display/lighting_dialog_model.h"
 #include "display/surface_mesh.h"
@@ -92,6 +93,9 @@ TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
                           }}));
   s.TogglePolygonMode();  // marks the mesh
   EXPECT_FALSE(s.UpdateSurfaceMesh());
+  EXPECT_FALSE(CommandCatalogue::Shared().Run(cmd::ShadedGridOverlay, s));  // refused
+  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+  EXPECT_FALSE(s.surfaceView.gridOverlay);
   s.ToggleGridOverlay();  // refused
   EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
   EXPECT_FALSE(s.surfaceView.gridOverlay);
