@@ -249,7 +249,9 @@ TEST(UnwrapPhase, RampOfThreeTenthsFringePerPixelGivesAPlane) {
   ExpectTruthPlusConstant(r.unwrapped, n, truth, inside, 1e-9);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x)
-      if (!inside(x, y)) ASSERT_EQ(At(r.unwrapped, n, x, y), 0.0) << x << ", " << y;
+      if (!inside(x, y)) {
+        ASSERT_EQ(At(r.unwrapped, n, x, y), 0.0) << x << ", " << y;
+      }
 }
 
 TEST(UnwrapPhase, AreasSplitByTheObstructionAreUnwrappedIndependently) {
@@ -272,7 +274,9 @@ TEST(UnwrapPhase, AreasSplitByTheObstructionAreUnwrappedIndependently) {
   EXPECT_NEAR(right, std::round(right), 1e-9);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x)
-      if (bar.IsInside(x, y, 0)) ASSERT_EQ(At(r.unwrapped, n, x, y), 0.0);
+      if (bar.IsInside(x, y, 0)) {
+        ASSERT_EQ(At(r.unwrapped, n, x, y), 0.0);
+      }
 }
 
 TEST(UnwrapPhase, AnExactZeroInsideTheMirrorIsExcludedAndStaysZero) {

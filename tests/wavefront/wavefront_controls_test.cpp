@@ -31,7 +31,9 @@ TEST(LowPassControls, EditTextGivesTheSetting) {
     SCOPED_TRACE(c.text);
     const LowPassSetting s = ParseLowPassText(c.text, false);
     EXPECT_EQ(s.enabled, c.enabled);
-    if (c.enabled) EXPECT_DOUBLE_EQ(s.sigma, c.sigma);
+    if (c.enabled) {
+      EXPECT_DOUBLE_EQ(s.sigma, c.sigma);
+    }
   }
   EXPECT_TRUE(ParseLowPassText("0.3", true).removeAverageOnly);
   EXPECT_FALSE(ParseLowPassText("0.3", false).removeAverageOnly);
