@@ -39,7 +39,7 @@ constexpr ColourKey kColourKeys[] = {
 AnalysisSession::AnalysisSession(SettingsStore& settings, Prompter& prompter)
     : settings_(settings), prompter_(prompter) {
   ReadSettings();
-  zernikes.live = optics::DemonstrationCoefficients(mirror.ArtificialNullZ8());
+  zernikes.live = optics::DemonstrationCoefficients(mirror_.ArtificialNullZ8());
   tiltReport.push_back(kTiltReportHeader);
   ComputeMetrics();
 }
@@ -61,8 +61,7 @@ void AnalysisSession::ReadSettings() {
   bath.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath.astigWaves);
   resizeValue = s.GetInt("Resize", "Resize", 640);
-  mirror.FromSettingsText(s.GetText("mirror_parms", "data", ""));
-  lambdaScale = mirror.wavelengthNm / 550.0;
+  mirror_.FromSettingsText(s.GetText("mirror_parms", "data", ""));
   ReadDouble(s, "Foucault", "Gama", ".7", foucaultGamma);
   zernikes.surfaceTermEnabled = optics::DefaultSurfaceTermFlags(
       s.GetInt("Zerns", "xastig", 0) != 0, s.GetInt("Zerns", "yastig", 0) != 0);
@@ -88,7 +87,7 @@ void AnalysisSession::SetTitle(const std::string& title) {
 void AnalysisSession::InitialUpdate() {
   if (!mirrorNameShown_) {
     mirrorNameShown_ = true;
-    SetTitle(mirror.name);
+    SetTitle(mirror_.name);
   }
 }
 
@@ -150,9 +149,9 @@ void AnalysisSession::ComputeMetrics() {
   in.source = wavefront ? optics::MetricsSource::kWavefront : optics::MetricsSource::kZernikeSet;
   in.live = zernikes.live;
   in.surfaceTermEnabled = zernikes.surfaceTermEnabled;
-  in.mirror = mirror;
+  in.mirror = mirror_;
   in.bath = bath;
-  in.lambdaScale = lambdaScale;
+  in.lambdaScale = mirror_.LambdaScale();
   if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
     in.setOutline = current->outline;
     in.setObstruction = current->obstruction;
@@ -360,7 +359,7 @@ bool AnalysisSession::OpenInterferogram() {
 
 bool AnalysisSession::OpenInterferogramFile(const std::string& path) {
   if (RefuseIfBusy()) return false;
-  const image::CommandOutcome outcome = igram.LoadFromFile(path, mirror);
+  const image::CommandOutcome outcome = igram.LoadFromFile(path, mirror_);
   for (const std::string& m : outcome.messages)
     prompter_.Message(m);
   if (!outcome.changed) return false;
@@ -398,7 +397,7 @@ void AnalysisSession::SetClientSize(int width, int height) {
 
 void AnalysisSession::EditMirrorInfo() {
   if (RefuseIfBusy()) return;
-  optics::MirrorInfoDialogModel model(mirror);
+  optics::MirrorInfoDialogModel model(mirror_);
   model.SetFilePort({[this](bool save) {
                        FileRequest r;
                        r.filter = "*.ini";
@@ -412,9 +411,8 @@ void AnalysisSession::EditMirrorInfo() {
                      },
                      [this](const std::string& text) { prompter_.Message(text); }});
   if (!prompter_.RunMirrorInfo(model)) return;  // "Cancel" changes nothing
-  mirror = model.Accept();
-  settings_.SetText("mirror_parms", "data", mirror.ToSettingsText());
-  lambdaScale = mirror.wavelengthNm / 550.0;
+  mirror_ = model.Accept();
+  settings_.SetText("mirror_parms", "data", mirror_.ToSettingsText());
   ApplyTermChanges();
   if (displayMode != DisplayMode::InterferogramView) RefreshCurrent();
 }
@@ -424,7 +422,8 @@ void AnalysisSession::BathAstigCalculator() {
   optics::BathAstigSetting stored = bath;
   stored.removeFromAnalysis = settings_.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ScanDouble(settings_.GetText("BATH_ASTIG", "Beam", "6"), stored.beamSeparation);
-  optics::BathAstigCalculatorModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm, stored);
+  optics::BathAstigCalculatorModel model(mirror_.roc, mirror_.diameter, mirror_.wavelengthNm,
+                                         stored);
   if (!prompter_.RunBathCalculator(model)) return;
   bath = model.Accept();
   settings_.SetText("BATH_ASTIG", "Beam", CFormat("%6.3lf", bath.beamSeparation));
@@ -434,16 +433,15 @@ void AnalysisSession::BathAstigCalculator() {
 }
 
 void AnalysisSession::NullVariation() {
-  optics::NullVariationModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm);
+  optics::NullVariationModel model(mirror_.roc, mirror_.diameter, mirror_.wavelengthNm);
   prompter_.RunNullVariation(model);
 }
 
 void AnalysisSession::ReconcileMirrorData(const std::string& fileName,
                                           const optics::MirrorFileData& data) {
-  optics::ReconcileWithFileData(mirror, fileName, data, [this](const optics::MirrorDataWarning& w) {
-    return prompter_.AskReplaceMirrorData(w);
-  });
-  lambdaScale = mirror.wavelengthNm / 550.0;
+  optics::ReconcileWithFileData(
+      mirror_, fileName, data,
+      [this](const optics::MirrorDataWarning& w) { return prompter_.AskReplaceMirrorData(w); });
 }
 
 // ---- Options -------------------------------------------------------------------------

@@ -103,7 +103,7 @@ class AnalysisSession {
   static constexpr const char* kFringeNotComputed = " fringe not computed";
   static constexpr const char* kBusyMessage = "Please wait: a background job is running.";
 
-  //! Builds the session in start-up order: settings, mirror configuration, lambdaScale,
+  //! Builds the session in start-up order: settings, mirror configuration,
   //! the demonstration surface, the tilt-report header. `settings` and `prompter` must
   //! outlive the session.
   AnalysisSession(SettingsStore& settings, Prompter& prompter);
@@ -131,8 +131,11 @@ class AnalysisSession {
   bool magnifierPreviewRunning = false;  // the 100 ms preview of the "Inteferogram" tab
 
   // ---- Mirror and test --------------------------------------------------------------
-  optics::MirrorConfig mirror;
-  double lambdaScale = 650.0 / 550.0;  // wavelength / 550: reported figures in 550 nm waves
+  //! The mirror and the test set-up; LambdaScale() turns test waves into 550 nm waves.
+  const optics::MirrorConfig& mirror() const { return mirror_; }
+  //! Takes a new configuration as it is: nothing is refitted or redrawn (the commands that
+  //! change the mirror do that themselves).
+  void SetMirror(const optics::MirrorConfig& mirror) { mirror_ = mirror; }
   optics::BathAstigSetting bath;
 
   // ---- Options read from the settings -----------------------------------------------
@@ -765,6 +768,7 @@ class AnalysisSession {
 
   SettingsStore& settings_;
   Prompter& prompter_;
+  optics::MirrorConfig mirror_;
   SessionView silentView_;
   SessionView* view_ = &silentView_;
   std::string title_;

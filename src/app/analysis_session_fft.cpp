@@ -114,7 +114,7 @@ bool AnalysisSession::ComputeVortexSurface() {
   request.obstruction = outlines.obstruction.outline;
   // "Apply to Wavefront" off keeps the excluded areas in the map.
   request.ignoreRegions = outlines.regions.applyToWavefront ? &outlines.regions : nullptr;
-  request.mirror = mirror;
+  request.mirror = mirror_;
   request.nullTermEnabled = zernikes.nullTermEnabled;
   request.documentPath = igram.Label();
   request.smoothingSlider = smoothOrientationSlider;
@@ -232,7 +232,7 @@ bool AnalysisSession::ComputeSidelobeSurface() {
   fourier::SidelobeSurfaceRequest request;
   request.outline = outlines.mirror.outline;
   request.obstruction = outlines.obstruction.outline;
-  request.mirror = mirror;
+  request.mirror = mirror_;
   request.nullTermEnabled = zernikes.nullTermEnabled;
   request.documentPath = igram.Label();
   fourier::FftSurfaceResult result;
@@ -274,7 +274,7 @@ bool AnalysisSession::DrawSimulatedIgram(
   fringes::SimulatedIgramInputs inputs;
   inputs.live = zernikes.live;
   inputs.surfaceTermEnabled = zernikes.surfaceTermEnabled;
-  inputs.mirror = mirror;
+  inputs.mirror = mirror_;
   inputs.bath = bath;
   inputs.nullSpherical = simulationNullSpherical;
   inputs.pattern = pattern;

@@ -146,24 +146,24 @@ raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
     in.outline = outline;
     in.obstruction = optics::DisplayedGridObstruction(image::ToRecord(entry.obstruction), outline,
                                                       centre, displayedWavefront.width,
-                                                      mirror.obstruction, mirror.diameter);
+                                                      mirror_.obstruction, mirror_.diameter);
     in.edgeIgnoreOutside = EdgeIgnoreOutside;
     in.centreCircleRadius = display::FftCentreCircleRadius(
-        EdgeIgnoreCenter, displayedWavefront.width, mirror.obstruction, mirror.diameter);
+        EdgeIgnoreCenter, displayedWavefront.width, mirror_.obstruction, mirror_.diameter);
     in.colourRange = colourRange;
-    in.lambdaScale = lambdaScale;
+    in.lambdaScale = mirror_.LambdaScale();
     in.mirror = surfaceView.viewFlipLeftRight;
     const display::FftContourResult picture = display::FftContourImage(in);
     return display::BuildFftMapBitmap(
         picture.image, display::FftMapCaption(entry.name, metrics.strehl, metrics.bestConic),
-        picture.scale, lambdaScale, waves);
+        picture.scale, mirror_.LambdaScale(), waves);
   }
   display::ContourMasks masks;
-  masks.obstructionRatio = mirror.diameter > 0 ? mirror.obstruction / mirror.diameter : 0;
+  masks.obstructionRatio = mirror_.diameter > 0 ? mirror_.obstruction / mirror_.diameter : 0;
   if (const optics::ZernikeSet* set = zernikes.sets.Current())
     masks.entryObstruction = display::PupilObstruction(set->outline, set->obstruction);
   const display::ContourGrid grid = display::ZernikeContourGrid(
-      LiveSurface(zernikes.live, zernikes.surfaceTermEnabled, mirror, bath), display::kMapSide,
+      LiveSurface(zernikes.live, zernikes.surfaceTermEnabled, mirror_, bath), display::kMapSide,
       display::kMapSide / 2, display::kMapSide / 2, masks, surfaceView.viewFlipLeftRight,
       surfaceView.viewFlipTopBottom);
   display::ContourDrawOptions options;
@@ -171,7 +171,7 @@ raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
   options.hideLines = hideContourLines;
   display::ZernikeMapBitmap map =
       display::BuildZernikeMapBitmap(grid, display::ZernikeContourScale(colourRange, grid),
-                                     colourRange, masks, options, lambdaScale, waves);
+                                     colourRange, masks, options, mirror_.LambdaScale(), waves);
   if (colourScale.IsAuto() && map.interval > 0) colourScale.ShowContourInterval(map.interval);
   return std::move(map.image);
 }
@@ -187,7 +187,7 @@ raster::ArgbImage AnalysisSession::RenderSingleMapPage(int width, int height, in
   in.ruler = rulerMetric ? display::ContourRuler::kMetric
              : rulerInch ? display::ContourRuler::kInch
                          : display::ContourRuler::kNone;
-  in.diameterMm = mirror.diameter;
+  in.diameterMm = mirror_.diameter;
   in.rulerColour = colours.ruler;
   if (withSection && WavefrontSourceShown() && sectionPoints.complete()) {
     const int b = cell >= 0 ? cell : display::ContourCellSide(width, height);
@@ -229,13 +229,13 @@ std::string FlagsText(const optics::ZernikeTermFlags& flags) {
 
 std::string AnalysisSession::FftTilesKey() const {
   const wavefront::LowPassSetting lowPass = CurrentLowPass();
-  std::string key =
-      CFormat("%d|%d|%d|%.17g|%d|%.17g|%.17g|%.17g|%.17g|%.17g|%d|%d|%.17g|%d|%.17g|%.17g|",
-              EdgeIgnoreOutside, EdgeIgnoreCenter, wavefronts.CurrentIndex(),
-              colourScale.colourRange(), surfaceView.viewFlipLeftRight ? 1 : 0, lambdaScale,
-              mirror.obstruction, mirror.diameter, mirror.ArtificialNullZ8(), bath.astigWaves,
-              bath.removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0, lowPass.sigma,
-              lowPass.removeAverageOnly ? 1 : 0, metrics.strehl, metrics.bestConic);
+  std::string key = CFormat(
+      "%d|%d|%d|%.17g|%d|%.17g|%.17g|%.17g|%.17g|%.17g|%d|%d|%.17g|%d|%.17g|%.17g|",
+      EdgeIgnoreOutside, EdgeIgnoreCenter, wavefronts.CurrentIndex(), colourScale.colourRange(),
+      surfaceView.viewFlipLeftRight ? 1 : 0, mirror_.LambdaScale(), mirror_.obstruction,
+      mirror_.diameter, mirror_.ArtificialNullZ8(), bath.astigWaves,
+      bath.removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0, lowPass.sigma,
+      lowPass.removeAverageOnly ? 1 : 0, metrics.strehl, metrics.bestConic);
   key += FlagsText(zernikes.nullTermEnabled) + "|" + FlagsText(zernikes.surfaceTermEnabled) + "|" +
          GridChecksum(displayedWavefront);
   for (const wavefront::LoadedWavefront& e : wavefronts.Entries()) {
@@ -284,12 +284,12 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
       in.obstruction =
           optics::DisplayedGridObstruction(image::ToRecord(entry.obstruction), outline,
                                            entry.obstruction.radiusX != 0 ? EdgeIgnoreCenter : 0,
-                                           shown.width, mirror.obstruction, mirror.diameter);
+                                           shown.width, mirror_.obstruction, mirror_.diameter);
       in.edgeIgnoreOutside = EdgeIgnoreOutside;
       in.centreCircleRadius = display::FftCentreCircleRadius(EdgeIgnoreCenter, shown.width,
-                                                             mirror.obstruction, mirror.diameter);
+                                                             mirror_.obstruction, mirror_.diameter);
       in.colourRange = colourScale.colourRange();
-      in.lambdaScale = lambdaScale;
+      in.lambdaScale = mirror_.LambdaScale();
       in.mirror = surfaceView.viewFlipLeftRight;
       display::FftContourResult picture = display::FftContourImage(in);
       optics::CurrentMetrics m = metrics;
@@ -298,9 +298,9 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
         mi.source = optics::MetricsSource::kWavefront;
         mi.live = fit;
         mi.surfaceTermEnabled = zernikes.surfaceTermEnabled;
-        mi.mirror = mirror;
+        mi.mirror = mirror_;
         mi.bath = bath;
-        mi.lambdaScale = lambdaScale;
+        mi.lambdaScale = mirror_.LambdaScale();
         mi.rhoMax = wavefront::EdgeScale(entry.outline.radiusX, EdgeIgnoreOutside);
         m.gridRms = picture.gridRms;
         optics::ComputeMetrics(mi, m);
@@ -314,19 +314,19 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
   }
 
   std::vector<display::ZernikeTile> tiles;
-  const bool obstructed = mirror.obstruction > 0;
+  const bool obstructed = mirror_.obstruction > 0;
   for (const optics::ZernikeSet& set : zernikes.sets.Sets()) {
     display::ZernikeTile tile;
-    tile.surface = LiveSurface(set.coefficients, zernikes.surfaceTermEnabled, mirror, bath);
-    tile.masks.obstructionRatio = mirror.diameter > 0 ? mirror.obstruction / mirror.diameter : 0;
+    tile.surface = LiveSurface(set.coefficients, zernikes.surfaceTermEnabled, mirror_, bath);
+    tile.masks.obstructionRatio = mirror_.diameter > 0 ? mirror_.obstruction / mirror_.diameter : 0;
     tile.masks.entryObstruction = display::PupilObstruction(set.outline, set.obstruction);
     optics::MetricsInputs mi;
     mi.source = optics::MetricsSource::kZernikeSet;
     mi.live = set.coefficients;
     mi.surfaceTermEnabled = zernikes.surfaceTermEnabled;
-    mi.mirror = mirror;
+    mi.mirror = mirror_;
     mi.bath = bath;
-    mi.lambdaScale = lambdaScale;
+    mi.lambdaScale = mirror_.LambdaScale();
     mi.setOutline = set.outline;
     mi.setObstruction = set.obstruction;
     optics::CurrentMetrics m;
@@ -447,18 +447,18 @@ bool AnalysisSession::ContourMouseMove(int x, int y) {
 
 std::string AnalysisSession::ReportSummaryText() const {
   const std::string null =
-      mirror.artificialNull ? CFormat("%6.3lf", mirror.ArtificialNullZ8()) : std::string("Off");
+      mirror_.artificialNull ? CFormat("%6.3lf", mirror_.ArtificialNullZ8()) : std::string("Off");
   std::string text = CFormat(
       "Mirror %s  Igram Wavelength: %6.1lfnm\nDiameter =  %6.2lf mm\nROC = %6.2lf mm\nBest "
       "Conic=%6.3lf Desired Conic: %6.2lf\n Strehl =%.3lf  Artifical Null: %s\nrms wavefront= "
       "1/%3.1lf  %6.3lf\n",
-      mirror.name.c_str(), mirror.wavelengthNm, mirror.diameter, mirror.roc, metrics.bestConic,
-      mirror.conic, metrics.strehl, null.c_str(), 1.0 / metrics.rms, metrics.rms);
-  if (!WavefrontSourceShown() && mirror.obstruction > 0) {
+      mirror_.name.c_str(), mirror_.wavelengthNm, mirror_.diameter, mirror_.roc, metrics.bestConic,
+      mirror_.conic, metrics.strehl, null.c_str(), 1.0 / metrics.rms, metrics.rms);
+  if (!WavefrontSourceShown() && mirror_.obstruction > 0) {
     text += CFormat(
         "\nExcluding Obstruction %s (Waves)\nObstruction %6.2lf mm\n   PV\t1/%4.1lf %6.3lf\n   "
         "RMS\t1/%4.1lf %6.3lf\n   Strehl\t%6.3lf",
-        "Wavefront", mirror.obstruction, 1.0 / metrics.annularPv, metrics.annularPv,
+        "Wavefront", mirror_.obstruction, 1.0 / metrics.annularPv, metrics.annularPv,
         1.0 / metrics.annularRms, metrics.annularRms, metrics.annularStrehl);
   }
   return text;
@@ -466,7 +466,8 @@ std::string AnalysisSession::ReportSummaryText() const {
 
 std::string AnalysisSession::ReportTermTableText() const {
   return optics::TermTableText(optics::TermTableRows(zernikes.live, zernikes.surfaceTermEnabled,
-                                                     mirror.ArtificialNullZ8(), lambdaScale));
+                                                     mirror_.ArtificialNullZ8(),
+                                                     mirror_.LambdaScale()));
 }
 
 }  // namespace qm::app

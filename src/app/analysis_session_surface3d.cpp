@@ -66,16 +66,16 @@ void AnalysisSession::RebuildSurfaceMesh() {
   } else {
     display::ZernikeSurfaceInputs in;
     in.surface = optics::ZernikeSurface(zernikes.live, zernikes.surfaceTermEnabled,
-                                        optics::NullRules::From(mirror, bath));
+                                        optics::NullRules::From(mirror_, bath));
     in.polygonMode = colourScale.polygonMode();
-    in.obstructionRatio = mirror.diameter > 0 ? mirror.obstruction / mirror.diameter : 0;
+    in.obstructionRatio = mirror_.diameter > 0 ? mirror_.obstruction / mirror_.diameter : 0;
     if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
       in.setOutline = current->outline;
       in.setObstruction = current->obstruction;
     }
     in.gridOverlay = surfaceView.gridOverlay;
     in.wallProfiles = surfaceView.wallProfiles;
-    in.lambdaScale = lambdaScale;
+    in.lambdaScale = mirror_.LambdaScale();
     surfaceScene_ = display::BuildZernikeSurface(in);
   }
   display::SurfaceRangeInputs ranges;

@@ -29,7 +29,7 @@ std::string AnalysisSession::ProposedName() const {
 
 wavefront::TermRemoval AnalysisSession::CurrentTermRemoval() const {
   wavefront::TermRemoval r;
-  r.artificialNullZ8 = mirror.ArtificialNullZ8();
+  r.artificialNullZ8 = mirror_.ArtificialNullZ8();
   r.bathAstigWaves = bath.astigWaves;
   r.removeBath = bath.removeFromAnalysis;
   r.nullTermEnabled = zernikes.nullTermEnabled;
@@ -107,8 +107,8 @@ void AnalysisSession::BuildDisplayedWavefront() {
       {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height}, outline,
       optics::DisplayedGridObstruction(image::ToRecord(entry->obstruction), outline,
                                        removal.edgeIgnoreCenter, displayedWavefront.width,
-                                       mirror.obstruction, mirror.diameter),
-      lambdaScale, EdgeIgnoreOutside);
+                                       mirror_.obstruction, mirror_.diameter),
+      mirror_.LambdaScale(), EdgeIgnoreOutside);
   ComputeMetrics();
   meshStale = true;
 }
@@ -142,7 +142,7 @@ void AnalysisSession::SpinEdgeIgnoreOutside(int delta) {
   EdgeIgnoreOutside = wavefront::StepEdgeIgnoreOutside(EdgeIgnoreOutside, delta);
   edgeScale = wavefront::EdgeScale(o.radiusX, EdgeIgnoreOutside);
   edgeIgnoreOutsideText =
-      wavefront::EdgeIgnoreOutsideText(EdgeIgnoreOutside, mirror.diameter, o.radiusX, o.radiusY);
+      wavefront::EdgeIgnoreOutsideText(EdgeIgnoreOutside, mirror_.diameter, o.radiusX, o.radiusY);
   RefitNeeded = true;
   Defer(DeferredAction::kEdgeMargins, kEdgeMarginsDelayMs);
 }
@@ -152,7 +152,7 @@ void AnalysisSession::SpinEdgeIgnoreCenter(int delta) {
   const image::EllipseOutline& o = wavefronts.Current()->outline;
   EdgeIgnoreCenter = wavefront::StepEdgeIgnoreCenter(EdgeIgnoreCenter, delta);
   edgeIgnoreCenterText =
-      wavefront::EdgeIgnoreCenterText(EdgeIgnoreCenter, mirror.diameter, o.radiusX, o.radiusY);
+      wavefront::EdgeIgnoreCenterText(EdgeIgnoreCenter, mirror_.diameter, o.radiusX, o.radiusY);
   RefitNeeded = true;
   Defer(DeferredAction::kEdgeMargins, kEdgeMarginsDelayMs);
 }
@@ -200,36 +200,35 @@ void AnalysisSession::ReadWavefrontFilesJob(const std::vector<std::string>& path
       continue;
     }
     // The mirror data the map was measured with, against the configuration.
-    const double diameter = c.hasDiameter ? c.diameter : mirror.diameter;
-    const double roc = c.hasRoc ? c.roc : mirror.roc;
-    const double lambda = c.hasLambda ? c.lambda : mirror.wavelengthNm;
-    if (std::abs(diameter - mirror.diameter) > 0.01 &&
+    const double diameter = c.hasDiameter ? c.diameter : mirror_.diameter;
+    const double roc = c.hasRoc ? c.roc : mirror_.roc;
+    const double lambda = c.hasLambda ? c.lambda : mirror_.wavelengthNm;
+    if (std::abs(diameter - mirror_.diameter) > 0.01 &&
         prompter_.AskYesNo(CFormat("WaveMap Diameter %6.3lf is not the same as the config "
                                    "diameter %6.3lf.Do you want to change the config diameter",
-                                   diameter, mirror.diameter))) {
-      mirror.diameter = diameter;
-      mirror.Recompute();
+                                   diameter, mirror_.diameter))) {
+      mirror_.diameter = diameter;
+      mirror_.Recompute();
     }
-    if (std::abs(roc - mirror.roc) > 0.01 &&
+    if (std::abs(roc - mirror_.roc) > 0.01 &&
         prompter_.AskYesNo(CFormat("Wavemap ROC %6.3lf is not the same as the config diametr "
                                    "%6.3lf.  Do you want to change the config ROC to match?",
-                                   roc, mirror.roc))) {
-      mirror.roc = roc;
-      mirror.Recompute();
+                                   roc, mirror_.roc))) {
+      mirror_.roc = roc;
+      mirror_.Recompute();
     }
-    if (lambda != mirror.wavelengthNm &&
+    if (lambda != mirror_.wavelengthNm &&
         prompter_.AskYesNo(CFormat("Wavemap wavelength %6.3lf is not the same as the config "
                                    "wavelength %6.3lf. Do you want the config to match?",
-                                   lambda, mirror.wavelengthNm))) {
-      mirror.wavelengthNm = lambda;
-      mirror.Recompute();
-      lambdaScale = mirror.wavelengthNm / 550.0;
+                                   lambda, mirror_.wavelengthNm))) {
+      mirror_.wavelengthNm = lambda;
+      mirror_.Recompute();
     }
     if (progress.Cancelled()) break;
 
     wavefront::LoadedWavefront entry;
     entry.name = path;
-    wavefront::DefaultFileGeometry(c, mirror.obstruction, mirror.diameter, entry.outline,
+    wavefront::DefaultFileGeometry(c, mirror_.obstruction, mirror_.diameter, entry.outline,
                                    entry.obstruction);
     entry.grid = std::move(c.grid);
 
@@ -274,7 +273,7 @@ bool AnalysisSession::SaveWavefrontFile(const std::string& path) {
   if (!entry) return false;
   // The worker gets its own copy: the list may change once the job has finished.
   wavefront::LoadedWavefront copy = *entry;
-  const double d = mirror.diameter, r = mirror.roc, l = mirror.wavelengthNm;
+  const double d = mirror_.diameter, r = mirror_.roc, l = mirror_.wavelengthNm;
   Job job;
   job.name = "Save FFT WaveFront";
   job.run = [this, path, copy = std::move(copy), d, r, l](

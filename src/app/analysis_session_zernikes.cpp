@@ -123,14 +123,13 @@ void AnalysisSession::FlipZernikes(optics::FlipAxis axis) {
 
 void AnalysisSession::NormalizeZernikes(double newWavelengthNm, bool alsoChangeConfig) {
   if (RefuseIfBusy()) return;
-  if (!optics::NormalizeZernikes(zernikes.live, mirror.wavelengthNm, newWavelengthNm)) {
+  if (!optics::NormalizeZernikes(zernikes.live, mirror_.wavelengthNm, newWavelengthNm)) {
     prompter_.Message(CFormat("%g is not a valid wavelength.", newWavelengthNm));
     return;
   }
   if (alsoChangeConfig) {
-    mirror.wavelengthNm = newWavelengthNm;
-    mirror.Recompute();
-    lambdaScale = mirror.wavelengthNm / 550.0;
+    mirror_.wavelengthNm = newWavelengthNm;
+    mirror_.Recompute();
   }
   ApplyTermChanges();
 }

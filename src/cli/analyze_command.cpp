@@ -25,7 +25,7 @@ PrompterAnswers AnswersFor(const AnalyzeOptions& options) {
 
 int ApplyMirrorOptions(const MirrorOptions& options, app::AnalysisSession& session,
                        std::ostream& err) {
-  optics::MirrorConfig mirror = session.mirror;
+  optics::MirrorConfig mirror = session.mirror();
   if (!options.iniFile.empty()) {
     std::string error;
     if (!mirror.ReadIniFile(options.iniFile, &error)) {
@@ -39,8 +39,7 @@ int ApplyMirrorOptions(const MirrorOptions& options, app::AnalysisSession& sessi
         << " mm) must be smaller than the mirror (" << FormatGeneral(mirror.diameter) << " mm)\n";
     return kUsage;
   }
-  session.mirror = mirror;
-  session.lambdaScale = mirror.wavelengthNm / 550.0;
+  session.SetMirror(mirror);
   return kOk;
 }
 
@@ -162,13 +161,13 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   report.gridWidth = entry->grid.width;
   report.gridHeight = entry->grid.height;
   report.rms = session.metrics.rms;
-  report.pv = GridPv(session.displayedWavefront) * session.lambdaScale;
+  report.pv = GridPv(session.displayedWavefront) * session.mirror().LambdaScale();
   report.strehl = session.metrics.strehl;
   report.bestConic = session.metrics.bestConic;
   report.unwrapErrors = o.sidelobe ? 0 : session.unwrapErrors;
   report.inverted = o.sidelobe ? false : session.lastFftInverted;
   report.zernike = session.lastFftFit;
-  report.mirror = session.mirror;
+  report.mirror = session.mirror();
 
   int code = kOk;
   if (!o.wftFile.empty()) {

@@ -42,7 +42,7 @@ int SimulateInSession(const SimulateOptions& o, app::AnalysisSession& session, s
     return kUsage;
   }
   if (!CheckPictureFormats(o.pictures, err)) return kUsage;
-  const fringes::SimulatedIgram sim = SimulatePicture(o, session.mirror);
+  const fringes::SimulatedIgram sim = SimulatePicture(o, session.mirror());
   if (sim.picture.empty()) {
     err << "quellmark-cli: a " << o.size << " x " << o.size << " picture cannot be made\n";
     return kUsage;

@@ -299,7 +299,7 @@ void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
     if (session_.editMode == app::EditMode::Outline || ed.areaMode)
       image::DrawOutlinePoints(canvas, ed, zoom, colours);
     if (ed.rulersOn) {
-      image::DrawOutlineRulers(canvas, ed, zoom, img.width, img.height, session_.mirror.diameter,
+      image::DrawOutlineRulers(canvas, ed, zoom, img.width, img.height, session_.mirror().diameter,
                                !session_.rulerInch, colours.ruler);
     }
     if (session_.displayMode != DisplayMode::FftView && !ed.mirror.outline.polyline.empty()) {

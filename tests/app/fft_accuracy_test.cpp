@@ -171,8 +171,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
 
   AnalysisSession& s = Session();
   if (c.demoParaboloid) {
-    s.mirror = in.mirror;
-    s.lambdaScale = in.mirror.wavelengthNm / 550.0;
+    s.SetMirror(in.mirror);
   }
   s.OnInterferogramOpened(photographed ? Photograph(sim.picture, sim.mirror, c.photo) : sim.picture,
                           std::string("/data/accuracy/") + c.name + ".png");

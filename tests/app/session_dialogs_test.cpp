@@ -89,7 +89,7 @@ TEST_F(SessionDialogsTest, RotateWavefrontNamesTheNewEntryAndNeedsAWavefront) {
 
 TEST_F(SessionDialogsTest, NormalizeProposes550AndRescalesTheLiveTerms) {
   AnalysisSession& s = Session();
-  s.mirror.wavelengthNm = 632.8;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.wavelengthNm = 632.8; });
   s.zernikes.live.fill(0);
   s.zernikes.live[8] = 1;
   prompter.wavelengths.push_back(std::nullopt);                    // cancelled
@@ -99,10 +99,10 @@ TEST_F(SessionDialogsTest, NormalizeProposes550AndRescalesTheLiveTerms) {
   EXPECT_EQ(s.zernikes.live[8], 1);
   s.NormalizeZernikesFromDialog();
   EXPECT_NEAR(s.zernikes.live[8], 2, 1e-12);
-  EXPECT_EQ(s.mirror.wavelengthNm, 632.8);
+  EXPECT_EQ(s.mirror().wavelengthNm, 632.8);
   s.NormalizeZernikesFromDialog();
   EXPECT_NEAR(s.zernikes.live[8], 1, 1e-12);
-  EXPECT_EQ(s.mirror.wavelengthNm, 632.8 * 2);
+  EXPECT_EQ(s.mirror().wavelengthNm, 632.8 * 2);
   EXPECT_EQ(prompter.wavelengthProposals, (std::vector<double>{550, 550, 550}));
 }
 

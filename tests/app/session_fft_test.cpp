@@ -90,7 +90,7 @@ TEST_F(SessionFftTest, ClickedOutlineFitsTheMirror) {
 
 TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   AnalysisSession& s = Prepared();
-  s.mirror.conic = 0;  // no inversion question
+  EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });  // no inversion question
   ASSERT_TRUE(s.ComputeSpectrum());
   EXPECT_EQ(s.displayMode, DisplayMode::FftView);
   EXPECT_EQ(s.fft.fftSize, 600);
@@ -151,7 +151,7 @@ TEST_F(SessionFftTest, ExcludedAreasLeaveTheMapOnlyWhenApplied) {
   long long counts[2] = {0, 0};
   for (int applied = 0; applied < 2; ++applied) {
     AnalysisSession& s = Prepared();
-    s.mirror.conic = 0;
+    EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });
     s.outlines.regions.Append(image::ExcludedRegion::MakeCircle({420, 300}, 40));
     s.SetApplyRegionsToWavefront(applied == 1);
     ASSERT_TRUE(s.ComputeSpectrum());
@@ -165,7 +165,7 @@ TEST_F(SessionFftTest, ExcludedAreasLeaveTheMapOnlyWhenApplied) {
 
 TEST_F(SessionFftTest, DebugBoxesShowTheirStages) {
   AnalysisSession& s = Prepared();
-  s.mirror.conic = 0;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });
   s.vortexDebugBoxes = true;
   s.checkedVortexDebugBoxes = {fourier::VortexDebugBox::kIm, fourier::VortexDebugBox::kWrapped};
   ASSERT_TRUE(s.ComputeSpectrum());
@@ -193,13 +193,13 @@ TEST_F(SessionFftTest, DebugBoxesShowTheirStages) {
 // run without the check.
 TEST_F(SessionFftTest, InversionQuestionAndTheInvertAlwaysLatch) {
   AnalysisSession& s = Prepared();
-  s.mirror.conic = 0;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });
   ASSERT_TRUE(s.ComputeSpectrum());
   ASSERT_TRUE(s.ComputeVortexSurface());
   EXPECT_TRUE(prompter.questions.empty()) << "conic 0 asks nothing";
   const double z8 = s.lastFftFit[8];
   ASSERT_GT(std::fabs(z8), 0.2);
-  s.mirror.conic = z8 > 0 ? -1 : 1;
+  EditMirror(s, [&](optics::MirrorConfig& m) { m.conic = z8 > 0 ? -1 : 1; });
 
   // No: the values are kept, but refitted; the latch stays clear.
   prompter.yesNo = {false};
@@ -231,7 +231,7 @@ TEST_F(SessionFftTest, InversionQuestionAndTheInvertAlwaysLatch) {
 
 TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   AnalysisSession& s = Prepared();
-  s.mirror.conic = 0;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });
 
   // An obstruction covering the whole mirror leaves no pixel for the mean.
   s.outlines.obstruction.outline = image::EllipseOutline(300, 300, 290, 290);
@@ -542,9 +542,11 @@ TEST_F(SessionFftTest, SimulatedIgramAnalysesToItsCoefficients) {
     SCOPED_TRACE(c.name);
     prompter = ScriptedPrompter();
     AnalysisSession& s = Restart();
-    s.mirror.doublePass = c.doublePass;
-    s.mirror.Recompute();
-    ASSERT_EQ(s.mirror.fringeSpacing, c.doublePass ? 0.5 : 1.0);
+    EditMirror(s, [&](optics::MirrorConfig& m) {
+      m.doublePass = c.doublePass;
+      m.Recompute();
+    });
+    ASSERT_EQ(s.mirror().fringeSpacing, c.doublePass ? 0.5 : 1.0);
     s.zernikes.surfaceTermEnabled.fill(true);
     s.zernikes.live = {};
     s.zernikes.live[1] = c.tiltX;
@@ -612,9 +614,11 @@ TEST_F(SessionFftTest, NullSphericalTogglesAndRedraws) {
   AnalysisSession& s = Session();
   s.zernikes.surfaceTermEnabled.fill(true);
   s.zernikes.live = {};
-  s.mirror.conic = -1;
-  s.mirror.Recompute();
-  ASSERT_NE(s.mirror.nullPerConic, 0);
+  EditMirror(s, [](optics::MirrorConfig& m) {
+    m.conic = -1;
+    m.Recompute();
+  });
+  ASSERT_NE(s.mirror().nullPerConic, 0);
   s.ShowSimulatedIgram();
   const raster::ArgbImage plain = s.igram.WorkingImage();
   s.ToggleSimulationNullSpherical();

@@ -64,6 +64,14 @@ class SessionTest : public testing::Test {
   std::unique_ptr<AnalysisSession> session;
 };
 
+//! Changes the session's mirror configuration through `edit` (a copy taken, edited, set back).
+template <typename Edit>
+void EditMirror(AnalysisSession& session, Edit edit) {
+  optics::MirrorConfig mirror = session.mirror();
+  edit(mirror);
+  session.SetMirror(mirror);
+}
+
 //! Writes a 32 x 32 wavefront file of tilt inside the inscribed circle to `path`.
 inline std::string WriteWavefront(const std::string& path) {
   wavefront::WavefrontGrid g(32, 32);

@@ -84,7 +84,7 @@ class SessionPagesTest : public SessionTest {
   // The Zernike source showing astigmatism and spherical, without the artificial null.
   AnalysisSession& ZernikeContour() {
     AnalysisSession& s = Session();
-    s.mirror.artificialNull = false;
+    EditMirror(s, [](optics::MirrorConfig& m) { m.artificialNull = false; });
     optics::ZernikeSet set;
     set.name = "astig";
     set.coefficients[4] = 0.3;
@@ -146,7 +146,7 @@ TEST_F(SessionPagesTest, ZernikeContourPageShowsFillGreyLinesBarAndHeadline) {
   // In Auto the interval of the lines goes to the "Scale in Waves" box.
   const display::ContourGrid grid = display::ZernikeContourGrid(
       optics::ZernikeSurface(s.zernikes.live, s.zernikes.surfaceTermEnabled,
-                             optics::NullRules::From(s.mirror, s.bath)),
+                             optics::NullRules::From(s.mirror(), s.bath)),
       400, 200, 200, {}, false, false);
   EXPECT_EQ(s.colourScale.scaleText(), CFormat("%6.6lf", (grid.highest - grid.lowest) / 11));
 
@@ -226,7 +226,7 @@ TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   EXPECT_EQ(s.statusBar.panes[1], "kept");
 
   // The summary of the measured wavefront has no obstruction block.
-  s.mirror.obstruction = 40;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
   EXPECT_EQ(s.ReportSummaryText().find("Excluding"), std::string::npos);
 
   // The Zernike source neither takes section points nor shows the readout.
@@ -257,7 +257,7 @@ TEST_F(SessionPagesTest, WhileAJobRunsTheLastPageIsRepainted) {
 
 TEST_F(SessionPagesTest, TextsUseTheCLocaleNumbers) {
   AnalysisSession& s = ZernikeContour();
-  s.mirror.obstruction = 40;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
   const std::string saved = setlocale(LC_ALL, nullptr);
   if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
   const std::string summary = s.ReportSummaryText();
@@ -279,7 +279,7 @@ TEST_F(SessionPagesTest, PageSizesWithoutAreaGiveNoPage) {
 
 TEST_F(SessionPagesTest, ReportTextsAndLayout) {
   AnalysisSession& s = ZernikeContour();
-  s.mirror.obstruction = 40;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
   s.zernikes.surfaceTermEnabled[10] = false;
   s.ShowReport();
   EXPECT_EQ(s.displayMode, DisplayMode::Report);
@@ -311,13 +311,15 @@ TEST_F(SessionPagesTest, ReportTextsAndLayout) {
   EXPECT_NE(
       summary.find("\nExcluding Obstruction Wavefront (Waves)\nObstruction  40.00 mm\n   PV\t1/"),
       std::string::npos);
-  s.mirror.obstruction = 0;
-  s.mirror.artificialNull = true;
+  EditMirror(s, [&](optics::MirrorConfig& m) {
+    m.obstruction = 0;
+    m.artificialNull = true;
+  });
   const std::string plain = s.ReportSummaryText();
   EXPECT_EQ(plain.find("Excluding"), std::string::npos);
-  EXPECT_NE(plain.find("Artifical Null: " + CFormat("%6.3lf", s.mirror.ArtificialNullZ8())),
+  EXPECT_NE(plain.find("Artifical Null: " + CFormat("%6.3lf", s.mirror().ArtificialNullZ8())),
             std::string::npos);
-  s.mirror.obstruction = 40;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
 
   const raster::ArgbImage page = s.RenderCurrentPage(1200, 800);
   ASSERT_EQ(page.width, 1200);

@@ -103,7 +103,7 @@ TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
 
 TEST_F(SessionSurfaceTest, ObstructionLeavesTheInnerRingsEmpty) {
   AnalysisSession& s = Session();
-  s.mirror.obstruction = 0.25 * s.mirror.diameter;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 0.25 * m.diameter; });
   s.TogglePolygonMode();  // solid: 200 rings
   s.ShowSurface3D();
   // Rings 0 … 49 of 200 are inside the obstruction.

@@ -27,8 +27,8 @@ TEST_F(SessionTest, FirstRunDefaults) {
   EXPECT_FALSE(s.bath.removeFromAnalysis);
   EXPECT_EQ(s.bath.astigWaves, 0.0);
   EXPECT_EQ(s.resizeValue, 640);
-  EXPECT_EQ(s.mirror.ToSettingsText(), optics::MirrorConfig().ToSettingsText());
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 650.0 / 550.0);
+  EXPECT_EQ(s.mirror().ToSettingsText(), optics::MirrorConfig().ToSettingsText());
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 650.0 / 550.0);
   EXPECT_DOUBLE_EQ(s.foucaultGamma, 0.7);
   EXPECT_FALSE(s.zernikes.surfaceTermEnabled[4]);
   EXPECT_FALSE(s.zernikes.surfaceTermEnabled[5]);
@@ -71,9 +71,9 @@ TEST_F(SessionTest, StoredValuesAreReadAtStart) {
   EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.5);
   EXPECT_FALSE(s.lowerLimitShown);
   EXPECT_EQ(s.resizeValue, 800);
-  EXPECT_EQ(s.mirror.name, "Ten inch");
-  EXPECT_DOUBLE_EQ(s.mirror.fringeSpacing, 0.25);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 532.0 / 550.0);
+  EXPECT_EQ(s.mirror().name, "Ten inch");
+  EXPECT_DOUBLE_EQ(s.mirror().fringeSpacing, 0.25);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 532.0 / 550.0);
   EXPECT_DOUBLE_EQ(s.foucaultGamma, 1.5);
   EXPECT_TRUE(s.zernikes.surfaceTermEnabled[5]);
   EXPECT_EQ(s.light[10], 30);
@@ -128,7 +128,7 @@ TEST_F(SessionTest, GermanLocaleKeepsTheFullStopInStoredNumbers) {
   AnalysisSession& again = Restart();
   const std::string stored = store->GetText("mirror_parms", "data", "");
   const std::string gamma = store->GetText("Foucault", "Gama", "");
-  const double diameter = again.mirror.diameter;
+  const double diameter = again.mirror().diameter;
   setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(stored.substr(0, 22), "200.500000,2000.000000");
   EXPECT_EQ(gamma, " 0.500");
@@ -144,8 +144,8 @@ TEST_F(SessionTest, MirrorInfoOkStoresAndCancelChangesNothing) {
     return false;
   };
   s.EditMirrorInfo();
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 200);
-  EXPECT_TRUE(s.mirror.unitsMm);
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 200);
+  EXPECT_TRUE(s.mirror().unitsMm);
   EXPECT_EQ(store->GetText("mirror_parms", "data", "none"), "none");
 
   prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) {
@@ -155,10 +155,10 @@ TEST_F(SessionTest, MirrorInfoOkStoresAndCancelChangesNothing) {
     return true;
   };
   s.EditMirrorInfo();
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 152.4);
-  EXPECT_TRUE(s.mirror.unitsMm);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 532.0 / 550.0);
-  EXPECT_EQ(store->GetText("mirror_parms", "data", ""), s.mirror.ToSettingsText());
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 152.4);
+  EXPECT_TRUE(s.mirror().unitsMm);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 532.0 / 550.0);
+  EXPECT_EQ(store->GetText("mirror_parms", "data", ""), s.mirror().ToSettingsText());
   // The live coefficients became the current set ("Default").
   ASSERT_EQ(s.zernikes.sets.Size(), 1u);
   EXPECT_EQ(s.zernikes.sets.At(0).name, "Default");
@@ -189,7 +189,7 @@ TEST_F(SessionTest, MirrorInfoReadAndSaveButtonsReportFailuresAndChangeNothing) 
   EXPECT_EQ(
       prompter.messages[0].rfind(Path("cut.ini") + " is not a valid mirror configuration file.", 0),
       0u);
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 200);
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 200);
   EXPECT_EQ(diameterText, optics::MirrorInfoDialogModel(optics::MirrorConfig{})
                               .Text(optics::MirrorInfoDialogModel::kDiameter));
 
@@ -197,8 +197,8 @@ TEST_F(SessionTest, MirrorInfoReadAndSaveButtonsReportFailuresAndChangeNothing) 
   prompter.openFiles = {Path("good.ini")};
   prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) { return m.ReadButton(); };
   s.EditMirrorInfo();
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 250);
-  EXPECT_DOUBLE_EQ(s.mirror.roc, 2500);
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 250);
+  EXPECT_DOUBLE_EQ(s.mirror().roc, 2500);
 
   // A save into a folder that does not exist: a message, not a silent success.
   prompter.saveFiles = {Path("no/such/folder/m.ini")};
@@ -538,8 +538,8 @@ TEST_F(SessionTest, NormalizeToAnotherWavelength) {
   s.zernikes.live[8] = 1.0;
   s.NormalizeZernikes(550, true);
   EXPECT_NEAR(s.zernikes.live[8], 650.0 / 550.0, 1e-15);
-  EXPECT_EQ(s.mirror.wavelengthNm, 550);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 1.0);
+  EXPECT_EQ(s.mirror().wavelengthNm, 550);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 1.0);
   s.NormalizeZernikes(0, false);
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_NEAR(s.zernikes.live[8], 650.0 / 550.0, 1e-15);
@@ -559,8 +559,10 @@ TEST_F(SessionTest, OpeningAPictureAppliesTheConfiguredFlips) {
   picture.setPixel(0, 0, qRgb(255, 0, 0));  // red at the top left
   ASSERT_TRUE(picture.save(QString::fromStdString(Path("m.png"))));
   AnalysisSession& s = Session();
-  s.mirror.flipVertical = true;
-  s.mirror.flipLeftRight = true;
+  EditMirror(s, [](optics::MirrorConfig& m) {
+    m.flipVertical = true;
+    m.flipLeftRight = true;
+  });
   ASSERT_TRUE(s.OpenInterferogramFile(Path("m.png")));
   ASSERT_EQ(s.igram.LoadedImage().width, 3);
   EXPECT_EQ(s.igram.LoadedImage().at(2, 1), 0xFFFF0000u);  // now at the bottom right
@@ -586,18 +588,18 @@ TEST_F(SessionTest, MetricsFollowTheLiveCoefficientsAndTheWavelength) {
   optics::ZernikeSet astig;
   astig.name = "astig";
   astig.coefficients[4] = 1.0;
-  astig.coefficients[8] = s.mirror.ArtificialNullZ8();  // a perfect conic besides
+  astig.coefficients[8] = s.mirror().ArtificialNullZ8();  // a perfect conic besides
   s.zernikes.surfaceTermEnabled[4] = true;
   s.AddZernikeSet(astig);
   EXPECT_NEAR(s.metrics.rms, std::sqrt(1.0 / 6.0) * 650.0 / 550.0, 1e-9);
   // The set holding exactly the artificial null is a perfect mirror.
   optics::ZernikeSet null;
   null.name = "null";
-  null.coefficients[8] = s.mirror.ArtificialNullZ8();
+  null.coefficients[8] = s.mirror().ArtificialNullZ8();
   s.AddZernikeSet(null);
   EXPECT_NEAR(s.metrics.rms, 0.0, 1e-12);
   EXPECT_NEAR(s.metrics.strehl, 1.0, 1e-12);
-  EXPECT_NEAR(s.metrics.bestConic, s.mirror.conic, 1e-9);
+  EXPECT_NEAR(s.metrics.bestConic, s.mirror().conic, 1e-9);
 }
 
 }  // namespace

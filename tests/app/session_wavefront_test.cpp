@@ -70,16 +70,18 @@ TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
   ASSERT_EQ(s.displayedWavefront.width, 64);
   const double u = (40 + 0.5 - 32) / 32, w = -(20 + 0.5 - 32) / 32, r2 = u * u + w * w;
   EXPECT_NEAR(s.displayedWavefront.at(40, 20),
-              (0.2 - s.mirror.ArtificialNullZ8()) * (6 * r2 * r2 - 6 * r2 + 1), 2e-5);
+              (0.2 - s.mirror().ArtificialNullZ8()) * (6 * r2 * r2 - 6 * r2 + 1), 2e-5);
   // The reported RMS is the residual's, in waves at 550 nm (Z8 has RMS 1/sqrt(5)).
-  const double expected = (0.2 - s.mirror.ArtificialNullZ8()) / std::sqrt(5.0) * 650 / 550;
+  const double expected = (0.2 - s.mirror().ArtificialNullZ8()) / std::sqrt(5.0) * 650 / 550;
   EXPECT_NEAR(s.metrics.rms, expected, 0.03 * expected);
 }
 
 TEST_F(SessionWavefrontTest, ConfigurationQuestionsAndDefaults) {
   AnalysisSession& s = Session();
-  s.mirror.obstruction = 50;          // a quarter of the diameter
-  s.mirror.wavelengthNm = 632.80001;  // the file says 632.8: any difference asks
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 50; });  // a quarter of the diameter
+  EditMirror(s, [](optics::MirrorConfig& m) {
+    m.wavelengthNm = 632.80001;
+  });  // the file says 632.8: any difference asks
   std::ofstream(Path("b.wft"), std::ios::binary) << WftText(254, 2286, 632.8, false);
   prompter.yesNo = {true, false, true};
   ASSERT_TRUE(s.ReadWavefrontFiles({Path("b.wft")}));
@@ -94,10 +96,10 @@ TEST_F(SessionWavefrontTest, ConfigurationQuestionsAndDefaults) {
   EXPECT_EQ(prompter.questions[2],
             "Wavemap wavelength 632.800 is not the same as the config wavelength 632.800. Do you "
             "want the config to match?");
-  EXPECT_EQ(s.mirror.diameter, 254);
-  EXPECT_EQ(s.mirror.roc, 2000);
-  EXPECT_EQ(s.mirror.wavelengthNm, 632.8);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 632.8 / 550);
+  EXPECT_EQ(s.mirror().diameter, 254);
+  EXPECT_EQ(s.mirror().roc, 2000);
+  EXPECT_EQ(s.mirror().wavelengthNm, 632.8);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 632.8 / 550);
   ASSERT_EQ(s.wavefronts.Size(), 1u);
   const wavefront::LoadedWavefront& e = s.wavefronts.At(0);
   // No outline line: the inscribed ellipse about the grid's centre.
@@ -246,9 +248,9 @@ class SessionWavefrontDisplayTest : public SessionTest {
         {s.displayedWavefront.values, s.displayedWavefront.width, s.displayedWavefront.height},
         outline,
         optics::DisplayedGridObstruction(image::ToRecord(e.obstruction), outline, edgeIgnoreCenter,
-                                         s.displayedWavefront.width, s.mirror.obstruction,
-                                         s.mirror.diameter),
-        s.lambdaScale, s.EdgeIgnoreOutside);
+                                         s.displayedWavefront.width, s.mirror().obstruction,
+                                         s.mirror().diameter),
+        s.mirror().LambdaScale(), s.EdgeIgnoreOutside);
   }
 
   TimerView timerView;

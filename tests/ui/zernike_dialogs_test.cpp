@@ -215,7 +215,9 @@ TEST_F(ZernikeSessionDialogsTest, RotateMinusIsAClockwiseTurn) {
 }
 
 TEST_F(ZernikeSessionDialogsTest, WavelengthDialogRescalesAndMayChangeTheConfiguration) {
-  s->mirror.wavelengthNm = 550;
+  optics::MirrorConfig mirror = s->mirror();
+  mirror.wavelengthNm = 550;
+  s->SetMirror(mirror);
   s->zernikes.live.fill(0);
   s->zernikes.live[8] = 1;
   answers.Then([&](QWidget* w) {
@@ -232,7 +234,7 @@ TEST_F(ZernikeSessionDialogsTest, WavelengthDialogRescalesAndMayChangeTheConfigu
   ASSERT_TRUE(catalogue.Run(32969, *s));  // "Normalize Zernikes"
   EXPECT_TRUE(answers.Done());
   EXPECT_NEAR(s->zernikes.live[8], 0.5, 1e-12);
-  EXPECT_EQ(s->mirror.wavelengthNm, 1100);
+  EXPECT_EQ(s->mirror().wavelengthNm, 1100);
 }
 
 TEST_F(ZernikeSessionDialogsTest, SubtractPicksTheSetFromADropDown) {
