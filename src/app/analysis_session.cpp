@@ -40,7 +40,6 @@ AnalysisSession::AnalysisSession(SettingsStore& settings, Prompter& prompter)
     : settings_(settings), prompter_(prompter) {
   ReadSettings();
   zernikes.live = optics::DemonstrationCoefficients(mirror_.ArtificialNullZ8());
-  tiltReport.push_back(kTiltReportHeader);
   ComputeMetrics();
 }
 
@@ -380,7 +379,7 @@ void AnalysisSession::ResetForNewImage(const std::string& path) {
   currentItemName = path;
   outlines.ResetForNewImage();
   outlines.RestoreRememberedOutlines();
-  ResetFftForNewImage();
+  fourier_.ResetForNewImage();
   displayMode = DisplayMode::InterferogramView;
   statusSuffix = kFringeNotComputed;
   UpdateTitle();
@@ -589,7 +588,7 @@ void AnalysisSession::OnApplyTermsMessage() {
       break;
     case DisplayMode::ArtificialInterferogram:
     case DisplayMode::CalibrationInterferogram:
-      RegenerateSimulatedIgram();
+      fourier_.RegenerateSimulatedIgram();
       break;
     default:
       RefreshCurrent();

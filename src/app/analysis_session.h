@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/display_mode.h"
+#include "app/fourier_road.h"
 #include "app/notification.h"
 #include "app/panel_layout.h"
 #include "app/progress_dialog.h"
@@ -97,8 +98,6 @@ struct Job {
 
 class AnalysisSession {
  public:
-  static constexpr const char* kTiltReportHeader =
-      "piston, defocus, xtilt, ytilt xastig, yastig\r\n";
   static constexpr const char* kNoFileTitle = "NO File";
   static constexpr const char* kFringeNotComputed = " fringe not computed";
   static constexpr const char* kBusyMessage = "Please wait: a background job is running.";
@@ -112,6 +111,22 @@ class AnalysisSession {
   AnalysisSession& operator=(const AnalysisSession&) = delete;
 
   void SetView(SessionView* view) { view_ = view ? view : &silentView_; }
+
+  // ---- Controllers ------------------------------------------------------------------
+  //! The Fourier road: spectrum, sidelobes, vortex surface, simulated interferograms.
+  FourierRoad& fourier() { return fourier_; }
+  const FourierRoad& fourier() const { return fourier_; }
+
+  // ---- What the controllers share ---------------------------------------------------
+  Prompter& prompter() { return prompter_; }
+  //! Asks the view to draw again.
+  void Redraw() { view_->Redraw(); }
+  //! The contour display's panel set, colour-scale group and enabled buttons.
+  void ContourPanelSetup();
+  //! Fits `entry`, stores its set and adds it to the list as the current wavefront.
+  bool AddFittedWavefront(wavefront::LoadedWavefront entry, ProgressSink& progress);
+  //! The title without its extension: the name a save dialog proposes.
+  std::string ProposedName() const;
 
   // ---- Top-level state --------------------------------------------------------------
   DisplayMode displayMode = DisplayMode::Surface3D;
@@ -257,8 +272,7 @@ class AnalysisSession {
   int clientWidth = 800;       // the view's client area, screen pixels
   int clientHeight = 600;
 
-  // ---- Tilt report, panels, status bar, progress ------------------------------------
-  std::vector<std::string> tiltReport;
+  // ---- Panels, status bar, progress -------------------------------------------------
   PanelLayout panels;
   StatusBar statusBar;
   ProgressDialog progressDialog;
@@ -450,15 +464,6 @@ class AnalysisSession {
   bool CanAdjustBrightness() const { return HasInterferogram() && !picture.empty(); }
   //! The open brightness dialog's model, or null.
   image::BrightnessModel* brightnessDialog() { return brightnessDialog_.get(); }
-  //! "View" beside "Possible unwrap errors": the modal "Unwrap Errors" dialog with the two
-  //! pictures of the last vortex surface. Nothing happens before there are pictures.
-  void ShowUnwrapErrors();
-  bool HasUnwrapErrorPictures() const { return !unwrapErrorReport.errorImage.empty(); }
-  //! "Show Tilt info": the "Tilt Report" dialog with TiltReportText.
-  void ShowTiltReport();
-  //! Every line of the tilt report followed by CR LF.
-  std::string TiltReportText() const;
-
   // ---- Wavefronts ------------------------------------------------------------------
   //! "Read FFT WaveFront": asks for the files and reads them on a worker thread.
   void ReadWavefrontFiles();
@@ -495,104 +500,6 @@ class AnalysisSession {
   //! "Zernike Smoothing": the order from the dialog, computed on a worker thread from the
   //! current entry into a new fitted entry "%s %d Zern smoothed" shown in 3-D.
   void ZernikeSmoothing();
-  //! "Save FFT outlines": asks for the name and writes the mirror outline, the sidelobe
-  //! selector and the obstruction (".oln"). A failed write is reported and keeps the old
-  //! file.
-  void SaveFftOutlines();
-  bool SaveFftOutlines(const std::string& path);
-  //! "Read FFT outlines": asks for the file and takes the outlines it holds, the
-  //! obstruction only when the file has that section; a bad file is reported and changes
-  //! nothing.
-  void ReadFftOutlines();
-  bool ReadFftOutlines(const std::string& path);
-
-  // ---- Fourier road ----------------------------------------------------------------
-  //! Largest transform side "2.    FFT" accepts: the road holds several N x N arrays,
-  //! about 250 bytes per element in all (4 GB at this size).
-  static constexpr int kMaxFftSize = 4096;
-  //! The picture's width and height, then kMaxFftSize twice.
-  static constexpr const char* kFftTooLargeFormat =
-      "The picture is %d x %d pixels: too large for the FFT analysis (at most %d x %d).\nCrop "
-      "it to the mirror or resize it first.";
-  static constexpr const char* kFftOutOfMemoryMessage =
-      "There is not enough memory for the FFT analysis.\nAnalysis aborted";
-  //! Spectrum, prepared image, sidelobe selector, spike radius, filter and invert latch.
-  fourier::FftAnalysisState fft;
-  //! "Smooth Orientation" slider position, 1 … 100.
-  int smoothOrientationSlider = fourier::kDefaultSmoothingSlider;
-  //! "show vortex debug": the checked "Vortex Debug" boxes run their stages.
-  bool vortexDebugBoxes = false;
-  std::vector<fourier::VortexDebugBox> checkedVortexDebugBoxes;
-  //! Pictures of the last run's checked debug stages: stage name, grey picture.
-  std::vector<std::pair<std::string, raster::ArgbImage>> debugImages;
-  //! "Possible unwrap errors" of the last vortex surface.
-  int unwrapErrors = 0;
-  //! Its count and the two pictures of the "Unwrap Errors" dialog (the error values are
-  //! not kept).
-  fourier::UnwrapErrorReport unwrapErrorReport;
-  //! The 42 coefficients fitted by the last Fourier surface, before terms were removed.
-  optics::ZernikeCoefficients lastFftFit{};
-  //! The last vortex surface was inverted (by the user's Yes or the invert-always latch).
-  bool lastFftInverted = false;
-  //! "Inverse FFT": the picture titled "inverse fft" (empty until shown).
-  raster::ArgbImage inverseFftImage;
-  //! "Null Spherical" of the simulation panel: the artificial null applies while a
-  //! simulated interferogram is drawn.
-  bool simulationNullSpherical = false;
-  //! "PV error height": the pattern of the calibration interferograms (kept while the
-  //! program runs).
-  fringes::CalibrationPattern calibrationPattern;
-
-  //! "2.    FFT": the large-image question, the channel advice, the spectrum; display
-  //! mode FftView. False when it stopped (its message was shown) or could not run.
-  bool ComputeSpectrum();
-  //! "Center and Resize image to %dX%d". False when nothing was done.
-  bool CenterAndResize();
-  //! "3. Compute Surface": the vortex road. False when it stopped (message shown) or had
-  //! nothing to do.
-  bool ComputeVortexSurface();
-  //! A click on the spectrum (spectrum pixel coordinates): a point of the sidelobe selector.
-  void PlaceSidelobeSelector(double x, double y);
-  //! The outline tools of the manual sidelobe panel while the spectrum is shown: they act
-  //! on the sidelobe selector and its own clicked points, never on the mirror outline.
-  void EraseSidelobeSelector();   // "Erase Ellipse"
-  void SidelobeCenterAndEdge();   // "Center and edge"
-  void SidelobeEdgeAndEdge();     // "Edge and Edge"
-  void GrowSidelobeSelector();    // "+"
-  void ShrinkSidelobeSelector();  // "_"
-  void MoveSidelobeSelector(image::ArrowKey key);
-  //! Right click on the spectrum: removes the selector point near (x, y).
-  void RemoveSidelobeSelectorPoint(double x, double y);
-  //! The mouse over the spectrum (spectrum pixels): finds the selector point under the
-  //! cursor, which the arrow keys then move.
-  void SidelobeMouseMove(double x, double y);
-  void CenterSidelobe();                                         // "Center Ellipse"
-  void SwitchSidelobes();                                        // "Switch Sidelobes"
-  void SetSidelobeFilterMode(fourier::SidelobeFilterMode mode);  // "Circle" / "Half Plane"
-  //! "Compute Surface" of the manual sidelobe panel. False when nothing was added.
-  bool ComputeSidelobeSurface();
-  //! "Central Spike Mask" spin: the radius changes by minus `delta`, never below 0.
-  void StepSpikeMaskRadius(int delta);
-  //! The read-only edit beside the spike-mask spin.
-  std::string SpikeMaskText() const;
-  //! "Inverse FFT": fills inverseFftImage from the unfiltered spectrum.
-  void ShowInverseFft();
-  //! "Simulated Igram": the working image becomes the interferogram the live coefficients
-  //! would produce, the mirror outline its circle; display mode ArtificialInterferogram.
-  void ShowSimulatedIgram();
-  //! "Null Spherical": toggles the simulation null switch and runs "Simulated Igram".
-  void ToggleSimulationNullSpherical();
-  //! "Calibration igrams" after its dialog's "OK": stores the pattern, draws the simulated
-  //! interferogram with it (display mode CalibrationInterferogram) and selects the
-  //! interferogram tab.
-  void ShowCalibrationIgram(const fringes::CalibrationPattern& pattern);
-  //! "Calibration igrams": the dialog "PV error height" on a copy of the stored pattern;
-  //! on "OK" ShowCalibrationIgram with the edited pattern, on "Cancel" nothing changes.
-  void CalibrationIgrams();
-  //! Draws the simulated or calibration interferogram again for the current display mode
-  //! (after the terms changed).
-  void RegenerateSimulatedIgram();
-
   // ---- Contour and report pages ----------------------------------------------------
   //! "Contour lines only": the Zernike map draws its contour lines without the fill.
   bool contourLinesOnly = false;
@@ -657,11 +564,6 @@ class AnalysisSession {
   void SetAreaShape(image::ExcludedRegions::ShapeKind kind);
   //! "Scale Offset" spin (1257): shifts the profile plot; ignored outside the profile display.
   void SpinScaleOffset(int delta);
-  //! The "Vortex Debug" check boxes: which intermediate stages the vortex road shows.
-  void SetVortexDebugBox(fourier::VortexDebugBox box, bool checked);
-  bool VortexDebugBoxChecked(fourier::VortexDebugBox box) const;
-  //! "Smooth Orientation" slider (1400), kept in 1 … 100.
-  void SetSmoothOrientation(int position);
   //! A line of the Zernike list box was selected or deselected.
   void SetZernikeLineSelected(int index, bool selected);
   //! The wavefront list box's caret line: that entry becomes the current wavefront.
@@ -702,8 +604,6 @@ class AnalysisSession {
   void ReadSettings();
   void HandleSessionMessage(const Notification& n);
   void OnApplyTermsMessage();
-  void Redraw() { view_->Redraw(); }
-  void ContourPanelSetup();
   void Defer(DeferredAction action, int delayMs);
   void ApplyColourScale(display::ScaleRecompute r);
   //! The per-image part of opening an interferogram, after it was installed.
@@ -716,23 +616,11 @@ class AnalysisSession {
   void ComputeMetrics();
   void TermsChanged() { view_->TermsChanged(); }
   std::optional<std::string> AskZernikeSaveName();
-  std::string ProposedName() const;
   bool FitWavefront(const wavefront::LoadedWavefront& entry, optics::ZernikeCoefficients& fit,
                     ProgressSink& progress);
-  //! Fits `entry`, stores its set and adds it to the list as the current wavefront.
-  bool AddFittedWavefront(wavefront::LoadedWavefront entry, ProgressSink& progress);
   void ReadWavefrontFilesJob(const std::vector<std::string>& paths, ProgressSink& progress,
                              const std::function<void(Notification)>& post);
   void WriteCoefficients(const std::string& path, const optics::ZernikeCoefficients& c);
-
-  //! The Fourier road's per-image reset: the prepared image and the spectrum belong to the
-  //! previous picture.
-  void ResetFftForNewImage();
-  //! Adds a computed Fourier surface: its set, the list entry (current), the tilt-report
-  //! line; wavefront source, contour display.
-  bool AddFftSurface(fourier::FftSurfaceResult& result);
-  //! Draws the simulated interferogram, with `pattern` when given, into the working image.
-  bool DrawSimulatedIgram(const std::optional<fringes::CalibrationPattern>& pattern);
 
   // Contour and report pages.
   raster::ArgbImage RenderSingleMapPage(int width, int height, int cell, bool withSection);
@@ -769,6 +657,7 @@ class AnalysisSession {
   SettingsStore& settings_;
   Prompter& prompter_;
   optics::MirrorConfig mirror_;
+  FourierRoad fourier_{*this};
   SessionView silentView_;
   SessionView* view_ = &silentView_;
   std::string title_;

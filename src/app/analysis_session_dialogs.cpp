@@ -1,5 +1,5 @@
-// The session's side of the Zernike, picture and Fourier-road dialogs: each command asks
-// the prompt port and runs the session operation with the answer.
+// The session's side of the Zernike and picture dialogs: each command asks the prompt port
+// and runs the session operation with the answer.
 #include <cmath>
 
 #include "app/analysis_session.h"
@@ -83,23 +83,6 @@ void AnalysisSession::ShowBrightnessDialog() {
   };
   hooks.closed = [this] { brightnessDialog_.reset(); };
   prompter_.ShowBrightnessDialog(*brightnessDialog_, hooks);
-}
-
-void AnalysisSession::ShowUnwrapErrors() {
-  if (!HasUnwrapErrorPictures()) return;
-  fourier::UnwrapErrorView view(unwrapErrorReport);
-  prompter_.ShowUnwrapErrors(view);
-}
-
-std::string AnalysisSession::TiltReportText() const {
-  std::string text;
-  for (const std::string& line : tiltReport)
-    text += line + "\r\n";
-  return text;
-}
-
-void AnalysisSession::ShowTiltReport() {
-  prompter_.ShowTiltReport(TiltReportText());
 }
 
 }  // namespace qm::app

@@ -1,5 +1,5 @@
 // The small operations behind the side panels' own controls: the excluded-areas panel, the
-// list boxes, the vortex-debug group and the panel switches.
+// list boxes and the panel switches.
 #include <algorithm>
 
 #include "app/analysis_session.h"
@@ -26,21 +26,6 @@ void AnalysisSession::SpinScaleOffset(int delta) {
   if (displayMode != DisplayMode::Profile) return;
   colourScale.SpinProfileOffset(delta);
   Redraw();
-}
-
-void AnalysisSession::SetVortexDebugBox(fourier::VortexDebugBox box, bool checked) {
-  auto& boxes = checkedVortexDebugBoxes;
-  boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
-  if (checked) boxes.push_back(box);
-}
-
-bool AnalysisSession::VortexDebugBoxChecked(fourier::VortexDebugBox box) const {
-  const auto& boxes = checkedVortexDebugBoxes;
-  return std::find(boxes.begin(), boxes.end(), box) != boxes.end();
-}
-
-void AnalysisSession::SetSmoothOrientation(int position) {
-  smoothOrientationSlider = std::clamp(position, 1, 100);
 }
 
 void AnalysisSession::SetZernikeLineSelected(int index, bool selected) {

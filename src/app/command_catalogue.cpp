@@ -19,7 +19,7 @@ bool HasImage(const S& s) {
 }
 //! While the spectrum is shown, the outline tools and keys act on the sidelobe selector.
 bool SpectrumShown(const S& s) {
-  return s.displayMode == DisplayMode::FftView && s.fft.HasSpectrum();
+  return s.displayMode == DisplayMode::FftView && s.fourier().fft().HasSpectrum();
 }
 bool HasMirrorOutline(const S& s) {
   return s.outlines.mirror.outline.radiusX != 0;
@@ -105,7 +105,7 @@ CommandCatalogue::CommandCatalogue() {
   session(32780, "Read Zernike file/s", [](S& s) { s.ReadZernikeFiles(); }).prompt =
       "Read one or more Zernike files. You may select multiple files";
   later(32815, "Read fringe file");
-  session(32871, "Read FFT outlines", [](S& s) { s.ReadFftOutlines(); });
+  session(32871, "Read FFT outlines", [](S& s) { s.fourier().ReadFftOutlines(); });
   session(32902, "Read FFT WaveFront", [](S& s) { s.ReadWavefrontFiles(); });
   session(32793, "Clear zerns and fringes", [](S& s) { s.ClearAll(); });
   session(
@@ -114,7 +114,7 @@ CommandCatalogue::CommandCatalogue() {
   later(32816, "Save Fringe file");
   session(32817, "Save Zernike file", [](S& s) { s.SaveZernikeFile(); });
   later(32841, "Save view as Image");
-  session(32870, "Save FFT outlines", [](S& s) { s.SaveFftOutlines(); });
+  session(32870, "Save FFT outlines", [](S& s) { s.fourier().SaveFftOutlines(); });
   session(
       32901, "Save FFT WaveFront", [](S& s) { s.SaveWavefrontFile(); },
       [](const S& s) { return s.HasWavefronts(); });
@@ -165,7 +165,7 @@ CommandCatalogue::CommandCatalogue() {
   toggle(
       32904, "Lock X Rotation", [](S& s) { s.ToggleLockXRotation(); },
       [](const S& s) { return s.surfaceView.lockXRotation; });
-  session(32923, "Calibration igrams", [](S& s) { s.CalibrationIgrams(); });
+  session(32923, "Calibration igrams", [](S& s) { s.fourier().CalibrationIgrams(); });
   toggle(
       32946, "Metric Ruler", [](S& s) { s.ToggleMetricRuler(); },
       [](const S& s) { return s.rulerMetric; });
@@ -173,9 +173,9 @@ CommandCatalogue::CommandCatalogue() {
       32945, "Inch Ruler", [](S& s) { s.ToggleInchRuler(); },
       [](const S& s) { return s.rulerInch; });
   toggle(
-      32951, "show vortex debug", [](S& s) { s.vortexDebugBoxes = !s.vortexDebugBoxes; },
-      [](const S& s) { return s.vortexDebugBoxes; });
-  session(32954, "Show Tilt info", [](S& s) { s.ShowTiltReport(); });
+      32951, "show vortex debug", [](S& s) { s.fourier().ToggleVortexDebug(); },
+      [](const S& s) { return s.fourier().vortexDebugShown(); });
+  session(32954, "Show Tilt info", [](S& s) { s.fourier().ShowTiltReport(); });
   window(kToolbarCommand, "&Toolbar").checkable = true;
   window(kStatusBarCommand, "&Status Bar").checkable = true;
 
@@ -250,8 +250,8 @@ CommandCatalogue::CommandCatalogue() {
   later(32835, "Rotate Fringe Files 180");
   later(32836, "Rotate fringe files 90 CCW");
   session(
-      32854, "Inverse FFT", [](S& s) { s.ShowInverseFft(); },
-      [](const S& s) { return s.fft.HasSpectrum(); });
+      32854, "Inverse FFT", [](S& s) { s.fourier().ShowInverseFft(); },
+      [](const S& s) { return s.fourier().fft().HasSpectrum(); });
   session(
       32936, "Resize to 640 width", [](S& s) { s.ResizeToOutline(); }, HasImage);
   session(
@@ -338,7 +338,7 @@ CommandCatalogue::CommandCatalogue() {
           32859, "enlarge the outline",
           [](S& s) {
             if (SpectrumShown(s))
-              s.GrowSidelobeSelector();
+              s.fourier().GrowSidelobeSelector();
             else
               s.GrowOutline();
           },
@@ -348,7 +348,7 @@ CommandCatalogue::CommandCatalogue() {
           32860, "reduce the outline",
           [](S& s) {
             if (SpectrumShown(s))
-              s.ShrinkSidelobeSelector();
+              s.fourier().ShrinkSidelobeSelector();
             else
               s.ShrinkOutline();
           },
@@ -359,7 +359,7 @@ CommandCatalogue::CommandCatalogue() {
             id, text,
             [k](S& s) {
               if (SpectrumShown(s))
-                s.MoveSidelobeSelector(k);
+                s.fourier().MoveSidelobeSelector(k);
               else
                 s.ArrowKey(k);
             },
@@ -398,38 +398,43 @@ CommandCatalogue::CommandCatalogue() {
       1200, "FFT WaveFront", [](S& s) { s.SetSource(ResultSource::WavefrontList); },
       [](const S& s) { return s.panels.fftWavefrontChecked; }));
   panel(session(
-      1411, "Center and Resize image to %dX%d", [](S& s) { s.CenterAndResize(); },
+      1411, "Center and Resize image to %dX%d", [](S& s) { s.fourier().CenterAndResize(); },
       [](const S& s) {
         return HasImage(s) && s.outlines.mirror.outline.radiusX > s.resizeValue / 2;
       }));
   panel(session(
-      32848, "2.    FFT", [](S& s) { s.ComputeSpectrum(); },
+      32848, "2.    FFT", [](S& s) { s.fourier().ComputeSpectrum(); },
       [](const S& s) { return s.fftAnalysisActive && HasImage(s) && HasMirrorOutline(s); }));
   panel(session(
-      1389, "3. Compute Surface", [](S& s) { s.ComputeVortexSurface(); },
+      1389, "3. Compute Surface", [](S& s) { s.fourier().ComputeVortexSurface(); },
       [](const S& s) { return HasImage(s) && HasMirrorOutline(s); }));
   panel(session(
       1390, "Invert wavefront", [](S& s) { s.InvertWavefront(); },
       [](const S& s) { return s.HasWavefronts(); }));
   panel(session(
-      32853, "Compute Surface", [](S& s) { s.ComputeSidelobeSurface(); },
+      32853, "Compute Surface", [](S& s) { s.fourier().ComputeSidelobeSurface(); },
       [](const S& s) {
-        return s.fftAnalysisActive && s.fft.HasSpectrum() &&
-               !s.fft.sidelobeSelector.polyline.empty();
+        return s.fftAnalysisActive && s.fourier().fft().HasSpectrum() &&
+               !s.fourier().fft().sidelobeSelector.polyline.empty();
       }));
   panel(toggle(
-      1305, "Circle", [](S& s) { s.SetSidelobeFilterMode(fourier::SidelobeFilterMode::kCircle); },
-      [](const S& s) { return s.fft.filterMode == fourier::SidelobeFilterMode::kCircle; }));
+      1305, "Circle",
+      [](S& s) { s.fourier().SetSidelobeFilterMode(fourier::SidelobeFilterMode::kCircle); },
+      [](const S& s) {
+        return s.fourier().fft().filterMode == fourier::SidelobeFilterMode::kCircle;
+      }));
   panel(toggle(
       1306, "Half Plane",
-      [](S& s) { s.SetSidelobeFilterMode(fourier::SidelobeFilterMode::kHalfPlane); },
-      [](const S& s) { return s.fft.filterMode == fourier::SidelobeFilterMode::kHalfPlane; }));
+      [](S& s) { s.fourier().SetSidelobeFilterMode(fourier::SidelobeFilterMode::kHalfPlane); },
+      [](const S& s) {
+        return s.fourier().fft().filterMode == fourier::SidelobeFilterMode::kHalfPlane;
+      }));
   panel(session(
-      1444, "View", [](S& s) { s.ShowUnwrapErrors(); },
-      [](const S& s) { return s.HasUnwrapErrorPictures(); }));
+      1444, "View", [](S& s) { s.fourier().ShowUnwrapErrors(); },
+      [](const S& s) { return s.fourier().HasUnwrapErrorPictures(); }));
   panel(session(
-      1348, "Switch Sidelobes", [](S& s) { s.SwitchSidelobes(); },
-      [](const S& s) { return s.fft.HasSpectrum(); }));
+      1348, "Switch Sidelobes", [](S& s) { s.fourier().SwitchSidelobes(); },
+      [](const S& s) { return s.fourier().fft().HasSpectrum(); }));
 
   // ---- Panel controls of the surface panel -------------------------------------------
   auto panelToggle = [&](int id, std::string text, std::function<void(S&)> run, Rule checked,
@@ -485,25 +490,25 @@ CommandCatalogue::CommandCatalogue() {
   panelButton(1096, "Set Ellipse points", [](S& s) { s.SetEllipsePoints(); });
   panelButton(1100, "Erase Ellipse", [](S& s) {
     if (SpectrumShown(s))
-      s.EraseSidelobeSelector();
+      s.fourier().EraseSidelobeSelector();
     else
       s.EraseEllipse();
   });
   panelButton(1150, "Center and edge", [](S& s) {
     if (SpectrumShown(s))
-      s.SidelobeCenterAndEdge();
+      s.fourier().SidelobeCenterAndEdge();
     else
       s.CenterAndEdge();
   });
   panelButton(1151, "Edge and Edge", [](S& s) {
     if (SpectrumShown(s))
-      s.SidelobeEdgeAndEdge();
+      s.fourier().SidelobeEdgeAndEdge();
     else
       s.EdgeAndEdge();
   });
   panelButton(
-      1278, "Center Ellipse", [](S& s) { s.CenterSidelobe(); },
-      [](const S& s) { return s.fft.HasSpectrum(); });
+      1278, "Center Ellipse", [](S& s) { s.fourier().CenterSidelobe(); },
+      [](const S& s) { return s.fourier().fft().HasSpectrum(); });
   panelToggle(
       1361, "Rulers", [](S& s) { s.ToggleRulers(); },
       [](const S& s) { return s.outlines.rulersOn; });
@@ -532,11 +537,11 @@ CommandCatalogue::CommandCatalogue() {
   // ---- Simulation and star-test panels -----------------------------------------------
   // The picture the live coefficients would give, checked while it is shown.
   panelToggle(
-      1332, "Simulated Igram", [](S& s) { s.ShowSimulatedIgram(); },
+      1332, "Simulated Igram", [](S& s) { s.fourier().ShowSimulatedIgram(); },
       mode({DisplayMode::ArtificialInterferogram}));
   panelToggle(
-      1333, "Null Spherical", [](S& s) { s.ToggleSimulationNullSpherical(); },
-      [](const S& s) { return s.simulationNullSpherical; });
+      1333, "Null Spherical", [](S& s) { s.fourier().ToggleSimulationNullSpherical(); },
+      [](const S& s) { return s.fourier().simulationNullSpherical(); });
   panelToggle(
       1341, "Obs", [](S& s) { s.ToggleObstructionMask(); },
       [](const S& s) { return s.igram.UseObstructionMask(); },

@@ -100,8 +100,8 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   if (o.channel) session.SetChannel(*o.channel);
   // For this run only: SetResizeValue would store it in the settings.
   if (o.resize) session.resizeValue = *o.resize;
-  if (o.spikeMask) session.fft.spikeMaskRadius = *o.spikeMask;
-  if (o.smoothOrientation) session.smoothOrientationSlider = *o.smoothOrientation;
+  if (o.spikeMask) session.fourier().SetSpikeMaskRadius(*o.spikeMask);
+  if (o.smoothOrientation) session.fourier().SetSmoothOrientation(*o.smoothOrientation);
 
   // The transform is N x N with N the longer side of the picture, and the road holds a
   // few N x N complex arrays: refuse what would take gigabytes rather than let the
@@ -125,18 +125,18 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   }
 
   size_t before = prompter.messageCount();
-  if (!session.ComputeSpectrum()) {
+  if (!session.fourier().ComputeSpectrum()) {
     return Stopped(prompter, before, err, "the spectrum could not be computed");
   }
   before = prompter.messageCount();
   if (!o.sidelobe) {
     report.road = "vortex";
-    if (!session.ComputeVortexSurface()) {
+    if (!session.fourier().ComputeVortexSurface()) {
       return Stopped(prompter, before, err, "the surface could not be computed");
     }
   } else {
     report.road = "sidelobe";
-    const int n = session.fft.fftSize;
+    const int n = session.fourier().fft().fftSize;
     const auto [x, y] = *o.sidelobe;
     if (!(x >= 0 && y >= 0 && x < n && y < n)) {
       err << "quellmark-cli: --sidelobe " << FormatGeneral(x) << "," << FormatGeneral(y)
@@ -144,12 +144,11 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
       return kUsage;
     }
     // A click on the sidelobe, then "Center Ellipse" makes the selector around it.
-    session.fft.selectorPoints.clear();
-    session.fft.sidelobeSelector = image::EllipseOutline();
-    session.PlaceSidelobeSelector(x, y);
-    session.CenterSidelobe();
-    if (o.filterMode) session.SetSidelobeFilterMode(*o.filterMode);
-    if (!session.ComputeSidelobeSurface()) {
+    session.fourier().ClearSidelobeSelector();
+    session.fourier().PlaceSidelobeSelector(x, y);
+    session.fourier().CenterSidelobe();
+    if (o.filterMode) session.fourier().SetSidelobeFilterMode(*o.filterMode);
+    if (!session.fourier().ComputeSidelobeSurface()) {
       return Stopped(prompter, before, err, "the sidelobe surface could not be computed");
     }
   }
@@ -157,16 +156,16 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   const wavefront::LoadedWavefront* entry = session.wavefronts.Current();
   if (!entry) return Stopped(prompter, prompter.messageCount(), err, "no surface was added");
   report.image = o.image;
-  report.fftSize = session.fft.fftSize;
+  report.fftSize = session.fourier().fft().fftSize;
   report.gridWidth = entry->grid.width;
   report.gridHeight = entry->grid.height;
   report.rms = session.metrics.rms;
   report.pv = GridPv(session.displayedWavefront) * session.mirror().LambdaScale();
   report.strehl = session.metrics.strehl;
   report.bestConic = session.metrics.bestConic;
-  report.unwrapErrors = o.sidelobe ? 0 : session.unwrapErrors;
-  report.inverted = o.sidelobe ? false : session.lastFftInverted;
-  report.zernike = session.lastFftFit;
+  report.unwrapErrors = o.sidelobe ? 0 : session.fourier().unwrapErrors();
+  report.inverted = o.sidelobe ? false : session.fourier().lastFftInverted();
+  report.zernike = session.fourier().lastFftFit();
   report.mirror = session.mirror();
 
   int code = kOk;

@@ -415,8 +415,9 @@ void CPanels::BuildFftPanel() {
     l->setContentsMargins(0, 0, 0, 0);
     p->layout()->addWidget(row);
     spikeMaskEdit_ = Edit(1391, QString(), row, true);
-    UpDown(1380, 100, 0, 0, true, row,
-           [this](int d) { Forward([d](app::AnalysisSession& s) { s.StepSpikeMaskRadius(d); }); });
+    UpDown(1380, 100, 0, 0, true, row, [this](int d) {
+      Forward([d](app::AnalysisSession& s) { s.fourier().StepSpikeMaskRadius(d); });
+    });
     l->addWidget(new QLabel("Central Spike Mask", row));
   }
   Button(1410, "Switch to Manual Sidelobe Selection", p);
@@ -445,7 +446,7 @@ void CPanels::BuildFftPanel() {
     c->setObjectName(Id(id));
     vortexDebug_->layout()->addWidget(c);
     connect(c, &QCheckBox::toggled, this, [this, box](bool on) {
-      Forward([box, on](app::AnalysisSession& s) { s.SetVortexDebugBox(box, on); });
+      Forward([box, on](app::AnalysisSession& s) { s.fourier().SetVortexDebugBox(box, on); });
     });
     vortexBoxes_.push_back({c, static_cast<int>(box)});
   }
@@ -455,10 +456,11 @@ void CPanels::BuildFftPanel() {
   orientation_->setPageStep(25);
   orientation_->setTickInterval(25);
   orientation_->setTickPosition(QSlider::TicksBelow);
-  orientation_->setValue(session_.smoothOrientationSlider);
+  orientation_->setValue(session_.fourier().smoothOrientationSlider());
   vortexDebug_->layout()->addWidget(orientation_);
-  connect(orientation_, &QSlider::valueChanged, this,
-          [this](int v) { Forward([v](app::AnalysisSession& s) { s.SetSmoothOrientation(v); }); });
+  connect(orientation_, &QSlider::valueChanged, this, [this](int v) {
+    Forward([v](app::AnalysisSession& s) { s.fourier().SetSmoothOrientation(v); });
+  });
   Text("Smooth Orientation", vortexDebug_, 1283);
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
@@ -752,7 +754,7 @@ void CPanels::Sync() {
   defocus_->setVisible(layout.defocusGroupShown);
   smoothing_->setVisible(layout.smoothingGroupShown);
   ignoreEdge_->setVisible(layout.ignoreEdgeGroupShown);
-  vortexDebug_->setVisible(session_.vortexDebugBoxes);
+  vortexDebug_->setVisible(session_.fourier().vortexDebugShown());
   for (QAbstractButton* b : fftWavefrontButtons_)
     b->setVisible(layout.fftWavefrontShown);
   // Once the window has laid out the new set.
@@ -763,9 +765,10 @@ void CPanels::Sync() {
     if (b.button->isCheckable()) b.button->setChecked(catalogue_.IsChecked(b.id, session_));
   }
   for (auto [box, which] : vortexBoxes_)
-    box->setChecked(session_.VortexDebugBoxChecked(static_cast<fourier::VortexDebugBox>(which)));
-  if (orientation_->value() != session_.smoothOrientationSlider)
-    orientation_->setValue(session_.smoothOrientationSlider);
+    box->setChecked(
+        session_.fourier().VortexDebugBoxChecked(static_cast<fourier::VortexDebugBox>(which)));
+  if (orientation_->value() != session_.fourier().smoothOrientationSlider())
+    orientation_->setValue(session_.fourier().smoothOrientationSlider());
   if (lowPassSpin_->value() != session_.lowPassSpinPosition)
     lowPassSpin_->setValue(session_.lowPassSpinPosition);
 
@@ -780,8 +783,8 @@ void CPanels::SyncTexts() {
   SetTextIfChanged(lowPassEdit_, Q(session_.lowPassText));
   SetTextIfChanged(edgeOutsideEdit_, Q(session_.edgeIgnoreOutsideText));
   SetTextIfChanged(edgeCenterEdit_, Q(session_.edgeIgnoreCenterText));
-  SetTextIfChanged(spikeMaskEdit_, Q(session_.SpikeMaskText()));
-  SetTextIfChanged(unwrapErrorsEdit_, QString::number(session_.unwrapErrors));
+  SetTextIfChanged(spikeMaskEdit_, Q(session_.fourier().SpikeMaskText()));
+  SetTextIfChanged(unwrapErrorsEdit_, QString::number(session_.fourier().unwrapErrors()));
   SetLabelIfChanged(outlineText_, Q(session_.OutlinePanelText()));
   const QString resize = Q(session_.ResizeButtonText());
   if (resizeButton_->text() != resize) resizeButton_->setText(resize);

@@ -177,32 +177,34 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
                           std::string("/data/accuracy/") + c.name + ".png");
   s.outlines.mirror.outline = sim.mirror;
   s.SetChannel(photographed ? image::Channel::kAll : image::Channel::kGreen);
-  s.fft.spikeMaskRadius = c.spikeMaskRadius;
+  s.fourier().SetSpikeMaskRadius(c.spikeMaskRadius);
   prompter.yesNo = {true};  // should the road come out inverted
-  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_TRUE(s.fourier().ComputeSpectrum());
   if (c.road == Road::kVortex) {
-    ASSERT_TRUE(s.ComputeVortexSurface());
+    ASSERT_TRUE(s.fourier().ComputeVortexSurface());
     ASSERT_EQ(s.displayMode, DisplayMode::Contour);
   } else {
     // A click on the carrier's sidelobe, then "Center Ellipse". Tilt t waves of term 1 over
     // radius r is t / r cycles per pixel, N t / r frequency steps; rows run downward.
-    const int n = s.fft.fftSize;
-    s.PlaceSidelobeSelector(n / 2.0 + c.tiltX / c.radius * n, n / 2.0 - c.tiltY / c.radius * n);
-    s.CenterSidelobe();
-    s.SetSidelobeFilterMode(c.road == Road::kCircle ? fourier::SidelobeFilterMode::kCircle
-                                                    : fourier::SidelobeFilterMode::kHalfPlane);
-    ASSERT_TRUE(s.ComputeSidelobeSurface());
+    const int n = s.fourier().fft().fftSize;
+    s.fourier().PlaceSidelobeSelector(n / 2.0 + c.tiltX / c.radius * n,
+                                      n / 2.0 - c.tiltY / c.radius * n);
+    s.fourier().CenterSidelobe();
+    s.fourier().SetSidelobeFilterMode(c.road == Road::kCircle
+                                          ? fourier::SidelobeFilterMode::kCircle
+                                          : fourier::SidelobeFilterMode::kHalfPlane);
+    ASSERT_TRUE(s.fourier().ComputeSidelobeSurface());
     ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
   }
   ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
   const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
-  EXPECT_EQ(s.unwrapErrors, 0);
+  EXPECT_EQ(s.fourier().unwrapErrors(), 0);
 
   // The vortex road's inversion check gives the parabola's sign; the sidelobe road's sign is
   // the chosen lobe's.
   double dot = 0;
   for (int j = 3; j <= 24; ++j)
-    dot += s.lastFftFit[j] * truth[j];
+    dot += s.fourier().lastFftFit()[j] * truth[j];
   const int sign = dot < 0 ? -1 : 1;
   if (c.road == Road::kVortex) {
     EXPECT_EQ(sign, 1);
@@ -210,7 +212,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
 
   Measured m;
   for (int j = 4; j <= 24; ++j) {
-    const double d = std::fabs(s.lastFftFit[j] - sign * truth[j]);
+    const double d = std::fabs(s.fourier().lastFftFit()[j] - sign * truth[j]);
     if (d > m.worstTerm) {
       m.worstTerm = d;
       m.worstTermIndex = j;

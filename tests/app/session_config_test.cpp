@@ -109,7 +109,7 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
     return false;
   };
   ASSERT_TRUE(catalogue.Run(32923, s));
-  EXPECT_EQ(s.calibrationPattern, fringes::CalibrationPattern{});
+  EXPECT_EQ(s.fourier().calibrationPattern(), fringes::CalibrationPattern{});
   EXPECT_EQ(s.displayMode, mode);
   EXPECT_FALSE(s.HasInterferogram());
 
@@ -123,8 +123,8 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
   };
   ASSERT_TRUE(catalogue.Run(32923, s));
   EXPECT_EQ(shown, fringes::CalibrationPattern{});
-  EXPECT_DOUBLE_EQ(s.calibrationPattern.pvWaves, 0.5);
-  EXPECT_EQ(s.calibrationPattern.kind, fringes::CalibrationPatternKind::kCircles);
+  EXPECT_DOUBLE_EQ(s.fourier().calibrationPattern().pvWaves, 0.5);
+  EXPECT_EQ(s.fourier().calibrationPattern().kind, fringes::CalibrationPatternKind::kCircles);
   EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
   EXPECT_EQ(s.activeTab, kInterferogramTab);
   EXPECT_TRUE(s.HasInterferogram());
@@ -167,7 +167,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   EXPECT_FALSE(catalogue.IsChecked(1333, s));
   s.displayMode = DisplayMode::Surface3D;
   ASSERT_TRUE(catalogue.Run(1333, s));
-  EXPECT_TRUE(s.simulationNullSpherical);
+  EXPECT_TRUE(s.fourier().simulationNullSpherical());
   EXPECT_TRUE(catalogue.IsChecked(1333, s));
   EXPECT_TRUE(catalogue.IsChecked(1332, s));
   ASSERT_TRUE(catalogue.Run(1333, s));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 #include "app/command_catalogue.h"
 #include "image/brightness_model.h"
@@ -169,11 +170,13 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
   EXPECT_FALSE(catalogue.IsEnabled(1444, s));
-  s.ShowUnwrapErrors();
+  s.fourier().ShowUnwrapErrors();
   EXPECT_EQ(prompter.unwrapErrorsShown, 0);
 
-  s.unwrapErrorReport.errorImage = raster::ArgbImage(40, 30, 0xFF101010);
-  s.unwrapErrorReport.boundaryImage = raster::ArgbImage(40, 30, 0xFF787878);
+  fourier::UnwrapErrorReport report;
+  report.errorImage = raster::ArgbImage(40, 30, 0xFF101010);
+  report.boundaryImage = raster::ArgbImage(40, 30, 0xFF787878);
+  s.fourier().KeepUnwrapErrors(std::move(report));
   EXPECT_TRUE(catalogue.IsEnabled(1444, s));
   prompter.unwrapErrors = [](fourier::UnwrapErrorView& v) {
     EXPECT_FALSE(v.highlightBoundaries);
@@ -181,14 +184,14 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
     v.highlightBoundaries = true;
     EXPECT_EQ(v.ShownImage().at(0, 0), 0xFF787878u);
   };
-  s.ShowUnwrapErrors();
+  s.fourier().ShowUnwrapErrors();
   EXPECT_EQ(prompter.unwrapErrorsShown, 1);
 
   // Every line with CR LF after it: the header ends in CR LF itself, so an empty line
   // follows it.
-  s.tiltReport.push_back("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
+  s.fourier().AddTiltReportLine("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
   EXPECT_TRUE(catalogue.IsEnabled(32954, s));
-  s.ShowTiltReport();
+  s.fourier().ShowTiltReport();
   ASSERT_EQ(prompter.tiltReports.size(), 1u);
   EXPECT_EQ(prompter.tiltReports[0],
             "piston, defocus, xtilt, ytilt xastig, yastig\r\n\r\n"

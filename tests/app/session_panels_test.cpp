@@ -140,7 +140,7 @@ TEST_F(SessionPanelsTest, SimulatedInterferogramShowsTheSimulationPanel) {
   AnalysisSession& s = Session();
   s.SelectTab(kZernikeListTab);
   ASSERT_EQ(Shown(s.panels), "surface zernikelist");
-  s.ShowSimulatedIgram();
+  s.fourier().ShowSimulatedIgram();
   EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
   EXPECT_EQ(Shown(s.panels), "simulation");
 }
@@ -149,8 +149,8 @@ TEST_F(SessionPanelsTest, SmallControlsKeepTheirRanges) {
   AnalysisSession& s = Session();
   for (auto [in, out] : std::initializer_list<std::pair<int, int>>{
            {0, 1}, {1, 1}, {50, 50}, {100, 100}, {250, 100}, {-4, 1}}) {
-    s.SetSmoothOrientation(in);
-    EXPECT_EQ(s.smoothOrientationSlider, out) << in;
+    s.fourier().SetSmoothOrientation(in);
+    EXPECT_EQ(s.fourier().smoothOrientationSlider(), out) << in;
   }
   // The window's start position of the low-pass spin leaves the edit's "off" alone; the
   // spin's steps go on from there.
@@ -168,15 +168,15 @@ TEST_F(SessionPanelsTest, SmallControlsKeepTheirRanges) {
 TEST_F(SessionPanelsTest, VortexDebugBoxesAreASet) {
   AnalysisSession& s = Session();
   using B = fourier::VortexDebugBox;
-  s.SetVortexDebugBox(B::kOrient, true);
-  s.SetVortexDebugBox(B::kOrient, true);
-  s.SetVortexDebugBox(B::kWrapped, true);
-  EXPECT_EQ(s.checkedVortexDebugBoxes.size(), 2u);
-  EXPECT_TRUE(s.VortexDebugBoxChecked(B::kOrient));
-  s.SetVortexDebugBox(B::kOrient, false);
-  EXPECT_FALSE(s.VortexDebugBoxChecked(B::kOrient));
-  EXPECT_TRUE(s.VortexDebugBoxChecked(B::kWrapped));
-  EXPECT_FALSE(s.VortexDebugBoxChecked(B::kIm));
+  s.fourier().SetVortexDebugBox(B::kOrient, true);
+  s.fourier().SetVortexDebugBox(B::kOrient, true);
+  s.fourier().SetVortexDebugBox(B::kWrapped, true);
+  EXPECT_EQ(s.fourier().checkedVortexDebugBoxes().size(), 2u);
+  EXPECT_TRUE(s.fourier().VortexDebugBoxChecked(B::kOrient));
+  s.fourier().SetVortexDebugBox(B::kOrient, false);
+  EXPECT_FALSE(s.fourier().VortexDebugBoxChecked(B::kOrient));
+  EXPECT_TRUE(s.fourier().VortexDebugBoxChecked(B::kWrapped));
+  EXPECT_FALSE(s.fourier().VortexDebugBoxChecked(B::kIm));
 }
 
 TEST_F(SessionPanelsTest, ScaleOffsetOnlyInTheProfile) {

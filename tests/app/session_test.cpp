@@ -41,8 +41,8 @@ TEST_F(SessionTest, FirstRunDefaults) {
   EXPECT_EQ(s.light, kDefaultLight);
   EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
   EXPECT_EQ(s.source, ResultSource::ZernikeSets);
-  ASSERT_EQ(s.tiltReport.size(), 1u);
-  EXPECT_EQ(s.tiltReport[0], "piston, defocus, xtilt, ytilt xastig, yastig\r\n");
+  ASSERT_EQ(s.fourier().tiltReport().size(), 1u);
+  EXPECT_EQ(s.fourier().tiltReport()[0], "piston, defocus, xtilt, ytilt xastig, yastig\r\n");
   // The demonstration surface: tilt 30, 30, focus 3.5, spherical 1.1 K S + 0.00001.
   EXPECT_EQ(s.zernikes.live[1], 30);
   EXPECT_EQ(s.zernikes.live[2], 30);

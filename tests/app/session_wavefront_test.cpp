@@ -539,22 +539,22 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   const image::EllipseOutline mirror(300, 250, 200, 190), selector(400, 300, 40, 40),
       obstruction(310, 255, 50, 48);
   s.outlines.mirror.outline = mirror;
-  s.fft.sidelobeSelector = selector;
+  s.fourier().SetSidelobeSelector(selector);
   s.outlines.obstruction.outline = obstruction;
   prompter.saveFiles = {Path("a.oln")};
-  s.SaveFftOutlines();
+  s.fourier().SaveFftOutlines();
   ASSERT_EQ(prompter.fileRequests.size(), 1u);
   EXPECT_EQ(prompter.fileRequests[0].filter, "*.oln *.ini");
   EXPECT_EQ(prompter.fileRequests[0].defaultExtension, "oln");
 
   s.outlines.mirror.outline = image::EllipseOutline(10, 10, 5, 5);
-  s.fft.sidelobeSelector = image::EllipseOutline();
+  s.fourier().SetSidelobeSelector(image::EllipseOutline());
   s.outlines.obstruction.outline = image::EllipseOutline();
   prompter.openFiles = {Path("a.oln")};
-  s.ReadFftOutlines();
+  s.fourier().ReadFftOutlines();
   EXPECT_EQ(s.outlines.mirror.outline, mirror);
   EXPECT_EQ(s.outlines.mirror.outline.polyline, mirror.polyline);
-  EXPECT_EQ(s.fft.sidelobeSelector, selector);
+  EXPECT_EQ(s.fourier().fft().sidelobeSelector, selector);
   EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
 
   // Two sections only: the mirror and the selector.
@@ -568,22 +568,22 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   ASSERT_TRUE(fourier::ParseFftOutlines(bytes, check, nullptr));
   ASSERT_FALSE(check.hasObstruction);
   std::ofstream(Path("two.oln"), std::ios::binary) << bytes;
-  ASSERT_TRUE(s.ReadFftOutlines(Path("two.oln")));
+  ASSERT_TRUE(s.fourier().ReadFftOutlines(Path("two.oln")));
   EXPECT_EQ(s.outlines.mirror.outline, two.mirror);
-  EXPECT_EQ(s.fft.sidelobeSelector, two.sidelobe);
+  EXPECT_EQ(s.fourier().fft().sidelobeSelector, two.sidelobe);
   EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
   EXPECT_TRUE(prompter.messages.empty());
 
   // Cut inside the second section.
   std::ofstream(Path("bad.oln"), std::ios::binary) << threeSections.substr(0, 100);
-  EXPECT_FALSE(s.ReadFftOutlines(Path("bad.oln")));
+  EXPECT_FALSE(s.fourier().ReadFftOutlines(Path("bad.oln")));
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.oln") + " is not a valid FFT outline file.");
   EXPECT_EQ(s.outlines.mirror.outline, two.mirror);
-  EXPECT_EQ(s.fft.sidelobeSelector, two.sidelobe);
+  EXPECT_EQ(s.fourier().fft().sidelobeSelector, two.sidelobe);
 
   // A write that cannot happen is reported, not taken for success.
-  EXPECT_FALSE(s.SaveFftOutlines(Path("no/such/dir/a.oln")));
+  EXPECT_FALSE(s.fourier().SaveFftOutlines(Path("no/such/dir/a.oln")));
   ASSERT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(prompter.messages[1].rfind("Could not write " + Path("no/such/dir/a.oln"), 0), 0u);
 }

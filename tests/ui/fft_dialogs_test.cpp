@@ -44,7 +44,7 @@ fourier::UnwrapErrorReport Report(int w, int h) {
 using FftDialogsTest = QtSessionTest;
 
 TEST_F(FftDialogsTest, UnwrapErrorsScrollsThePictureAndHighlightsBoundaries) {
-  s->unwrapErrorReport = Report(300, 200);
+  s->fourier().KeepUnwrapErrors(Report(300, 200));
   answers.Then([&](QWidget* w) {
     auto* dialog = qobject_cast<CUnwrapErrorsDialog*>(w);
     ASSERT_NE(dialog, nullptr);
@@ -88,7 +88,7 @@ TEST_F(FftDialogsTest, UnwrapErrorsScrollsThePictureAndHighlightsBoundaries) {
 
 TEST_F(FftDialogsTest, TiltReportShowsEveryLineFromTheViewMenu) {
   CMainFrame frame(*s, *store, qt);
-  s->tiltReport.push_back("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
+  s->fourier().AddTiltReportLine("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
   QString text;
   answers.Then([&](QWidget* w) {
     ASSERT_EQ(w->windowTitle(), "Tilt Report");

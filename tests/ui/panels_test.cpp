@@ -270,7 +270,7 @@ TEST_F(PanelsTest, PanelSwitchesSwapPanels) {
   frame->RunCommand(32951);
   ASSERT_TRUE(panels().vortexDebugGroup()->isVisible());
   Click(Control(Panel::kFft, 1395));  // "orient"
-  EXPECT_TRUE(session->VortexDebugBoxChecked(fourier::VortexDebugBox::kOrient));
+  EXPECT_TRUE(session->fourier().VortexDebugBoxChecked(fourier::VortexDebugBox::kOrient));
   frame->RunCommand(32951);
   EXPECT_FALSE(panels().vortexDebugGroup()->isVisible());
 }
@@ -359,7 +359,7 @@ TEST_F(PanelsTest, SpinsAndEditsForwardToTheSession) {
 
   // The orientation slider keeps its position in the session.
   Control<QSlider>(Panel::kFft, 1400)->setValue(40);
-  EXPECT_EQ(session->smoothOrientationSlider, 40);
+  EXPECT_EQ(session->fourier().smoothOrientationSlider(), 40);
 }
 
 TEST_F(PanelsTest, UpDownReportsItsStepEvenAtTheEnd) {

@@ -1,0 +1,445 @@
+// "2.    FFT", the vortex surface ("3. Compute Surface"), the manual sidelobe road and its
+// controls, the inverse-FFT check, the simulated interferogram and the outline files. The
+// numerical work is in fourier/ and fringes/; this file asks the questions, shows the
+// messages and hands the results to the session's lists.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "app/fourier_road.h"
+
+#include "app/analysis_session.h"
+#include "base/text_format.h"
+#include "fourier/fft_outline_file.h"
+#include "fourier/fringe_transform.h"
+#include "fourier/sidelobe.h"
+#include "fourier/tilt_report.h"
+#include "fourier/vortex.h"
+#include "fringes/simulated_igram.h"
+
+namespace qm::app {
+namespace {
+
+// The outline editor's tools work on the sidelobe selector for the scope of one command.
+class SidelobeTarget {
+ public:
+  SidelobeTarget(image::OutlineEditor& editor, fourier::FftAnalysisState& state) : editor_(editor) {
+    editor_.SetSidelobeTarget(state.sidelobeSelector, state.selectorPoints);
+  }
+  ~SidelobeTarget() { editor_.ClearSidelobeTarget(); }
+  SidelobeTarget(const SidelobeTarget&) = delete;
+  SidelobeTarget& operator=(const SidelobeTarget&) = delete;
+
+ private:
+  image::OutlineEditor& editor_;
+};
+
+FileRequest OutlineFileRequest(const char* title) {
+  FileRequest request;
+  request.title = title;
+  request.filter = "*.oln *.ini";
+  request.defaultExtension = "oln";
+  return request;
+}
+
+}  // namespace
+
+FourierRoad::FourierRoad(AnalysisSession& session) : session_(session) {
+  tiltReport_.push_back(kTiltReportHeader);
+}
+
+void FourierRoad::ResetForNewImage() {
+  // The prepared image and the spectrum describe the previous picture: a surface computed
+  // from them would carry the new picture's name.
+  fft_.preparedImage.clear();
+  fft_.preparedImage.shrink_to_fit();
+}
+
+bool FourierRoad::ComputeSpectrum() {
+  if (session_.RefuseIfBusy()) return false;
+  if (!session_.HasInterferogram()) {
+    session_.prompter().Message(fourier::kNoImageMessage);
+    return false;
+  }
+  if (fourier::IsLargeImageForFft(session_.outlines.mirror.outline) &&
+      session_.prompter().AskYesNo(fourier::kLargeImageQuestion)) {
+    CenterAndResize();
+  }
+  const raster::ArgbImage& picture = session_.igram.WorkingImage();
+  if (std::max(picture.width, picture.height) > kMaxFftSize) {
+    session_.prompter().Message(
+        CFormat(kFftTooLargeFormat, picture.width, picture.height, kMaxFftSize, kMaxFftSize));
+    return false;
+  }
+  session_.statusSuffix.clear();
+  session_.UpdateTitle();
+  if (session_.igram.CurrentChannel() == image::Channel::kAll) {
+    session_.igram.SetChannel(fourier::AdviseChannel(
+        session_.igram.WorkingImage(), image::Channel::kAll,
+        [this](const std::string& q) { return session_.prompter().AskYesNo(q); }));
+  }
+  std::string message;
+  try {
+    message = fourier::ComputeSpectrum(
+        fft_, session_.igram.WorkingImage(), session_.igram.CurrentChannel(),
+        session_.outlines.mirror.outline, session_.outlines.obstruction.outline);
+  } catch (const std::bad_alloc&) {
+    message = kFftOutOfMemoryMessage;
+  }
+  if (!message.empty()) {
+    session_.prompter().Message(message);
+    return false;
+  }
+  session_.displayMode = DisplayMode::FftView;
+  session_.Redraw();
+  return true;
+}
+
+bool FourierRoad::CenterAndResize() {
+  if (session_.RefuseIfBusy() || !session_.HasInterferogram()) return false;
+  if (!fourier::CenterAndResize(session_.igram, session_.outlines, session_.resizeValue))
+    return false;
+  session_.ZoomFit();
+  return true;
+}
+
+bool FourierRoad::AddFftSurface(fourier::FftSurfaceResult& result) {
+  lastFftFit_ = result.fit;
+  const std::string name = result.entry.name;
+  if (!session_.AddFittedWavefront(std::move(result.entry), session_.progress())) {
+    session_.progressDialog.Hide();
+    return false;
+  }
+  tiltReport_.push_back(result.tiltReportLine);
+  session_.currentItemName = name;
+  session_.statusSuffix.clear();
+  session_.source = ResultSource::WavefrontList;
+  session_.panels.zernikeBasedChecked = false;
+  session_.panels.fftWavefrontChecked = true;
+  session_.RefitNeeded = true;
+  session_.meshStale = true;
+  return true;
+}
+
+bool FourierRoad::ComputeVortexSurface() {
+  if (session_.RefuseIfBusy() || !fft_.HasPreparedImage()) return false;
+  session_.statusSuffix.clear();
+  session_.UpdateTitle();
+  fourier::VortexSurfaceRequest request;
+  request.outline = session_.outlines.mirror.outline;
+  request.obstruction = session_.outlines.obstruction.outline;
+  // "Apply to Wavefront" off keeps the excluded areas in the map.
+  request.ignoreRegions =
+      session_.outlines.regions.applyToWavefront ? &session_.outlines.regions : nullptr;
+  request.mirror = session_.mirror();
+  request.nullTermEnabled = session_.zernikes.nullTermEnabled;
+  request.documentPath = session_.igram.Label();
+  request.smoothingSlider = smoothOrientationSlider_;
+  if (vortexDebugShown_) request.debugBoxes = checkedVortexDebugBoxes_;
+  request.askInvert = [this](const std::string& q) { return session_.prompter().AskYesNo(q); };
+
+  fourier::VortexSurfaceResult result;
+  try {
+    result = fourier::ComputeVortexSurface(fft_, request, session_.progress());
+  } catch (const std::bad_alloc&) {
+    result.surface.message = kFftOutOfMemoryMessage;
+  }
+  if (result.nothingToDo) return false;
+  debugImages_.clear();
+  for (fourier::VortexDebugOutput& d : result.debug) {
+    debugImages_.emplace_back(d.title, std::move(d.image));
+  }
+  for (const auto& [title, picture] : debugImages_)
+    session_.prompter().ShowPicture(title, picture);
+  if (!result.surface.ok()) {
+    session_.progressDialog.Hide();
+    session_.prompter().Message(result.surface.message);
+    return false;
+  }
+  KeepUnwrapErrors(std::move(result.unwrapErrors));
+  lastFftInverted_ = result.inverted;
+  if (!AddFftSurface(result.surface)) return false;
+  session_.displayMode = DisplayMode::Contour;
+  session_.ContourPanelSetup();
+  session_.RefreshCurrent();
+  session_.progressDialog.Hide();
+  return true;
+}
+
+void FourierRoad::PlaceSidelobeSelector(double x, double y) {
+  if (session_.RefuseIfBusy() || !fft_.HasSpectrum()) return;
+  if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0 || x >= fft_.fftSize ||
+      y >= fft_.fftSize) {
+    return;
+  }
+  fft_.selectorPoints.push_back({static_cast<int>(x), static_cast<int>(y)});
+  if (fft_.selectorPoints.size() >= 5) fft_.sidelobeSelector.FitToPoints(fft_.selectorPoints);
+  session_.Redraw();
+}
+
+void FourierRoad::EraseSidelobeSelector() {
+  if (session_.RefuseIfBusy()) return;
+  SidelobeTarget target(session_.outlines, fft_);
+  session_.outlines.EraseEllipse();
+  session_.Redraw();
+}
+
+void FourierRoad::SidelobeCenterAndEdge() {
+  if (session_.RefuseIfBusy()) return;
+  SidelobeTarget target(session_.outlines, fft_);
+  if (session_.outlines.CenterAndEdge()) session_.Redraw();
+}
+
+void FourierRoad::SidelobeEdgeAndEdge() {
+  if (session_.RefuseIfBusy()) return;
+  SidelobeTarget target(session_.outlines, fft_);
+  if (session_.outlines.EdgeAndEdge()) session_.Redraw();
+}
+
+void FourierRoad::GrowSidelobeSelector() {
+  if (session_.RefuseIfBusy()) return;
+  SidelobeTarget target(session_.outlines, fft_);
+  if (session_.outlines.Grow()) session_.Redraw();
+}
+
+void FourierRoad::ShrinkSidelobeSelector() {
+  if (session_.RefuseIfBusy()) return;
+  SidelobeTarget target(session_.outlines, fft_);
+  if (session_.outlines.Shrink()) session_.Redraw();
+}
+
+void FourierRoad::MoveSidelobeSelector(image::ArrowKey key) {
+  if (session_.RefuseIfBusy()) return;
+  SidelobeTarget target(session_.outlines, fft_);
+  if (session_.outlines.MoveKey(key)) session_.Redraw();
+}
+
+void FourierRoad::RemoveSidelobeSelectorPoint(double x, double y) {
+  if (session_.RefuseIfBusy()) return;
+  SidelobeTarget target(session_.outlines, fft_);
+  if (session_.outlines.RightButtonDown(x, y, 1.0)) session_.Redraw();
+}
+
+void FourierRoad::SidelobeMouseMove(double x, double y) {
+  if (!fft_.HasSpectrum()) return;
+  SidelobeTarget target(session_.outlines, fft_);
+  if (session_.outlines.MouseMove(x, y, 1.0, fft_.fftSize, fft_.fftSize).redraw) session_.Redraw();
+}
+
+void FourierRoad::CenterSidelobe() {
+  if (session_.RefuseIfBusy()) return;
+  if (fourier::CenterSidelobe(fft_)) session_.Redraw();
+}
+
+void FourierRoad::SwitchSidelobes() {
+  if (session_.RefuseIfBusy() || !fft_.HasSpectrum()) return;
+  fourier::SwitchSidelobes(fft_);
+  session_.Redraw();
+}
+
+void FourierRoad::SetSidelobeFilterMode(fourier::SidelobeFilterMode mode) {
+  fft_.filterMode = mode;
+}
+
+bool FourierRoad::ComputeSidelobeSurface() {
+  if (session_.RefuseIfBusy() || !fourier::CanComputeSidelobeSurface(fft_)) return false;
+  fourier::SidelobeSurfaceRequest request;
+  request.outline = session_.outlines.mirror.outline;
+  request.obstruction = session_.outlines.obstruction.outline;
+  request.mirror = session_.mirror();
+  request.nullTermEnabled = session_.zernikes.nullTermEnabled;
+  request.documentPath = session_.igram.Label();
+  fourier::FftSurfaceResult result;
+  try {
+    result = fourier::ComputeSidelobeSurface(fft_, request, session_.progress());
+  } catch (const std::bad_alloc&) {
+    result.message = kFftOutOfMemoryMessage;
+  }
+  if (!result.ok()) {
+    session_.progressDialog.Hide();
+    session_.prompter().Message(result.message);
+    return false;
+  }
+  if (!AddFftSurface(result)) return false;
+  session_.ShowSurface3D();  // the wavefront session_.source: its 3-D surface
+  session_.progressDialog.Hide();
+  return true;
+}
+
+void FourierRoad::SetSidelobeSelector(const image::EllipseOutline& selector) {
+  fft_.sidelobeSelector = selector;
+}
+
+void FourierRoad::ClearSidelobeSelector() {
+  fft_.selectorPoints.clear();
+  fft_.sidelobeSelector = image::EllipseOutline();
+}
+
+void FourierRoad::SetSpikeMaskRadius(int radius) {
+  fft_.spikeMaskRadius = std::max(0, radius);
+}
+
+void FourierRoad::StepSpikeMaskRadius(int delta) {
+  fourier::StepSpikeMaskRadius(fft_, delta);
+  session_.Redraw();
+}
+
+std::string FourierRoad::SpikeMaskText() const {
+  return fourier::SpikeMaskText(fft_.spikeMaskRadius, session_.igram.Zoom(), fft_.fftSize);
+}
+
+void FourierRoad::ShowInverseFft() {
+  if (session_.RefuseIfBusy() || !fft_.HasSpectrum()) return;
+  const std::vector<double> values = fourier::InverseFftMagnitude(fft_);
+  inverseFftImage_ = fourier::GreyImage(values, fft_.fftSize, fft_.fftSize);
+  session_.prompter().ShowPicture("inverse fft", inverseFftImage_);
+  session_.Redraw();
+}
+
+bool FourierRoad::DrawSimulatedIgram(const std::optional<fringes::CalibrationPattern>& pattern) {
+  fringes::SimulatedIgramInputs inputs;
+  inputs.live = session_.zernikes.live;
+  inputs.surfaceTermEnabled = session_.zernikes.surfaceTermEnabled;
+  inputs.mirror = session_.mirror();
+  inputs.bath = session_.bath;
+  inputs.nullSpherical = simulationNullSpherical_;
+  inputs.pattern = pattern;
+  if (!fringes::ShowSimulatedIgram(inputs, session_.igram, session_.outlines.mirror,
+                                   session_.outlines.obstruction.outline, session_.clientWidth,
+                                   session_.clientHeight)) {
+    return false;
+  }
+  ResetForNewImage();
+  return true;
+}
+
+void FourierRoad::ShowSimulatedIgram() {
+  if (session_.RefuseIfBusy()) return;
+  session_.displayMode = DisplayMode::ArtificialInterferogram;
+  session_.panels.ShowPanelSet(4, session_.displayMode,
+                               false);  // the simulation panel beside the picture
+  DrawSimulatedIgram(std::nullopt);
+  session_.Redraw();
+}
+
+void FourierRoad::ToggleSimulationNullSpherical() {
+  if (session_.RefuseIfBusy()) return;
+  simulationNullSpherical_ = !simulationNullSpherical_;
+  ShowSimulatedIgram();
+}
+
+void FourierRoad::ShowCalibrationIgram(const fringes::CalibrationPattern& pattern) {
+  if (session_.RefuseIfBusy()) return;
+  calibrationPattern_ = pattern;
+  session_.displayMode = DisplayMode::CalibrationInterferogram;
+  DrawSimulatedIgram(calibrationPattern_);
+  // The tab control shows the interferogram tab; the picture stays the calibration display.
+  session_.activeTab = kInterferogramTab;
+  session_.Redraw();
+}
+
+void FourierRoad::CalibrationIgrams() {
+  if (session_.RefuseIfBusy()) return;
+  fringes::CalibrationPattern pattern = calibrationPattern_;
+  if (!session_.prompter().RunCalibrationPattern(pattern)) return;
+  ShowCalibrationIgram(pattern);
+}
+
+void FourierRoad::RegenerateSimulatedIgram() {
+  if (session_.RefuseIfBusy()) return;
+  if (session_.displayMode == DisplayMode::ArtificialInterferogram) {
+    DrawSimulatedIgram(std::nullopt);
+  } else if (session_.displayMode == DisplayMode::CalibrationInterferogram) {
+    DrawSimulatedIgram(calibrationPattern_);
+  }
+  session_.Redraw();
+}
+
+void FourierRoad::SetVortexDebugBox(fourier::VortexDebugBox box, bool checked) {
+  auto& boxes = checkedVortexDebugBoxes_;
+  boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
+  if (checked) boxes.push_back(box);
+}
+
+bool FourierRoad::VortexDebugBoxChecked(fourier::VortexDebugBox box) const {
+  const auto& boxes = checkedVortexDebugBoxes_;
+  return std::find(boxes.begin(), boxes.end(), box) != boxes.end();
+}
+
+void FourierRoad::SetSmoothOrientation(int position) {
+  smoothOrientationSlider_ = std::clamp(position, 1, 100);
+}
+
+void FourierRoad::KeepUnwrapErrors(fourier::UnwrapErrorReport report) {
+  unwrapErrors_ = report.count;
+  unwrapErrorReport_ = std::move(report);
+  unwrapErrorReport_.errorMap.clear();
+  unwrapErrorReport_.errorMap.shrink_to_fit();
+}
+
+void FourierRoad::ShowUnwrapErrors() {
+  if (!HasUnwrapErrorPictures()) return;
+  fourier::UnwrapErrorView view(unwrapErrorReport_);
+  session_.prompter().ShowUnwrapErrors(view);
+}
+
+std::string FourierRoad::TiltReportText() const {
+  std::string text;
+  for (const std::string& line : tiltReport_)
+    text += line + "\r\n";
+  return text;
+}
+
+void FourierRoad::ShowTiltReport() {
+  session_.prompter().ShowTiltReport(TiltReportText());
+}
+
+// ---- FFT outline file -----------------------------------------------------------------
+
+void FourierRoad::SaveFftOutlines() {
+  FileRequest request = OutlineFileRequest("Save FFT outlines");
+  request.proposedName = session_.ProposedName();
+  request.confirmOverwrite = true;
+  if (const std::optional<std::string> path = session_.prompter().AskSaveFile(request)) {
+    SaveFftOutlines(*path);
+  }
+}
+
+bool FourierRoad::SaveFftOutlines(const std::string& path) {
+  fourier::FftOutlines o;
+  o.mirror = session_.outlines.mirror.outline;
+  o.sidelobe = fft_.sidelobeSelector;
+  o.hasObstruction = true;
+  o.obstruction = session_.outlines.obstruction.outline;
+  std::string error;
+  if (!fourier::SaveFftOutlines(path, o, &error)) {
+    session_.prompter().Message("Could not write " + path + "\n" + error);
+    return false;
+  }
+  return true;
+}
+
+void FourierRoad::ReadFftOutlines() {
+  if (const std::optional<std::string> path =
+          session_.prompter().AskOpenFile(OutlineFileRequest("Read FFT outlines"))) {
+    ReadFftOutlines(*path);
+  }
+}
+
+bool FourierRoad::ReadFftOutlines(const std::string& path) {
+  fourier::FftOutlines o;
+  std::string error;
+  if (!fourier::ReadFftOutlines(path, o, &error)) {
+    session_.prompter().Message(FillIn(fourier::kInvalidOutlineFileMessage, path));
+    return false;
+  }
+  // The polylines are taken as they stand; the clicked edge points stay.
+  session_.outlines.mirror.outline = o.mirror;
+  fft_.sidelobeSelector = o.sidelobe;
+  if (o.hasObstruction) session_.outlines.obstruction.outline = o.obstruction;
+  session_.Redraw();
+  return true;
+}
+
+}  // namespace qm::app
