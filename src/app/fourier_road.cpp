@@ -56,21 +56,26 @@ void FourierRoad::ResetForNewImage() {
   fft_.preparedImage.shrink_to_fit();
 }
 
+FourierRoad::Step FourierRoad::Tell(const std::string& message) {
+  session_.prompter().Message(message);
+  return {false, true};
+}
+
 bool FourierRoad::ComputeSpectrum() {
-  if (session_.RefuseIfBusy()) return false;
-  if (!session_.HasInterferogram()) {
-    session_.prompter().Message(fourier::kNoImageMessage);
-    return false;
-  }
+  return Spectrum(session_.resizeValue).ok;
+}
+
+FourierRoad::Step FourierRoad::Spectrum(int resizeValue) {
+  if (session_.RefuseIfBusy()) return {};
+  if (!session_.HasInterferogram()) return Tell(fourier::kNoImageMessage);
   if (fourier::IsLargeImageForFft(session_.outlines.mirror.outline) &&
       session_.prompter().AskYesNo(fourier::kLargeImageQuestion)) {
-    CenterAndResize();
+    CenterAndResizeTo(resizeValue);
   }
   const raster::ArgbImage& picture = session_.igram.WorkingImage();
   if (std::max(picture.width, picture.height) > kMaxFftSize) {
-    session_.prompter().Message(
+    return Tell(
         CFormat(kFftTooLargeFormat, picture.width, picture.height, kMaxFftSize, kMaxFftSize));
-    return false;
   }
   session_.statusSuffix.clear();
   session_.UpdateTitle();
@@ -87,19 +92,19 @@ bool FourierRoad::ComputeSpectrum() {
   } catch (const std::bad_alloc&) {
     message = kFftOutOfMemoryMessage;
   }
-  if (!message.empty()) {
-    session_.prompter().Message(message);
-    return false;
-  }
+  if (!message.empty()) return Tell(message);
   session_.displayMode = DisplayMode::FftView;
   session_.Redraw();
-  return true;
+  return {true, false};
 }
 
 bool FourierRoad::CenterAndResize() {
+  return CenterAndResizeTo(session_.resizeValue);
+}
+
+bool FourierRoad::CenterAndResizeTo(int resizeValue) {
   if (session_.RefuseIfBusy() || !session_.HasInterferogram()) return false;
-  if (!fourier::CenterAndResize(session_.igram, session_.outlines, session_.resizeValue))
-    return false;
+  if (!fourier::CenterAndResize(session_.igram, session_.outlines, resizeValue)) return false;
   session_.ZoomFit();
   return true;
 }
@@ -123,7 +128,11 @@ bool FourierRoad::AddFftSurface(fourier::FftSurfaceResult& result) {
 }
 
 bool FourierRoad::ComputeVortexSurface() {
-  if (session_.RefuseIfBusy() || !fft_.HasPreparedImage()) return false;
+  return VortexSurface().ok;
+}
+
+FourierRoad::Step FourierRoad::VortexSurface() {
+  if (session_.RefuseIfBusy() || !fft_.HasPreparedImage()) return {};
   session_.statusSuffix.clear();
   session_.UpdateTitle();
   fourier::VortexSurfaceRequest request;
@@ -145,7 +154,7 @@ bool FourierRoad::ComputeVortexSurface() {
   } catch (const std::bad_alloc&) {
     result.surface.message = kFftOutOfMemoryMessage;
   }
-  if (result.nothingToDo) return false;
+  if (result.nothingToDo) return {};
   debugImages_.clear();
   for (fourier::VortexDebugOutput& d : result.debug) {
     debugImages_.emplace_back(d.title, std::move(d.image));
@@ -154,17 +163,17 @@ bool FourierRoad::ComputeVortexSurface() {
     session_.prompter().ShowPicture(title, picture);
   if (!result.surface.ok()) {
     session_.progressDialog.Hide();
-    session_.prompter().Message(result.surface.message);
-    return false;
+    return Tell(result.surface.message);
   }
   KeepUnwrapErrors(std::move(result.unwrapErrors));
   lastFftInverted_ = result.inverted;
-  if (!AddFftSurface(result.surface)) return false;
+  // A fit that fails shows its own message.
+  if (!AddFftSurface(result.surface)) return {false, true};
   session_.displayMode = DisplayMode::Contour;
   session_.ContourPanelSetup();
   session_.RefreshCurrent();
   session_.progressDialog.Hide();
-  return true;
+  return {true, false};
 }
 
 void FourierRoad::PlaceSidelobeSelector(double x, double y) {
@@ -243,7 +252,11 @@ void FourierRoad::SetSidelobeFilterMode(fourier::SidelobeFilterMode mode) {
 }
 
 bool FourierRoad::ComputeSidelobeSurface() {
-  if (session_.RefuseIfBusy() || !fourier::CanComputeSidelobeSurface(fft_)) return false;
+  return SidelobeSurface().ok;
+}
+
+FourierRoad::Step FourierRoad::SidelobeSurface() {
+  if (session_.RefuseIfBusy() || !fourier::CanComputeSidelobeSurface(fft_)) return {};
   fourier::SidelobeSurfaceRequest request;
   request.outline = session_.outlines.mirror.outline;
   request.obstruction = session_.outlines.obstruction.outline;
@@ -258,13 +271,59 @@ bool FourierRoad::ComputeSidelobeSurface() {
   }
   if (!result.ok()) {
     session_.progressDialog.Hide();
-    session_.prompter().Message(result.message);
-    return false;
+    return Tell(result.message);
   }
-  if (!AddFftSurface(result)) return false;
-  session_.ShowSurface3D();  // the wavefront session_.source: its 3-D surface
+  if (!AddFftSurface(result)) return {false, true};
+  session_.ShowSurface3D();  // the wavefront source: its 3-D surface
   session_.progressDialog.Hide();
-  return true;
+  return {true, false};
+}
+
+FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
+  image::OutlineEditor& outlines = session_.outlines;
+  outlines.mirror.outline = request.outline;
+  outlines.mirror.edgePoints.clear();
+  outlines.obstruction.outline = request.obstruction.value_or(image::EllipseOutline());
+  outlines.obstruction.edgePoints.clear();
+  if (request.channel) session_.SetChannel(*request.channel);
+  if (request.spikeMaskRadius) SetSpikeMaskRadius(*request.spikeMaskRadius);
+  if (request.smoothOrientation) SetSmoothOrientation(*request.smoothOrientation);
+
+  FourierRoadResult result;
+  const auto stopped = [&result](FourierRoadResult::Stop stop, const Step& step) {
+    result.stop = stop;
+    result.told = step.told;
+    return result;
+  };
+  Step step = Spectrum(request.resize.value_or(session_.resizeValue));
+  result.fftSize = fft_.fftSize;
+  if (!step.ok) return stopped(FourierRoadResult::Stop::kSpectrum, step);
+  if (!request.sidelobe) {
+    step = VortexSurface();
+  } else {
+    const auto [x, y] = *request.sidelobe;
+    const int n = fft_.fftSize;
+    if (!(x >= 0 && y >= 0 && x < n && y < n)) {
+      return stopped(FourierRoadResult::Stop::kSidelobeOutside, {});
+    }
+    // A click on the sidelobe, then "Center Ellipse" makes the selector around it.
+    ClearSidelobeSelector();
+    PlaceSidelobeSelector(x, y);
+    CenterSidelobe();
+    if (request.filterMode) SetSidelobeFilterMode(*request.filterMode);
+    step = SidelobeSurface();
+  }
+  if (!step.ok) return stopped(FourierRoadResult::Stop::kSurface, step);
+  if (const wavefront::LoadedWavefront* entry = session_.wavefronts.Current()) {
+    result.gridWidth = entry->grid.width;
+    result.gridHeight = entry->grid.height;
+  }
+  result.fit = lastFftFit_;
+  if (!request.sidelobe) {
+    result.unwrapErrors = unwrapErrors_;
+    result.inverted = lastFftInverted_;
+  }
+  return result;
 }
 
 void FourierRoad::SetSidelobeSelector(const image::EllipseOutline& selector) {

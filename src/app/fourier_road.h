@@ -12,6 +12,7 @@
 #include "fourier/sidelobe.h"
 #include "fourier/vortex.h"
 #include "fringes/calibration_pattern.h"
+#include "image/channel.h"
 #include "image/ellipse_outline.h"
 #include "image/outline_editor.h"
 #include "optics/zernike_basis.h"
@@ -20,6 +21,44 @@
 namespace qm::app {
 
 class AnalysisSession;
+
+//! One run of the road from a picture already opened: the outlines as the user would have
+//! drawn them, the choices the dialogs would ask for, then "2.    FFT" and "3. Compute
+//! Surface" (or the manual sidelobe road when `sidelobe` is given).
+struct AnalyzeRequest {
+  image::EllipseOutline outline;                     // the mirror in the picture
+  std::optional<image::EllipseOutline> obstruction;  // none: no obstruction
+  std::optional<image::Channel> channel;
+  //! The mirror diameter after the large-image resize, for this run only (the stored
+  //! resize value stays).
+  std::optional<int> resize;
+  std::optional<int> spikeMaskRadius;
+  std::optional<int> smoothOrientation;
+  //! The manual sidelobe road: a click at this spectrum point, then "Center Ellipse".
+  std::optional<std::pair<double, double>> sidelobe;
+  std::optional<fourier::SidelobeFilterMode> filterMode;
+};
+
+//! What the run gave: where it stopped, and the figures of the road itself.
+struct FourierRoadResult {
+  enum class Stop {
+    kNone,             // the surface was added as the current wavefront
+    kSpectrum,         // "2.    FFT" stopped
+    kSidelobeOutside,  // the sidelobe point lies outside the spectrum
+    kSurface,          // the surface could not be computed or fitted
+  };
+  Stop stop = Stop::kNone;
+  //! The reason of the stop was shown through the prompter.
+  bool told = false;
+  int fftSize = 0;
+  int gridWidth = 0;
+  int gridHeight = 0;
+  int unwrapErrors = 0;   // vortex road only
+  bool inverted = false;  // vortex road only
+  //! The 42 terms fitted to the surface, before any term removal, test waves.
+  optics::ZernikeCoefficients fit{};
+  bool ok() const { return stop == Stop::kNone; }
+};
 
 class FourierRoad {
  public:
@@ -85,6 +124,8 @@ class FourierRoad {
   bool ComputeVortexSurface();
   //! "Compute Surface" of the manual sidelobe panel. False when nothing was added.
   bool ComputeSidelobeSurface();
+  //! The whole road on the opened picture, with every answer in `request`.
+  FourierRoadResult Analyze(const AnalyzeRequest& request);
   //! The per-image reset: the prepared image and the spectrum belong to the previous
   //! picture.
   void ResetForNewImage();
@@ -176,6 +217,16 @@ class FourierRoad {
   bool ReadFftOutlines(const std::string& path);
 
  private:
+  //! How a step of the road ended: `told` when its reason was shown to the user.
+  struct Step {
+    bool ok = false;
+    bool told = false;
+  };
+  Step Tell(const std::string& message);
+  Step Spectrum(int resizeValue);
+  Step VortexSurface();
+  Step SidelobeSurface();
+  bool CenterAndResizeTo(int resizeValue);
   //! Adds a computed Fourier surface: its set, the list entry (current), the tilt-report
   //! line; wavefront source, contour display.
   bool AddFftSurface(fourier::FftSurfaceResult& result);
