@@ -39,7 +39,7 @@ constexpr ColourKey kColourKeys[] = {
 AnalysisSession::AnalysisSession(SettingsStore& settings, Prompter& prompter)
     : settings_(settings), prompter_(prompter) {
   ReadSettings();
-  zernikes.live = optics::DemonstrationCoefficients(mirror_.ArtificialNullZ8());
+  zernikes_.SetLive(optics::DemonstrationCoefficients(mirror_.ArtificialNullZ8()));
   ComputeMetrics();
 }
 
@@ -62,8 +62,8 @@ void AnalysisSession::ReadSettings() {
   resizeValue = s.GetInt("Resize", "Resize", 640);
   mirror_.FromSettingsText(s.GetText("mirror_parms", "data", ""));
   ReadDouble(s, "Foucault", "Gama", ".7", foucaultGamma);
-  zernikes.surfaceTermEnabled = optics::DefaultSurfaceTermFlags(
-      s.GetInt("Zerns", "xastig", 0) != 0, s.GetInt("Zerns", "yastig", 0) != 0);
+  zernikes_.SetSurfaceTerms(optics::DefaultSurfaceTermFlags(s.GetInt("Zerns", "xastig", 0) != 0,
+                                                            s.GetInt("Zerns", "yastig", 0) != 0));
   const Colours defaults;
   for (const ColourKey& k : kColourKeys) {
     colours.*k.field =
@@ -98,10 +98,10 @@ std::string AnalysisSession::ResizeButtonText() const {
 
 void AnalysisSession::RefreshCurrent() {
   if (RefuseIfBusy()) return;
-  if (zernikes.sets.Size() < 2) allSurfacesShown = false;
+  if (zernikes_.sets().Size() < 2) allSurfacesShown = false;
   if (source == ResultSource::ZernikeSets || !HasWavefronts()) {
-    if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
-      zernikes.live = current->coefficients;
+    if (const optics::ZernikeSet* current = zernikes_.sets().Current()) {
+      zernikes_.SetLive(current->coefficients);
       SetTitle(current->name);
     } else {
       SetTitle(kNoFileTitle);
@@ -136,6 +136,24 @@ void AnalysisSession::RefreshCurrent() {
   TermsChanged();
 }
 
+void AnalysisSession::ResultChanged() {
+  RefitNeeded = true;
+  meshStale = true;
+  RefreshCurrent();
+}
+
+void AnalysisSession::ClearAll() {
+  if (RefuseIfBusy()) return;
+  zernikes_.Clear();
+  wavefronts.Clear();
+  displayedWavefront = {};
+  source = ResultSource::ZernikeSets;
+  allSurfacesShown = false;
+  RefitNeeded = true;
+  meshStale = true;
+  RebuildDisplay();
+}
+
 void AnalysisSession::RebuildDisplay() {
   ComputeMetrics();
   UpdateSurfaceMesh();
@@ -146,12 +164,12 @@ void AnalysisSession::ComputeMetrics() {
   optics::MetricsInputs in;
   const bool wavefront = source == ResultSource::WavefrontList && HasWavefronts();
   in.source = wavefront ? optics::MetricsSource::kWavefront : optics::MetricsSource::kZernikeSet;
-  in.live = zernikes.live;
-  in.surfaceTermEnabled = zernikes.surfaceTermEnabled;
+  in.live = zernikes_.live();
+  in.surfaceTermEnabled = zernikes_.surfaceTermEnabled();
   in.mirror = mirror_;
   in.bath = bath;
   in.lambdaScale = mirror_.LambdaScale();
-  if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
+  if (const optics::ZernikeSet* current = zernikes_.sets().Current()) {
     in.setOutline = current->outline;
     in.setObstruction = current->obstruction;
   }
@@ -412,7 +430,7 @@ void AnalysisSession::EditMirrorInfo() {
   if (!prompter_.RunMirrorInfo(model)) return;  // "Cancel" changes nothing
   mirror_ = model.Accept();
   settings_.SetText("mirror_parms", "data", mirror_.ToSettingsText());
-  ApplyTermChanges();
+  zernikes_.ApplyTermChanges();
   if (displayMode != DisplayMode::InterferogramView) RefreshCurrent();
 }
 
@@ -575,7 +593,7 @@ void AnalysisSession::HandleSessionMessage(const Notification& n) {
 
 void AnalysisSession::OnApplyTermsMessage() {
   if (RefuseIfBusy()) return;
-  ApplyTermChanges();
+  zernikes_.ApplyTermChanges();
   switch (displayMode) {
     case DisplayMode::InterferogramView:
       break;

@@ -25,6 +25,7 @@
 #include "app/session_view.h"
 #include "app/settings_store.h"
 #include "app/status_bar.h"
+#include "app/zernike_workbench.h"
 #include "base/progress.h"
 #include "display/colour_scale.h"
 #include "display/contour_page.h"
@@ -116,9 +117,17 @@ class AnalysisSession {
   //! The Fourier road: spectrum, sidelobes, vortex surface, simulated interferograms.
   FourierRoad& fourier() { return fourier_; }
   const FourierRoad& fourier() const { return fourier_; }
+  //! The Zernike sets, the live coefficients and the term flags.
+  ZernikeWorkbench& zernikes() { return zernikes_; }
+  const ZernikeWorkbench& zernikes() const { return zernikes_; }
 
   // ---- What the controllers share ---------------------------------------------------
   Prompter& prompter() { return prompter_; }
+  SettingsStore& settings() { return settings_; }
+  //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
+  void ResultChanged();
+  //! Tells the view that the live coefficients changed (the terms dialogs show them).
+  void TermsChanged() { view_->TermsChanged(); }
   //! Asks the view to draw again.
   void Redraw() { view_->Redraw(); }
   //! The contour display's panel set, colour-scale group and enabled buttons.
@@ -232,21 +241,6 @@ class AnalysisSession {
   //! RMS, Strehl and best conic of the current result, recomputed on every refresh.
   optics::CurrentMetrics metrics;
 
-  // ---- Zernike sets -----------------------------------------------------------------
-  optics::ZernikeState zernikes;
-  //! "vew terms": the surface flags with the live values.
-  optics::ZernikeTermsDialogModel surfaceTermsDialog{
-      optics::ZernikeTermsDialogModel::Kind::kSurfaceTerms, &zernikes.surfaceTermEnabled,
-      &zernikes.live, [this] {
-        Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
-      }};
-  //! "WaveFront Zernikes": the terms nulled from a wavefront.
-  optics::ZernikeTermsDialogModel nullTermsDialog{
-      optics::ZernikeTermsDialogModel::Kind::kTermNulls, &zernikes.nullTermEnabled, &zernikes.live,
-      [this] {
-        Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
-      }};
-
   // ---- Wavefronts ------------------------------------------------------------------
   wavefront::WavefrontList wavefronts;
   //! The last grid fit, terms 36..38 cleared: what SubtractZernikesFromGrid removes.
@@ -299,7 +293,7 @@ class AnalysisSession {
   void SelectTab(int index);
   //! "Zernike stats": on remembers the mode and shows the table; off restores the mode.
   void ToggleStatistics();
-  bool CanToggleStatistics() const { return zernikes.sets.Size() >= 2; }
+  bool CanToggleStatistics() const { return zernikes_.sets().Size() >= 2; }
   //! "Open Interferogram": asks for the file and opens it. False when nothing was opened.
   bool OpenInterferogram();
   //! Decodes the picture, applies the configured flips (rows reversed first, then each row)
@@ -341,37 +335,8 @@ class AnalysisSession {
   void SetLight(const LightParameters& p);            // "Graph Properties"
   void SetFoucaultGamma(double gamma);                // knife panel "Apply"
 
-  // ---- Zernike sets -----------------------------------------------------------------
-  //! Stores the astigmatism flags, makes the live coefficients the current set again and
-  //! redraws (the terms dialogs' "apply").
-  void ApplyTermChanges();
-  void AddZernikeSet(optics::ZernikeSet set);
-  void SelectZernikeSet(int index);
-  void NextZernikeSet();
-  void PreviousZernikeSet();
-  void RemoveCurrentZernikeSet();
-  void DeleteSelectedZernikeSets();
-  void SelectAllZernikeSets();
-  void SelectNoZernikeSets();
   //! "Clear zerns and fringes".
   void ClearAll();
-  void AverageSelected();
-  //! "subtract one zernike\wavefront set from another": the set is chosen by the prompter.
-  void SubtractZernikeSet();
-  void RotateZernikes(double angleDeg);
-  void FlipZernikes(optics::FlipAxis axis);
-  void NormalizeZernikes(double newWavelengthNm, bool alsoChangeConfig);
-  //! "Read Zernike file/s": asks for the files.
-  void ReadZernikeFiles();
-  //! Reads the given files in order, as the command does after its dialog.
-  void ReadZernikeFiles(const std::vector<std::string>& paths);
-  //! "Save Zernike file": asks for the name and writes the live coefficients.
-  void SaveZernikeFile();
-  //! "Save average Zernikes".
-  void SaveAverageZernikes();
-  bool CanSaveAverageZernikes() const { return zernikes.lastAverage[0] != 0.0; }
-  //! "Save zernike stats".
-  void SaveZernikeStatistics();
 
   // ---- Interferogram commands -------------------------------------------------------
   void RotateInterferogram90();  // "Rotate Interferogram 90 CW"
@@ -440,19 +405,9 @@ class AnalysisSession {
   //! A deferred action's timer fired (the view calls this; tests call it directly).
   void RunDeferred(DeferredAction action);
 
-  // ---- Dialogs and windows of the Zernike, picture and Fourier commands ------------
-  //! "vew terms": the terms dialog bound to surfaceTermEnabled, modeless.
-  void ShowSurfaceTermsDialog();
-  //! "WaveFront Zernikes": the terms dialog bound to nullTermEnabled, modeless.
-  void ShowNullTermsDialog();
-  //! "Rotate Zernike": the "Rotate" dialog, then RotateZernikes or FlipZernikes. An angle
-  //! that is not a finite number is refused with a message.
-  void RotateZernikesFromDialog();
+  // ---- Dialogs of the wavefront and picture commands --------------------------------
   //! "Rotate Wavefront": the "Rotate" dialog, then TransformWavefront on the current entry.
   void RotateWavefrontFromDialog();
-  //! "Normalize Zernikes": the "Input wavelength" dialog (550 nm proposed), then
-  //! NormalizeZernikes.
-  void NormalizeZernikesFromDialog();
   //! "Threshold": the "Threshold Value .1 - 1" dialog with the proposed value, then
   //! ApplyThreshold.
   void ThresholdFromDialog();
@@ -564,8 +519,6 @@ class AnalysisSession {
   void SetAreaShape(image::ExcludedRegions::ShapeKind kind);
   //! "Scale Offset" spin (1257): shifts the profile plot; ignored outside the profile display.
   void SpinScaleOffset(int delta);
-  //! A line of the Zernike list box was selected or deselected.
-  void SetZernikeLineSelected(int index, bool selected);
   //! The wavefront list box's caret line: that entry becomes the current wavefront.
   void SelectWavefront(int index);
   //! The wavefront panel's arrows: step the current wavefront with wrap-around.
@@ -608,19 +561,14 @@ class AnalysisSession {
   void ApplyColourScale(display::ScaleRecompute r);
   //! The per-image part of opening an interferogram, after it was installed.
   void ResetForNewImage(const std::string& path);
-  //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
-  void ResultChanged();
   void RebuildWavefrontDisplay();
   //! Fit (when RefitNeeded), term removal, low-pass, metrics of the current entry.
   void BuildDisplayedWavefront();
   void ComputeMetrics();
-  void TermsChanged() { view_->TermsChanged(); }
-  std::optional<std::string> AskZernikeSaveName();
   bool FitWavefront(const wavefront::LoadedWavefront& entry, optics::ZernikeCoefficients& fit,
                     ProgressSink& progress);
   void ReadWavefrontFilesJob(const std::vector<std::string>& paths, ProgressSink& progress,
                              const std::function<void(Notification)>& post);
-  void WriteCoefficients(const std::string& path, const optics::ZernikeCoefficients& c);
 
   // Contour and report pages.
   raster::ArgbImage RenderSingleMapPage(int width, int height, int cell, bool withSection);
@@ -658,6 +606,7 @@ class AnalysisSession {
   Prompter& prompter_;
   optics::MirrorConfig mirror_;
   FourierRoad fourier_{*this};
+  ZernikeWorkbench zernikes_{*this};
   SessionView silentView_;
   SessionView* view_ = &silentView_;
   std::string title_;

@@ -1,45 +1,10 @@
-// The session's side of the Zernike and picture dialogs: each command asks the prompt port
-// and runs the session operation with the answer.
+// The session's side of the wavefront-rotation and picture dialogs: each command asks the
+// prompt port and runs the session operation with the answer.
 #include <cmath>
 
 #include "app/analysis_session.h"
 
 namespace qm::app {
-namespace {
-
-constexpr const char* kAngleNotANumber = "The angle is not a number.";
-constexpr double kProposedWavelengthNm = 550;
-
-}  // namespace
-
-void AnalysisSession::ShowSurfaceTermsDialog() {
-  prompter_.ShowTermsDialog(surfaceTermsDialog);
-}
-
-void AnalysisSession::ShowNullTermsDialog() {
-  prompter_.ShowTermsDialog(nullTermsDialog);
-}
-
-void AnalysisSession::RotateZernikesFromDialog() {
-  if (RefuseIfBusy()) return;
-  const std::optional<RotateAnswer> answer = prompter_.AskRotate();
-  if (!answer) return;
-  switch (answer->choice) {
-    case RotateAnswer::Choice::kRotate:
-      if (!std::isfinite(answer->angleDegrees)) {
-        prompter_.Message(kAngleNotANumber);
-        return;
-      }
-      RotateZernikes(answer->angleDegrees);
-      break;
-    case RotateAnswer::Choice::kFlipHorizontal:
-      FlipZernikes(optics::FlipAxis::kHorizontal);
-      break;
-    case RotateAnswer::Choice::kFlipVertical:
-      FlipZernikes(optics::FlipAxis::kVertical);
-      break;
-  }
-}
 
 void AnalysisSession::RotateWavefrontFromDialog() {
   if (RefuseIfBusy() || !HasWavefronts()) return;
@@ -56,13 +21,6 @@ void AnalysisSession::RotateWavefrontFromDialog() {
       TransformWavefront(wavefront::WavefrontTransform::kFlipVertical, 0);
       break;
   }
-}
-
-void AnalysisSession::NormalizeZernikesFromDialog() {
-  if (RefuseIfBusy()) return;
-  const std::optional<WavelengthAnswer> answer = prompter_.AskWavelength(kProposedWavelengthNm);
-  if (!answer) return;
-  NormalizeZernikes(answer->wavelengthNm, answer->alsoChangeConfig);
 }
 
 void AnalysisSession::ThresholdFromDialog() {

@@ -117,7 +117,7 @@ void AnalysisSession::ToggleMetricRuler() {
 
 void AnalysisSession::ToggleAllMaps() {
   if (RefuseIfBusy()) return;
-  const bool enough = zernikes.sets.Size() >= 2 || wavefronts.Size() >= 2;
+  const bool enough = zernikes_.sets().Size() >= 2 || wavefronts.Size() >= 2;
   showAllMaps = !showAllMaps && enough;
   Redraw();
 }
@@ -160,12 +160,12 @@ raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
   }
   display::ContourMasks masks;
   masks.obstructionRatio = mirror_.diameter > 0 ? mirror_.obstruction / mirror_.diameter : 0;
-  if (const optics::ZernikeSet* set = zernikes.sets.Current())
+  if (const optics::ZernikeSet* set = zernikes_.sets().Current())
     masks.entryObstruction = display::PupilObstruction(set->outline, set->obstruction);
   const display::ContourGrid grid = display::ZernikeContourGrid(
-      LiveSurface(zernikes.live, zernikes.surfaceTermEnabled, mirror_, bath), display::kMapSide,
-      display::kMapSide / 2, display::kMapSide / 2, masks, surfaceView.viewFlipLeftRight,
-      surfaceView.viewFlipTopBottom);
+      LiveSurface(zernikes_.live(), zernikes_.surfaceTermEnabled(), mirror_, bath),
+      display::kMapSide, display::kMapSide / 2, display::kMapSide / 2, masks,
+      surfaceView.viewFlipLeftRight, surfaceView.viewFlipTopBottom);
   display::ContourDrawOptions options;
   options.linesOnly = contourLinesOnly;
   options.hideLines = hideContourLines;
@@ -236,8 +236,8 @@ std::string AnalysisSession::FftTilesKey() const {
       mirror_.diameter, mirror_.ArtificialNullZ8(), bath.astigWaves,
       bath.removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0, lowPass.sigma,
       lowPass.removeAverageOnly ? 1 : 0, metrics.strehl, metrics.bestConic);
-  key += FlagsText(zernikes.nullTermEnabled) + "|" + FlagsText(zernikes.surfaceTermEnabled) + "|" +
-         GridChecksum(displayedWavefront);
+  key += FlagsText(zernikes_.nullTermEnabled()) + "|" + FlagsText(zernikes_.surfaceTermEnabled()) +
+         "|" + GridChecksum(displayedWavefront);
   for (const wavefront::LoadedWavefront& e : wavefronts.Entries()) {
     key += "|" + e.name + "|" + OutlineText(e.outline) + "|" + OutlineText(e.obstruction) + "|" +
            GridChecksum(e.grid);
@@ -297,7 +297,7 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
         optics::MetricsInputs mi;
         mi.source = optics::MetricsSource::kWavefront;
         mi.live = fit;
-        mi.surfaceTermEnabled = zernikes.surfaceTermEnabled;
+        mi.surfaceTermEnabled = zernikes_.surfaceTermEnabled();
         mi.mirror = mirror_;
         mi.bath = bath;
         mi.lambdaScale = mirror_.LambdaScale();
@@ -315,15 +315,15 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
 
   std::vector<display::ZernikeTile> tiles;
   const bool obstructed = mirror_.obstruction > 0;
-  for (const optics::ZernikeSet& set : zernikes.sets.Sets()) {
+  for (const optics::ZernikeSet& set : zernikes_.sets().Sets()) {
     display::ZernikeTile tile;
-    tile.surface = LiveSurface(set.coefficients, zernikes.surfaceTermEnabled, mirror_, bath);
+    tile.surface = LiveSurface(set.coefficients, zernikes_.surfaceTermEnabled(), mirror_, bath);
     tile.masks.obstructionRatio = mirror_.diameter > 0 ? mirror_.obstruction / mirror_.diameter : 0;
     tile.masks.entryObstruction = display::PupilObstruction(set.outline, set.obstruction);
     optics::MetricsInputs mi;
     mi.source = optics::MetricsSource::kZernikeSet;
     mi.live = set.coefficients;
-    mi.surfaceTermEnabled = zernikes.surfaceTermEnabled;
+    mi.surfaceTermEnabled = zernikes_.surfaceTermEnabled();
     mi.mirror = mirror_;
     mi.bath = bath;
     mi.lambdaScale = mirror_.LambdaScale();
@@ -410,7 +410,7 @@ raster::ArgbImage AnalysisSession::RenderCurrentPage(int width, int height) {
     if (displayMode == DisplayMode::Report) {
       page = RenderReportPage(width, height);
     } else if (showAllMaps &&
-               (WavefrontSourceShown() ? wavefronts.Size() >= 2 : zernikes.sets.Size() >= 2)) {
+               (WavefrontSourceShown() ? wavefronts.Size() >= 2 : zernikes_.sets().Size() >= 2)) {
       page = RenderAllMapsPage(width, height);
     } else {
       page = RenderSingleMapPage(width, height, -1, true);
@@ -465,9 +465,9 @@ std::string AnalysisSession::ReportSummaryText() const {
 }
 
 std::string AnalysisSession::ReportTermTableText() const {
-  return optics::TermTableText(optics::TermTableRows(zernikes.live, zernikes.surfaceTermEnabled,
-                                                     mirror_.ArtificialNullZ8(),
-                                                     mirror_.LambdaScale()));
+  return optics::TermTableText(
+      optics::TermTableRows(zernikes_.live(), zernikes_.surfaceTermEnabled(),
+                            mirror_.ArtificialNullZ8(), mirror_.LambdaScale()));
 }
 
 }  // namespace qm::app

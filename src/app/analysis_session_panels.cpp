@@ -28,12 +28,6 @@ void AnalysisSession::SpinScaleOffset(int delta) {
   Redraw();
 }
 
-void AnalysisSession::SetZernikeLineSelected(int index, bool selected) {
-  if (RefuseIfBusy()) return;
-  if (index < 0 || index >= static_cast<int>(zernikes.sets.Size())) return;
-  zernikes.sets.SetLineSelected(index, selected);
-}
-
 void AnalysisSession::SelectWavefront(int index) {
   if (RefuseIfBusy()) return;
   if (index < 0 || index >= static_cast<int>(wavefronts.Size())) return;

@@ -65,11 +65,11 @@ void AnalysisSession::RebuildSurfaceMesh() {
     surfaceScene_ = display::BuildGridSurface(in, progress());
   } else {
     display::ZernikeSurfaceInputs in;
-    in.surface = optics::ZernikeSurface(zernikes.live, zernikes.surfaceTermEnabled,
+    in.surface = optics::ZernikeSurface(zernikes_.live(), zernikes_.surfaceTermEnabled(),
                                         optics::NullRules::From(mirror_, bath));
     in.polygonMode = colourScale.polygonMode();
     in.obstructionRatio = mirror_.diameter > 0 ? mirror_.obstruction / mirror_.diameter : 0;
-    if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
+    if (const optics::ZernikeSet* current = zernikes_.sets().Current()) {
       in.setOutline = current->outline;
       in.setObstruction = current->obstruction;
     }
@@ -105,7 +105,7 @@ display::SurfaceRenderState AnalysisSession::CurrentSurfaceRenderState() const {
 
 std::string AnalysisSession::SurfaceHeadline() const {
   // No defocus offset is applied to the 3-D display, so the headline has no defocus part.
-  return optics::SurfaceCaption(metrics, 0.0, zernikes.live[3]);
+  return optics::SurfaceCaption(metrics, 0.0, zernikes_.live()[3]);
 }
 
 std::optional<raster::ArgbImage> AnalysisSession::CaptureSurfaceFrame(int width, int height,

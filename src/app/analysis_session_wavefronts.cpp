@@ -32,7 +32,7 @@ wavefront::TermRemoval AnalysisSession::CurrentTermRemoval() const {
   r.artificialNullZ8 = mirror_.ArtificialNullZ8();
   r.bathAstigWaves = bath.astigWaves;
   r.removeBath = bath.removeFromAnalysis;
-  r.nullTermEnabled = zernikes.nullTermEnabled;
+  r.nullTermEnabled = zernikes_.nullTermEnabled();
   r.edgeIgnoreOutside = EdgeIgnoreOutside;
   // An entry without obstruction has an empty ellipse at the origin: enlarging that would
   // mask a disc of the map that nothing obstructs.
@@ -70,7 +70,7 @@ bool AnalysisSession::FitCurrentWavefront() {
   progressDialog.Hide();
   statusBar.SetPaneText(0, "Ready");
   if (!ok) return false;
-  zernikes.live = fit;
+  zernikes_.SetLive(fit);
   GridFitCoefficients = fit;
   RefitNeeded = false;
   TermsChanged();
@@ -99,7 +99,7 @@ void AnalysisSession::BuildDisplayedWavefront() {
     set.coefficients = GridFitCoefficients;
     set.outline = image::ToRecord(entry->outline);
     set.obstruction = image::ToRecord(entry->obstruction);
-    zernikes.sets.AddZernikeSet(std::move(set));
+    zernikes_.StoreSet(std::move(set));
   }
   edgeScale = wavefront::EdgeScale(entry->outline.radiusX, EdgeIgnoreOutside);
   const optics::OutlineRecord outline = image::ToRecord(entry->outline);
@@ -237,9 +237,9 @@ void AnalysisSession::ReadWavefrontFilesJob(const std::vector<std::string>& path
     // Piston, tilts and focus come off the stored map when their null flags are set; the
     // display's edge margins are not applied to stored data.
     wavefront::TermRemoval removal;
-    removal.nullTermEnabled = zernikes.nullTermEnabled;
+    removal.nullTermEnabled = zernikes_.nullTermEnabled();
     for (int k = 0; k <= 3; ++k) {
-      if (!zernikes.nullTermEnabled[k]) continue;
+      if (!zernikes_.nullTermEnabled()[k]) continue;
       entry.grid = wavefront::SubtractZernikesFromGrid(entry.grid, entry.outline, entry.obstruction,
                                                        fit, k, k + 1, removal);
     }
@@ -302,8 +302,8 @@ bool AnalysisSession::AddFittedWavefront(wavefront::LoadedWavefront entry, Progr
   set.coefficients = fit;
   set.outline = image::ToRecord(entry.outline);
   set.obstruction = image::ToRecord(entry.obstruction);
-  zernikes.sets.AddZernikeSet(std::move(set));
-  zernikes.live = fit;
+  zernikes_.StoreSet(std::move(set));
+  zernikes_.SetLive(fit);
   GridFitCoefficients = fit;
   const std::string line = entry.name;
   wavefronts.AddWavefrontToList(std::move(entry), line);
@@ -344,8 +344,8 @@ void AnalysisSession::ZernikeSmoothing() {
   if (!FitCurrentWavefront()) return;
   wavefront::ZernikeSmoothingInput input;
   input.order = model.SelectedOrder();
-  input.current = zernikes.live;
-  input.surfaceTermEnabled = zernikes.surfaceTermEnabled;
+  input.current = zernikes_.live();
+  input.surfaceTermEnabled = zernikes_.surfaceTermEnabled();
   input.removal = CurrentTermRemoval();
   source = ResultSource::WavefrontList;
   showInterferogram = false;
@@ -370,8 +370,8 @@ void AnalysisSession::ZernikeSmoothing() {
     set.coefficients = r.fit;
     set.outline = image::ToRecord(r.entry.outline);
     set.obstruction = image::ToRecord(r.entry.obstruction);
-    zernikes.sets.AddZernikeSet(std::move(set));
-    zernikes.live = r.fit;
+    zernikes_.StoreSet(std::move(set));
+    zernikes_.SetLive(r.fit);
     GridFitCoefficients = r.fit;
     currentItemName = r.entry.name;
     statusSuffix.clear();

@@ -28,7 +28,7 @@ bool HasMirrorOutline(const S& s) {
 //! Differencing and removing wavefronts are not available yet, so the toolbar's subtract
 //! and remove commands need the Zernike source.
 bool ZernikeSourceWith(const S& s, size_t count) {
-  return s.source == ResultSource::ZernikeSets && s.zernikes.sets.Size() >= count;
+  return s.source == ResultSource::ZernikeSets && s.zernikes().sets().Size() >= count;
 }
 
 //! "next" and "Previous Surface", on the toolbar and as the list panels' arrows, step
@@ -37,11 +37,11 @@ void StepSurface(S& s, bool next) {
   if (s.source == ResultSource::WavefrontList) {
     next ? s.NextWavefront() : s.PreviousWavefront();
   } else {
-    next ? s.NextZernikeSet() : s.PreviousZernikeSet();
+    next ? s.zernikes().NextZernikeSet() : s.zernikes().PreviousZernikeSet();
   }
 }
 bool CanStepSurfaces(const S& s) {
-  return s.zernikes.sets.Size() >= 2 ||
+  return s.zernikes().sets().Size() >= 2 ||
          (s.source == ResultSource::WavefrontList && s.wavefronts.Size() >= 2);
 }
 
@@ -102,23 +102,23 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- File ---------------------------------------------------------------------------
   window(kOpenInterferogramCommand, "Open Interferogram").keys = {"Ctrl+O"};
-  session(32780, "Read Zernike file/s", [](S& s) { s.ReadZernikeFiles(); }).prompt =
+  session(32780, "Read Zernike file/s", [](S& s) { s.zernikes().ReadZernikeFiles(); }).prompt =
       "Read one or more Zernike files. You may select multiple files";
   later(32815, "Read fringe file");
   session(32871, "Read FFT outlines", [](S& s) { s.fourier().ReadFftOutlines(); });
   session(32902, "Read FFT WaveFront", [](S& s) { s.ReadWavefrontFiles(); });
   session(32793, "Clear zerns and fringes", [](S& s) { s.ClearAll(); });
   session(
-      32792, "Save average Zernikes", [](S& s) { s.SaveAverageZernikes(); },
-      [](const S& s) { return s.CanSaveAverageZernikes(); });
+      32792, "Save average Zernikes", [](S& s) { s.zernikes().SaveAverageZernikes(); },
+      [](const S& s) { return s.zernikes().CanSaveAverageZernikes(); });
   later(32816, "Save Fringe file");
-  session(32817, "Save Zernike file", [](S& s) { s.SaveZernikeFile(); });
+  session(32817, "Save Zernike file", [](S& s) { s.zernikes().SaveZernikeFile(); });
   later(32841, "Save view as Image");
   session(32870, "Save FFT outlines", [](S& s) { s.fourier().SaveFftOutlines(); });
   session(
       32901, "Save FFT WaveFront", [](S& s) { s.SaveWavefrontFile(); },
       [](const S& s) { return s.HasWavefronts(); });
-  session(32963, "Save zernike stats", [](S& s) { s.SaveZernikeStatistics(); });
+  session(32963, "Save zernike stats", [](S& s) { s.zernikes().SaveZernikeStatistics(); });
   later(32973, "PDF Report");
   later(32976, "Save images of all 3D surfaces");
   later(32955, "FFT Batch");
@@ -245,7 +245,7 @@ CommandCatalogue::CommandCatalogue() {
   session(
       32903, "Rotate Wavefront", [](S& s) { s.RotateWavefrontFromDialog(); },
       [](const S& s) { return s.HasWavefronts(); });
-  session(32953, "Rotate Zernike", [](S& s) { s.RotateZernikesFromDialog(); });
+  session(32953, "Rotate Zernike", [](S& s) { s.zernikes().RotateZernikesFromDialog(); });
   later(32834, "Rotate Fringe Files 90 CW");
   later(32835, "Rotate Fringe Files 180");
   later(32836, "Rotate fringe files 90 CCW");
@@ -263,12 +263,12 @@ CommandCatalogue::CommandCatalogue() {
   session(
       32959, "Subtract backgound", [](S& s) { s.SubtractBackground(); },
       [](const S& s) { return s.igram.HasBackgroundImage(); });
-  session(32969, "Normalize Zernikes", [](S& s) { s.NormalizeZernikesFromDialog(); });
+  session(32969, "Normalize Zernikes", [](S& s) { s.zernikes().NormalizeZernikesFromDialog(); });
   later(32970, "Normalize Wavefront");  // no handler: always disabled
 
   // ---- Zernikes -----------------------------------------------------------------------
-  session(32785, "vew terms", [](S& s) { s.ShowSurfaceTermsDialog(); });
-  session(32915, "WaveFront Zernikes", [](S& s) { s.ShowNullTermsDialog(); }).prompt =
+  session(32785, "vew terms", [](S& s) { s.zernikes().ShowSurfaceTermsDialog(); });
+  session(32915, "WaveFront Zernikes", [](S& s) { s.zernikes().ShowNullTermsDialog(); }).prompt =
       "Select Zernikes to null from the wavefront";
 
   // ---- Help ---------------------------------------------------------------------------
@@ -306,10 +306,11 @@ CommandCatalogue::CommandCatalogue() {
       32791, "Previous Surface", [](S& s) { StepSurface(s, false); }, CanStepSurfaces);
   session(
       32790, "subtract one zernike\\wavefront set from another",
-      [](S& s) { s.SubtractZernikeSet(); }, [](const S& s) { return ZernikeSourceWith(s, 2); })
+      [](S& s) { s.zernikes().SubtractZernikeSet(); },
+      [](const S& s) { return ZernikeSourceWith(s, 2); })
       .prompt = "Subtract";
   session(
-      32797, "Remove Zernike file", [](S& s) { s.RemoveCurrentZernikeSet(); },
+      32797, "Remove Zernike file", [](S& s) { s.zernikes().RemoveCurrentZernikeSet(); },
       [](const S& s) { return ZernikeSourceWith(s, 1); })
       .prompt = "Remove this Zernike file from loaded files";
 
@@ -559,13 +560,13 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- Zernike-list and wavefront-list panels ----------------------------------------
   panelButton(
-      1320, "AVERAGE", [](S& s) { s.AverageSelected(); },
-      [](const S& s) { return !s.zernikes.sets.Selection().empty(); });
+      1320, "AVERAGE", [](S& s) { s.zernikes().AverageSelected(); },
+      [](const S& s) { return !s.zernikes().sets().Selection().empty(); });
   panelButton(
-      1321, "Delete", [](S& s) { s.DeleteSelectedZernikeSets(); },
-      [](const S& s) { return !s.zernikes.sets.Selection().empty(); });
-  panelButton(1323, "Select All", [](S& s) { s.SelectAllZernikeSets(); });
-  panelButton(1324, "Select None", [](S& s) { s.SelectNoZernikeSets(); });
+      1321, "Delete", [](S& s) { s.zernikes().DeleteSelectedZernikeSets(); },
+      [](const S& s) { return !s.zernikes().sets().Selection().empty(); });
+  panelButton(1323, "Select All", [](S& s) { s.zernikes().SelectAllZernikeSets(); });
+  panelButton(1324, "Select None", [](S& s) { s.zernikes().SelectNoZernikeSets(); });
   // The arrows of both panels follow the source (the previous arrow is one control on both).
   panelButton(1252, "previous", [](S& s) { StepSurface(s, false); });
   panelButton(1251, "next", [](S& s) { StepSurface(s, true); });

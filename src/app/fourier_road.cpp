@@ -142,7 +142,7 @@ FourierRoad::Step FourierRoad::VortexSurface() {
   request.ignoreRegions =
       session_.outlines.regions.applyToWavefront ? &session_.outlines.regions : nullptr;
   request.mirror = session_.mirror();
-  request.nullTermEnabled = session_.zernikes.nullTermEnabled;
+  request.nullTermEnabled = session_.zernikes().nullTermEnabled();
   request.documentPath = session_.igram.Label();
   request.smoothingSlider = smoothOrientationSlider_;
   if (vortexDebugShown_) request.debugBoxes = checkedVortexDebugBoxes_;
@@ -261,7 +261,7 @@ FourierRoad::Step FourierRoad::SidelobeSurface() {
   request.outline = session_.outlines.mirror.outline;
   request.obstruction = session_.outlines.obstruction.outline;
   request.mirror = session_.mirror();
-  request.nullTermEnabled = session_.zernikes.nullTermEnabled;
+  request.nullTermEnabled = session_.zernikes().nullTermEnabled();
   request.documentPath = session_.igram.Label();
   fourier::FftSurfaceResult result;
   try {
@@ -358,8 +358,8 @@ void FourierRoad::ShowInverseFft() {
 
 bool FourierRoad::DrawSimulatedIgram(const std::optional<fringes::CalibrationPattern>& pattern) {
   fringes::SimulatedIgramInputs inputs;
-  inputs.live = session_.zernikes.live;
-  inputs.surfaceTermEnabled = session_.zernikes.surfaceTermEnabled;
+  inputs.live = session_.zernikes().live();
+  inputs.surfaceTermEnabled = session_.zernikes().surfaceTermEnabled();
   inputs.mirror = session_.mirror();
   inputs.bath = session_.bath;
   inputs.nullSpherical = simulationNullSpherical_;

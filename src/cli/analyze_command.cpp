@@ -174,7 +174,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   if (!o.zrnFile.empty()) {
     before = prompter.messageCount();
     prompter.AnswerNextSave(o.zrnFile);
-    session.SaveZernikeFile();
+    session.zernikes().SaveZernikeFile();
     if (!Written(prompter, before, o.zrnFile)) {
       if (prompter.messageCount() == before) {
         err << "quellmark-cli: the Zernike terms could not be written to " << o.zrnFile << "\n";

@@ -64,7 +64,7 @@ int SimulateInSession(const SimulateOptions& o, app::AnalysisSession& session, s
   set.name = o.output;
   for (const auto& [j, c] : o.zernike)
     set.coefficients[j] = c;
-  session.AddZernikeSet(std::move(set));
+  session.zernikes().AddZernikeSet(std::move(set));
   if (WriteSurfacePicture(o.pictures, session, err) != kOk) return kFailed;
   out << CFormat("Wrote %s: the 3-D view, %d x %d\n", o.pictures.surface3d.c_str(),
                  o.pictures.viewWidth, o.pictures.viewHeight);

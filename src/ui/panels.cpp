@@ -639,7 +639,7 @@ void CPanels::BuildZernikeListPanel() {
     Forward([this](app::AnalysisSession& s) {
       for (int i = 0; i < zernikeList_->count(); ++i) {
         const bool on = zernikeList_->item(i)->isSelected();
-        if (on != s.zernikes.sets.IsSelected(i)) s.SetZernikeLineSelected(i, on);
+        if (on != s.zernikes().sets().IsSelected(i)) s.zernikes().SetZernikeLineSelected(i, on);
       }
     });
   });
@@ -795,7 +795,7 @@ void CPanels::SyncTexts() {
 
 void CPanels::SyncLists() {
   // The Zernike list box: the set names in list order, with the list's selection.
-  const auto& sets = session_.zernikes.sets;
+  const auto& sets = session_.zernikes().sets();
   bool same = zernikeList_->count() == static_cast<int>(sets.Size());
   for (int i = 0; same && i < zernikeList_->count(); ++i)
     same = zernikeList_->item(i)->text() == Q(sets.At(i).name);

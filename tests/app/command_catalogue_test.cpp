@@ -239,15 +239,15 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
   for (const char* name : {"one", "two"}) {
     optics::ZernikeSet set;
     set.name = name;
-    s.AddZernikeSet(set);
+    s.zernikes().AddZernikeSet(set);
   }
   s.source = ResultSource::ZernikeSets;
   s.wavefronts.SetCurrent(2);
   for (int id : {32786, 1253, 1251}) {
     SCOPED_TRACE(id);
-    const int before = s.zernikes.sets.CurrentIndex();
+    const int before = s.zernikes().sets().CurrentIndex();
     ASSERT_TRUE(catalogue.Run(id, s));
-    EXPECT_EQ(s.zernikes.sets.CurrentIndex(), (before + 1) % 2);
+    EXPECT_EQ(s.zernikes().sets().CurrentIndex(), (before + 1) % 2);
   }
   EXPECT_EQ(s.wavefronts.CurrentIndex(), 2);
 }

@@ -42,29 +42,31 @@ TEST_F(SessionDialogsTest, RotateZernikeAnswersTurnOrFlipTheLiveTerms) {
   };
   for (const Case& c : cases) {
     AnalysisSession& s = Restart();
-    s.zernikes.live.fill(0);
-    s.zernikes.live[1] = 1;
-    s.zernikes.live[5] = 0.5;  // 45-degree astigmatism: its sin member
+    EditLive(s, [](optics::ZernikeCoefficients& live) {
+      live.fill(0);
+      live[1] = 1;
+      live[5] = 0.5;  // 45-degree astigmatism: its sin member
+    });
     prompter.rotations.push_back(RotateAnswer{c.choice, c.angle});
-    s.RotateZernikesFromDialog();
-    EXPECT_NEAR(s.zernikes.live[1], c.term1, 1e-6) << c.angle;
-    EXPECT_NEAR(s.zernikes.live[2], c.term2, 1e-6) << c.angle;
-    ASSERT_NE(s.zernikes.sets.Current(), nullptr);
-    EXPECT_EQ(s.zernikes.sets.Current()->name, "rotate");
+    s.zernikes().RotateZernikesFromDialog();
+    EXPECT_NEAR(s.zernikes().live()[1], c.term1, 1e-6) << c.angle;
+    EXPECT_NEAR(s.zernikes().live()[2], c.term2, 1e-6) << c.angle;
+    ASSERT_NE(s.zernikes().sets().Current(), nullptr);
+    EXPECT_EQ(s.zernikes().sets().Current()->name, "rotate");
   }
-  EXPECT_NEAR(session->zernikes.live[5], -0.5, 1e-12);  // the vertical flip negates it
+  EXPECT_NEAR(session->zernikes().live()[5], -0.5, 1e-12);  // the vertical flip negates it
 
   // Cancel and an angle that is not a number change nothing; the second says why.
   AnalysisSession& s = Restart();
-  const size_t sets = s.zernikes.sets.Size();
-  const optics::ZernikeCoefficients live = s.zernikes.live;
+  const size_t sets = s.zernikes().sets().Size();
+  const optics::ZernikeCoefficients live = s.zernikes().live();
   prompter.rotations.push_back(std::nullopt);
   prompter.rotations.push_back(
       RotateAnswer{Choice::kRotate, std::numeric_limits<double>::quiet_NaN()});
-  s.RotateZernikesFromDialog();
-  s.RotateZernikesFromDialog();
-  EXPECT_EQ(s.zernikes.sets.Size(), sets);
-  EXPECT_EQ(s.zernikes.live, live);
+  s.zernikes().RotateZernikesFromDialog();
+  s.zernikes().RotateZernikesFromDialog();
+  EXPECT_EQ(s.zernikes().sets().Size(), sets);
+  EXPECT_EQ(s.zernikes().live(), live);
   ASSERT_EQ(prompter.messages.size(), 1u);
 }
 
@@ -91,18 +93,20 @@ TEST_F(SessionDialogsTest, RotateWavefrontNamesTheNewEntryAndNeedsAWavefront) {
 TEST_F(SessionDialogsTest, NormalizeProposes550AndRescalesTheLiveTerms) {
   AnalysisSession& s = Session();
   EditMirror(s, [](optics::MirrorConfig& m) { m.wavelengthNm = 632.8; });
-  s.zernikes.live.fill(0);
-  s.zernikes.live[8] = 1;
+  EditLive(s, [](optics::ZernikeCoefficients& live) {
+    live.fill(0);
+    live[8] = 1;
+  });
   prompter.wavelengths.push_back(std::nullopt);                    // cancelled
   prompter.wavelengths.push_back(WavelengthAnswer{316.4, false});  // terms only
   prompter.wavelengths.push_back(WavelengthAnswer{632.8 * 2, true});
-  s.NormalizeZernikesFromDialog();
-  EXPECT_EQ(s.zernikes.live[8], 1);
-  s.NormalizeZernikesFromDialog();
-  EXPECT_NEAR(s.zernikes.live[8], 2, 1e-12);
+  s.zernikes().NormalizeZernikesFromDialog();
+  EXPECT_EQ(s.zernikes().live()[8], 1);
+  s.zernikes().NormalizeZernikesFromDialog();
+  EXPECT_NEAR(s.zernikes().live()[8], 2, 1e-12);
   EXPECT_EQ(s.mirror().wavelengthNm, 632.8);
-  s.NormalizeZernikesFromDialog();
-  EXPECT_NEAR(s.zernikes.live[8], 1, 1e-12);
+  s.zernikes().NormalizeZernikesFromDialog();
+  EXPECT_NEAR(s.zernikes().live()[8], 1, 1e-12);
   EXPECT_EQ(s.mirror().wavelengthNm, 632.8 * 2);
   EXPECT_EQ(prompter.wavelengthProposals, (std::vector<double>{550, 550, 550}));
 }
@@ -205,9 +209,9 @@ TEST_F(SessionDialogsTest, TermsCommandsShowTheirOwnInstance) {
   ASSERT_TRUE(catalogue.Run(32915, s));
   ASSERT_TRUE(catalogue.Run(32785, s));
   ASSERT_EQ(prompter.termsDialogs.size(), 3u);
-  EXPECT_EQ(prompter.termsDialogs[0], &s.surfaceTermsDialog);
-  EXPECT_EQ(prompter.termsDialogs[1], &s.nullTermsDialog);
-  EXPECT_EQ(prompter.termsDialogs[2], &s.surfaceTermsDialog);
+  EXPECT_EQ(prompter.termsDialogs[0], &s.zernikes().surfaceTermsDialog());
+  EXPECT_EQ(prompter.termsDialogs[1], &s.zernikes().nullTermsDialog());
+  EXPECT_EQ(prompter.termsDialogs[2], &s.zernikes().surfaceTermsDialog());
   EXPECT_EQ(catalogue.Find(32915)->prompt, "Select Zernikes to null from the wavefront");
   // The status-bar prompts of the picture and Zernike file commands.
   EXPECT_EQ(catalogue.Find(32780)->prompt,

@@ -125,10 +125,10 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   // The tilts stay in the fit, but come off the stored map.
   EXPECT_NEAR(std::hypot(s.fourier().lastFftFit()[1], s.fourier().lastFftFit()[2]),
               std::hypot(6.0, 3.0), 0.05);
-  ASSERT_NE(s.zernikes.sets.Current(), nullptr);
-  EXPECT_EQ(s.zernikes.sets.Current()->name, e.name);
-  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[1], 0, 0.01);
-  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], s.fourier().lastFftFit()[8], 0.005);
+  ASSERT_NE(s.zernikes().sets().Current(), nullptr);
+  EXPECT_EQ(s.zernikes().sets().Current()->name, e.name);
+  EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[1], 0, 0.01);
+  EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[8], s.fourier().lastFftFit()[8], 0.005);
 
   ASSERT_EQ(s.fourier().tiltReport().size(), reportLines + 1);
   EXPECT_EQ(s.fourier().tiltReport().back(),
@@ -223,7 +223,7 @@ TEST_F(SessionFftTest, InversionQuestionAndTheInvertAlwaysLatch) {
   EXPECT_TRUE(s.fourier().lastFftInverted());
   EXPECT_TRUE(s.fourier().fft().invertAlways);
   EXPECT_NEAR(s.fourier().lastFftFit()[8], -z8, 1e-6);
-  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], -z8, 0.005);
+  EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[8], -z8, 0.005);
 
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
   ASSERT_TRUE(s.fourier().ComputeVortexSurface());
@@ -552,13 +552,15 @@ TEST_F(SessionFftTest, SimulatedIgramAnalysesToItsCoefficients) {
       m.Recompute();
     });
     ASSERT_EQ(s.mirror().fringeSpacing, c.doublePass ? 0.5 : 1.0);
-    s.zernikes.surfaceTermEnabled.fill(true);
-    s.zernikes.live = {};
-    s.zernikes.live[1] = c.tiltX;
-    s.zernikes.live[2] = c.tiltY;
-    s.zernikes.live[3] = 0.2;
-    s.zernikes.live[5] = 0.1;
-    s.zernikes.live[8] = -0.25;  // the sign a parabola (conic -1) expects
+    EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms.fill(true); });
+    EditLive(s, [&](optics::ZernikeCoefficients& live) {
+      live.fill(0);
+      live[1] = c.tiltX;
+      live[2] = c.tiltY;
+      live[3] = 0.2;
+      live[5] = 0.1;
+      live[8] = -0.25;  // the sign a parabola (conic -1) expects
+    });
     s.fourier().ShowSimulatedIgram();
     s.SetChannel(image::Channel::kGreen);
     s.fourier().SetSpikeMaskRadius(3);
@@ -589,8 +591,8 @@ std::vector<int> GreensAround(const raster::ArgbImage& p, double cx, double cy, 
 
 TEST_F(SessionFftTest, CalibrationIgramAddsItsPatternAndFollowsTheTerms) {
   AnalysisSession& s = Session();
-  s.zernikes.surfaceTermEnabled.fill(true);
-  s.zernikes.live = {};
+  EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms.fill(true); });
+  s.zernikes().SetLive({});
   s.fourier().ShowSimulatedIgram();
   const raster::ArgbImage flat = s.igram.WorkingImage();
   for (int g : GreensAround(flat, 300, 300, 295, 40))
@@ -606,7 +608,7 @@ TEST_F(SessionFftTest, CalibrationIgramAddsItsPatternAndFollowsTheTerms) {
   EXPECT_EQ(s.igram.WorkingImage().at(2, 2), fringes::kSimulatedIgramSurround);
 
   // Changed terms redraw the calibration picture with the stored pattern.
-  s.zernikes.live[3] = 0.5;
+  EditLive(s, [](optics::ZernikeCoefficients& live) { live[3] = 0.5; });
   s.Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
   s.ProcessNotifications();
   EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
@@ -617,8 +619,8 @@ TEST_F(SessionFftTest, CalibrationIgramAddsItsPatternAndFollowsTheTerms) {
 
 TEST_F(SessionFftTest, NullSphericalTogglesAndRedraws) {
   AnalysisSession& s = Session();
-  s.zernikes.surfaceTermEnabled.fill(true);
-  s.zernikes.live = {};
+  EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms.fill(true); });
+  s.zernikes().SetLive({});
   EditMirror(s, [](optics::MirrorConfig& m) {
     m.conic = -1;
     m.Recompute();

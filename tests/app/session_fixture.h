@@ -72,6 +72,22 @@ void EditMirror(AnalysisSession& session, Edit edit) {
   session.SetMirror(mirror);
 }
 
+//! Changes the session's live Zernike coefficients through `edit`.
+template <typename Edit>
+void EditLive(AnalysisSession& session, Edit edit) {
+  optics::ZernikeCoefficients live = session.zernikes().live();
+  edit(live);
+  session.zernikes().SetLive(live);
+}
+
+//! Changes the terms the session's Zernike surface keeps through `edit`.
+template <typename Edit>
+void EditSurfaceTerms(AnalysisSession& session, Edit edit) {
+  optics::ZernikeTermFlags terms = session.zernikes().surfaceTermEnabled();
+  edit(terms);
+  session.zernikes().SetSurfaceTerms(terms);
+}
+
 //! Writes a 32 x 32 wavefront file of tilt inside the inscribed circle to `path`.
 inline std::string WriteWavefront(const std::string& path) {
   wavefront::WavefrontGrid g(32, 32);

@@ -89,7 +89,7 @@ class SessionPagesTest : public SessionTest {
     set.name = "astig";
     set.coefficients[4] = 0.3;
     set.coefficients[8] = 0.1;
-    s.AddZernikeSet(set);
+    s.zernikes().AddZernikeSet(set);
     s.ShowContour();
     return s;
   }
@@ -145,7 +145,7 @@ TEST_F(SessionPagesTest, ZernikeContourPageShowsFillGreyLinesBarAndHeadline) {
 
   // In Auto the interval of the lines goes to the "Scale in Waves" box.
   const display::ContourGrid grid = display::ZernikeContourGrid(
-      optics::ZernikeSurface(s.zernikes.live, s.zernikes.surfaceTermEnabled,
+      optics::ZernikeSurface(s.zernikes().live(), s.zernikes().surfaceTermEnabled(),
                              optics::NullRules::From(s.mirror(), s.bath)),
       400, 200, 200, {}, false, false);
   EXPECT_EQ(s.colourScale.scaleText(), CFormat("%6.6lf", (grid.highest - grid.lowest) / 11));
@@ -280,7 +280,7 @@ TEST_F(SessionPagesTest, PageSizesWithoutAreaGiveNoPage) {
 TEST_F(SessionPagesTest, ReportTextsAndLayout) {
   AnalysisSession& s = ZernikeContour();
   EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
-  s.zernikes.surfaceTermEnabled[10] = false;
+  EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms[10] = false; });
   s.ShowReport();
   EXPECT_EQ(s.displayMode, DisplayMode::Report);
 
@@ -407,14 +407,14 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
 
 TEST_F(SessionPagesTest, AllMapsNeedTwoSets) {
   AnalysisSession& s = ZernikeContour();
-  while (s.zernikes.sets.Size() > 1)
-    s.RemoveCurrentZernikeSet();
+  while (s.zernikes().sets().Size() > 1)
+    s.zernikes().RemoveCurrentZernikeSet();
   s.ToggleAllMaps();
   EXPECT_FALSE(s.showAllMaps);
   optics::ZernikeSet other;
   other.name = "coma";
   other.coefficients[6] = 0.2;
-  s.AddZernikeSet(other);
+  s.zernikes().AddZernikeSet(other);
   s.ShowContour();
   s.ToggleAllMaps();
   EXPECT_TRUE(s.showAllMaps);

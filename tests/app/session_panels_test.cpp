@@ -217,14 +217,14 @@ TEST_F(SessionPanelsTest, ZernikeListLinesFollowTheListBox) {
   for (const char* name : {"one", "two"}) {
     optics::ZernikeSet set;
     set.name = name;
-    s.AddZernikeSet(set);
+    s.zernikes().AddZernikeSet(set);
   }
-  s.SelectNoZernikeSets();
-  s.SetZernikeLineSelected(0, true);
-  s.SetZernikeLineSelected(5, true);  // outside the list
-  EXPECT_EQ(s.zernikes.sets.Selection(), (std::set<int>{0}));
-  s.SetZernikeLineSelected(0, false);
-  EXPECT_TRUE(s.zernikes.sets.Selection().empty());
+  s.zernikes().SelectNoZernikeSets();
+  s.zernikes().SetZernikeLineSelected(0, true);
+  s.zernikes().SetZernikeLineSelected(5, true);  // outside the list
+  EXPECT_EQ(s.zernikes().sets().Selection(), (std::set<int>{0}));
+  s.zernikes().SetZernikeLineSelected(0, false);
+  EXPECT_TRUE(s.zernikes().sets().Selection().empty());
 }
 
 }  // namespace

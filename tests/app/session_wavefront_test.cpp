@@ -57,7 +57,7 @@ TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
   EXPECT_EQ(s.title(), Path("a.wft") + " ");
   // Piston, tilt and focus were taken off the stored map (their null flags are on); the
   // spherical term stays.
-  const optics::ZernikeSet* set = s.zernikes.sets.Current();
+  const optics::ZernikeSet* set = s.zernikes().sets().Current();
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->name, Path("a.wft"));
   EXPECT_NEAR(set->coefficients[0], 0.0, 1e-9);
@@ -118,7 +118,7 @@ TEST_F(SessionWavefrontTest, InvalidFileIsReportedAndTheListStaysUnchanged) {
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.wft") + " is not a valid wavefront file.");
   EXPECT_TRUE(s.wavefronts.Empty());
-  EXPECT_TRUE(s.zernikes.sets.Empty());
+  EXPECT_TRUE(s.zernikes().sets().Empty());
 }
 
 TEST_F(SessionWavefrontTest, CancelAfterTheSecondOfFiveFilesKeepsTwo) {
@@ -133,7 +133,7 @@ TEST_F(SessionWavefrontTest, CancelAfterTheSecondOfFiveFilesKeepsTwo) {
   ASSERT_TRUE(s.ReadWavefrontFiles(paths));
   s.WaitForJob();
   EXPECT_EQ(s.wavefronts.Size(), 2u);
-  EXPECT_EQ(s.zernikes.sets.Size(), 2u);
+  EXPECT_EQ(s.zernikes().sets().Size(), 2u);
   EXPECT_FALSE(s.progressDialog.visible());
   EXPECT_FALSE(s.JobRunning());
 }
@@ -173,19 +173,19 @@ TEST_F(SessionWavefrontTest, TransformsAddFittedEntriesAndInvertChangesSign) {
   ASSERT_EQ(s.wavefronts.Size(), 2u);
   EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
   EXPECT_EQ(s.wavefronts.At(1).name, Path("a.wft") + " rotated 90.000");
-  EXPECT_EQ(s.zernikes.sets.Current()->name, Path("a.wft") + " rotated 90.000");
+  EXPECT_EQ(s.zernikes().sets().Current()->name, Path("a.wft") + " rotated 90.000");
   // A rotationally symmetric map keeps its spherical term.
-  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], 0.2, 1e-3);
+  EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[8], 0.2, 1e-3);
   s.TransformWavefront(wavefront::WavefrontTransform::kFlipHorizontal, 0);
   EXPECT_EQ(s.wavefronts.Size(), 3u);
   s.TransformWavefront(wavefront::WavefrontTransform::kRotate, std::nan(""));
   EXPECT_EQ(s.wavefronts.Size(), 3u);
   ASSERT_EQ(prompter.messages.size(), 1u);
 
-  const double before = s.zernikes.live[8];
+  const double before = s.zernikes().live()[8];
   s.InvertWavefront();
   EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], -before, 1e-9);
+  EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[8], -before, 1e-9);
 }
 
 }  // namespace
@@ -477,8 +477,8 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
     EXPECT_EQ(e.outline.centreX, c.side / 2.0);
     EXPECT_EQ(e.outline.radiusY, c.side / 2.0);
     EXPECT_EQ(e.obstruction.radiusX, 0);
-    ASSERT_NE(s.zernikes.sets.Current(), nullptr);
-    EXPECT_EQ(s.zernikes.sets.Current()->name, name);
+    ASSERT_NE(s.zernikes().sets().Current(), nullptr);
+    EXPECT_EQ(s.zernikes().sets().Current()->name, name);
     EXPECT_EQ(s.title(), name + " ");
     EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
     EXPECT_EQ(s.source, ResultSource::WavefrontList);
@@ -487,8 +487,8 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
     EXPECT_FALSE(s.JobRunning());
     EXPECT_TRUE(prompter.messages.empty());
     // The smooth map keeps the figure: the spherical term and no tilt.
-    EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], 0.2, 0.01);
-    EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[1], 0.0, 1e-6);
+    EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[8], 0.2, 0.01);
+    EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[1], 0.0, 1e-6);
     EXPECT_EQ(s.displayedWavefront.width, c.side);
   }
 }
@@ -518,7 +518,7 @@ TEST_F(SessionWavefrontDisplayTest, SingularSmoothingIsReportedAndAddsNothing) {
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], "Cannot fit Zernike terms to sparse: there is too little data.");
   EXPECT_EQ(s.wavefronts.Size(), 1u);
-  EXPECT_EQ(s.zernikes.sets.Current()->name, "sparse");
+  EXPECT_EQ(s.zernikes().sets().Current()->name, "sparse");
   EXPECT_FALSE(s.JobRunning());
   EXPECT_FALSE(s.progressDialog.visible());
 }

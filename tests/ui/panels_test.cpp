@@ -379,7 +379,7 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
   for (const char* name : {"first", "second", "third"}) {
     optics::ZernikeSet set;
     set.name = name;
-    session->AddZernikeSet(set);
+    session->zernikes().AddZernikeSet(set);
   }
   frame->SelectTab(app::kZernikeListTab);
   auto* list = Control<QListWidget>(Panel::kZernikeList, 1319);
@@ -391,7 +391,7 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
   EXPECT_TRUE(list->selectedItems().isEmpty());
   EXPECT_FALSE(Control(Panel::kZernikeList, 1320)->isEnabled());  // "AVERAGE": nothing selected
   list->item(0)->setSelected(true);
-  EXPECT_EQ(session->zernikes.sets.Selection(), (std::set<int>{0}));
+  EXPECT_EQ(session->zernikes().sets().Selection(), (std::set<int>{0}));
   EXPECT_TRUE(Control(Panel::kZernikeList, 1320)->isEnabled());
 
   for (const char* name : {"a", "b"}) {
