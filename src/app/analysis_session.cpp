@@ -108,7 +108,7 @@ void AnalysisSession::RefreshCurrent() {
     }
   }
   if (source == ResultSource::WavefrontList && HasWavefronts()) {
-    const wavefront::LoadedWavefront& entry = *wavefronts.Current();
+    const wavefront::LoadedWavefront& entry = *wavefronts_.list().Current();
     SetTitle(entry.name);
     statusSuffix.clear();
     currentItemName = entry.name;
@@ -124,7 +124,7 @@ void AnalysisSession::RefreshCurrent() {
     } else {
       ComputeMetrics();
       if (displayMode != DisplayMode::RonchiImage && displayMode != DisplayMode::FoucaultImage) {
-        BuildDisplayedWavefront();
+        wavefronts_.BuildDisplayedWavefront();
       }
     }
   }
@@ -137,7 +137,7 @@ void AnalysisSession::RefreshCurrent() {
 }
 
 void AnalysisSession::ResultChanged() {
-  RefitNeeded = true;
+  wavefronts_.RequestRefit();
   meshStale = true;
   RefreshCurrent();
 }
@@ -145,13 +145,23 @@ void AnalysisSession::ResultChanged() {
 void AnalysisSession::ClearAll() {
   if (RefuseIfBusy()) return;
   zernikes_.Clear();
-  wavefronts.Clear();
-  displayedWavefront = {};
+  wavefronts_.Clear();
   source = ResultSource::ZernikeSets;
   allSurfacesShown = false;
-  RefitNeeded = true;
+  wavefronts_.RequestRefit();
   meshStale = true;
   RebuildDisplay();
+}
+
+void AnalysisSession::RebuildWavefrontDisplay() {
+  wavefronts_.BuildDisplayedWavefront();
+  displayMode = DisplayMode::Wavefront3D;
+  Redraw();
+}
+
+std::string AnalysisSession::ProposedName() const {
+  const size_t dot = title_.rfind('.');
+  return dot == std::string::npos ? title_ : title_.substr(0, dot);
 }
 
 void AnalysisSession::RebuildDisplay() {
@@ -173,7 +183,7 @@ void AnalysisSession::ComputeMetrics() {
     in.setOutline = current->outline;
     in.setObstruction = current->obstruction;
   }
-  in.rhoMax = wavefront ? edgeScale : 1.0;
+  in.rhoMax = wavefront ? wavefronts_.edgeScale() : 1.0;
   optics::ComputeMetrics(in, metrics);
 }
 
@@ -255,7 +265,7 @@ void AnalysisSession::SetSource(ResultSource s) {
   panels.zernikeBasedChecked = zernike;
   panels.fftWavefrontChecked = !zernike;
   if (zernike) {
-    RefitNeeded = true;
+    wavefronts_.RequestRefit();
     meshStale = true;
     ComputeMetrics();
   }

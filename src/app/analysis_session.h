@@ -25,6 +25,7 @@
 #include "app/session_view.h"
 #include "app/settings_store.h"
 #include "app/status_bar.h"
+#include "app/wavefront_workbench.h"
 #include "app/zernike_workbench.h"
 #include "base/progress.h"
 #include "display/colour_scale.h"
@@ -120,20 +121,25 @@ class AnalysisSession {
   //! The Zernike sets, the live coefficients and the term flags.
   ZernikeWorkbench& zernikes() { return zernikes_; }
   const ZernikeWorkbench& zernikes() const { return zernikes_; }
+  //! The wavefront list, its grid fit, margins and low-pass filter, the displayed residual.
+  WavefrontWorkbench& wavefronts() { return wavefronts_; }
+  const WavefrontWorkbench& wavefronts() const { return wavefronts_; }
 
   // ---- What the controllers share ---------------------------------------------------
   Prompter& prompter() { return prompter_; }
   SettingsStore& settings() { return settings_; }
   //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
   void ResultChanged();
+  //! Recomputes the current metrics from the live coefficients or the displayed wavefront.
+  void ComputeMetrics();
+  //! Starts (or restarts) the view's one-shot timer of `action`.
+  void Defer(DeferredAction action, int delayMs);
   //! Tells the view that the live coefficients changed (the terms dialogs show them).
   void TermsChanged() { view_->TermsChanged(); }
   //! Asks the view to draw again.
   void Redraw() { view_->Redraw(); }
   //! The contour display's panel set, colour-scale group and enabled buttons.
   void ContourPanelSetup();
-  //! Fits `entry`, stores its set and adds it to the list as the current wavefront.
-  bool AddFittedWavefront(wavefront::LoadedWavefront entry, ProgressSink& progress);
   //! The title without its extension: the name a save dialog proposes.
   std::string ProposedName() const;
 
@@ -146,7 +152,6 @@ class AnalysisSession {
   //! The mirror and obstruction outlines, rulers and excluded areas with their editing.
   image::OutlineEditor outlines;
   EditMode& editMode = outlines.editMode;
-  bool RefitNeeded = false;
   bool meshStale = true;
   std::string currentItemName;
   std::string statusSuffix;
@@ -241,24 +246,6 @@ class AnalysisSession {
   //! RMS, Strehl and best conic of the current result, recomputed on every refresh.
   optics::CurrentMetrics metrics;
 
-  // ---- Wavefronts ------------------------------------------------------------------
-  wavefront::WavefrontList wavefronts;
-  //! The last grid fit, terms 36..38 cleared: what SubtractZernikesFromGrid removes.
-  optics::ZernikeCoefficients GridFitCoefficients{};
-  //! The last grid fit as it came out (the inversion check reads its term 8).
-  optics::ZernikeCoefficients rawGridFit{};
-  int EdgeIgnoreOutside = 0;  // pixels: outline shrunk for term removal and RMS
-  int EdgeIgnoreCenter = 0;   // pixels: obstruction enlarged for term removal
-  double edgeScale = 1.0;     // (rx - EdgeIgnoreOutside) / rx of the current entry
-  //! What the displays draw for the current wavefront: the nulled residual.
-  wavefront::WavefrontGrid displayedWavefront;
-  //! The "Low Pass Filter" edit (1271) and the position of its spin (1275), 0 .. 100.
-  std::string lowPassText = "off";
-  int lowPassSpinPosition = 100;
-  //! The read-only edits of the "Ignore Edge" spins: "Outside" (1412) and "Center" (1413).
-  std::string edgeIgnoreOutsideText;
-  std::string edgeIgnoreCenterText;
-
   // ---- Interferogram (the opened picture) and the simulation picture ----------------
   image::Interferogram igram;
   image::FilterChoice filter;  // the filter menu's choice and the panels' button caption
@@ -304,7 +291,7 @@ class AnalysisSession {
   void OnInterferogramOpened(const raster::ArgbImage& image, const std::string& path);
   bool HasInterferogram() const { return igram.HasImage(); }
   void SetClientSize(int width, int height);
-  bool HasWavefronts() const { return !wavefronts.Empty(); }
+  bool HasWavefronts() const { return !wavefronts_.list().Empty(); }
 
   // ---- Mirror configuration ---------------------------------------------------------
   //! "Mirror Info": on OK stores the configuration, re-applies the terms and refreshes.
@@ -405,9 +392,7 @@ class AnalysisSession {
   //! A deferred action's timer fired (the view calls this; tests call it directly).
   void RunDeferred(DeferredAction action);
 
-  // ---- Dialogs of the wavefront and picture commands --------------------------------
-  //! "Rotate Wavefront": the "Rotate" dialog, then TransformWavefront on the current entry.
-  void RotateWavefrontFromDialog();
+  // ---- Dialogs of the picture commands ----------------------------------------------
   //! "Threshold": the "Threshold Value .1 - 1" dialog with the proposed value, then
   //! ApplyThreshold.
   void ThresholdFromDialog();
@@ -419,42 +404,6 @@ class AnalysisSession {
   bool CanAdjustBrightness() const { return HasInterferogram() && !picture.empty(); }
   //! The open brightness dialog's model, or null.
   image::BrightnessModel* brightnessDialog() { return brightnessDialog_.get(); }
-  // ---- Wavefronts ------------------------------------------------------------------
-  //! "Read FFT WaveFront": asks for the files and reads them on a worker thread.
-  void ReadWavefrontFiles();
-  //! Reads the given ".wft" files in order on a worker thread (see WaitForJob).
-  bool ReadWavefrontFiles(const std::vector<std::string>& paths);
-  //! "Save FFT WaveFront": asks for the name and writes the current entry on a worker thread.
-  void SaveWavefrontFile();
-  bool SaveWavefrontFile(const std::string& path);
-  //! Fits the 42 terms to the current entry when RefitNeeded is set. False when the fit
-  //! failed (the message was shown and the previous coefficients kept).
-  bool FitCurrentWavefront();
-  //! "Rotate Wavefront" (32903): rotate or flip the current entry into a new entry, fitted
-  //! and stored with its Zernike set. An angle that is not a finite number is refused.
-  void TransformWavefront(wavefront::WavefrontTransform transform, double angleDegrees);
-  //! "Invert wavefront": the current entry's values change sign; refit; contour display.
-  void InvertWavefront();
-  //! What is removed from a wavefront before it is shown, from the current settings. The
-  //! "Center" margin enlarges the current entry's obstruction only when it has one.
-  wavefront::TermRemoval CurrentTermRemoval() const;
-  //! The low-pass filter of the edit's text and the image filter mode.
-  wavefront::LowPassSetting CurrentLowPass() const;
-  //! The low-pass spin: moves its position by `delta` (kept in 0 .. 100) and writes the
-  //! position's text into the edit. Takes effect at the next "apply".
-  void SpinLowPass(int delta);
-  //! Text typed into the low-pass edit; takes effect at the next "apply".
-  void SetLowPassText(const std::string& text);
-  //! "apply" of the low-pass group: refit, recompute and redraw.
-  void ApplyLowPassFilter();
-  //! "Ignore Edge" spins ("Outside" 1384, "Center" 1385): change the margin, write its
-  //! edit, set RefitNeeded and restart the one-second refresh, so a burst of clicks costs
-  //! one recomputation. Nothing happens while the wavefront list is empty.
-  void SpinEdgeIgnoreOutside(int delta);
-  void SpinEdgeIgnoreCenter(int delta);
-  //! "Zernike Smoothing": the order from the dialog, computed on a worker thread from the
-  //! current entry into a new fitted entry "%s %d Zern smoothed" shown in 3-D.
-  void ZernikeSmoothing();
   // ---- Contour and report pages ----------------------------------------------------
   //! "Contour lines only": the Zernike map draws its contour lines without the fill.
   bool contourLinesOnly = false;
@@ -519,16 +468,8 @@ class AnalysisSession {
   void SetAreaShape(image::ExcludedRegions::ShapeKind kind);
   //! "Scale Offset" spin (1257): shifts the profile plot; ignored outside the profile display.
   void SpinScaleOffset(int delta);
-  //! The wavefront list box's caret line: that entry becomes the current wavefront.
-  void SelectWavefront(int index);
-  //! The wavefront panel's arrows: step the current wavefront with wrap-around.
-  void NextWavefront();
-  void PreviousWavefront();
   //! The interferogram panel's "Clear": empties the picture history.
   void ClearHistory();
-  //! Puts the low-pass spin (1275) at `position` (kept in 0 … 100) without writing its
-  //! edit: the window's start position, from which the spin's steps go on.
-  void SetLowPassSpinPosition(int position);
   //! "Do Fringes" / "Edit Elipse".
   void DoFringes() { panels.DoFringes(); }
   void EditEllipse() { panels.EditEllipse(); }
@@ -557,18 +498,10 @@ class AnalysisSession {
   void ReadSettings();
   void HandleSessionMessage(const Notification& n);
   void OnApplyTermsMessage();
-  void Defer(DeferredAction action, int delayMs);
   void ApplyColourScale(display::ScaleRecompute r);
   //! The per-image part of opening an interferogram, after it was installed.
   void ResetForNewImage(const std::string& path);
   void RebuildWavefrontDisplay();
-  //! Fit (when RefitNeeded), term removal, low-pass, metrics of the current entry.
-  void BuildDisplayedWavefront();
-  void ComputeMetrics();
-  bool FitWavefront(const wavefront::LoadedWavefront& entry, optics::ZernikeCoefficients& fit,
-                    ProgressSink& progress);
-  void ReadWavefrontFilesJob(const std::vector<std::string>& paths, ProgressSink& progress,
-                             const std::function<void(Notification)>& post);
 
   // Contour and report pages.
   raster::ArgbImage RenderSingleMapPage(int width, int height, int cell, bool withSection);
@@ -607,6 +540,7 @@ class AnalysisSession {
   optics::MirrorConfig mirror_;
   FourierRoad fourier_{*this};
   ZernikeWorkbench zernikes_{*this};
+  WavefrontWorkbench wavefronts_{*this};
   SessionView silentView_;
   SessionView* view_ = &silentView_;
   std::string title_;

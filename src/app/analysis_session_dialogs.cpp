@@ -1,27 +1,10 @@
-// The session's side of the wavefront-rotation and picture dialogs: each command asks the
-// prompt port and runs the session operation with the answer.
+// The session's side of the picture dialogs: each command asks the prompt port and runs the
+// session operation with the answer.
 #include <cmath>
 
 #include "app/analysis_session.h"
 
 namespace qm::app {
-
-void AnalysisSession::RotateWavefrontFromDialog() {
-  if (RefuseIfBusy() || !HasWavefronts()) return;
-  const std::optional<RotateAnswer> answer = prompter_.AskRotate();
-  if (!answer) return;
-  switch (answer->choice) {
-    case RotateAnswer::Choice::kRotate:
-      TransformWavefront(wavefront::WavefrontTransform::kRotate, answer->angleDegrees);
-      break;
-    case RotateAnswer::Choice::kFlipHorizontal:
-      TransformWavefront(wavefront::WavefrontTransform::kFlipHorizontal, 0);
-      break;
-    case RotateAnswer::Choice::kFlipVertical:
-      TransformWavefront(wavefront::WavefrontTransform::kFlipVertical, 0);
-      break;
-  }
-}
 
 void AnalysisSession::ThresholdFromDialog() {
   if (RefuseIfBusy() || !HasInterferogram()) return;

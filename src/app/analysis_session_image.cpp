@@ -312,7 +312,7 @@ void AnalysisSession::RunDeferred(DeferredAction action) {
       RefreshCurrent();
       break;
     case DeferredAction::kEdgeMargins:
-      RefitNeeded = true;
+      wavefronts_.RequestRefit();
       RefreshCurrent();
       break;
     case DeferredAction::kDefocus:

@@ -117,7 +117,7 @@ void AnalysisSession::ToggleMetricRuler() {
 
 void AnalysisSession::ToggleAllMaps() {
   if (RefuseIfBusy()) return;
-  const bool enough = zernikes_.sets().Size() >= 2 || wavefronts.Size() >= 2;
+  const bool enough = zernikes_.sets().Size() >= 2 || wavefronts_.list().Size() >= 2;
   showAllMaps = !showAllMaps && enough;
   Redraw();
 }
@@ -125,7 +125,8 @@ void AnalysisSession::ToggleAllMaps() {
 // ---- Pages -------------------------------------------------------------------------------
 
 bool AnalysisSession::WavefrontSourceShown() const {
-  return source == ResultSource::WavefrontList && HasWavefronts() && !displayedWavefront.empty();
+  return source == ResultSource::WavefrontList && HasWavefronts() &&
+         !wavefronts_.displayed().empty();
 }
 
 double AnalysisSession::ContourPageMapSide() const {
@@ -136,20 +137,21 @@ raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
   const double colourRange = colourScale.colourRange();
   const bool waves = colourScale.unitsWaves();
   if (WavefrontSourceShown()) {
-    const wavefront::LoadedWavefront& entry = *wavefronts.Current();
+    const wavefront::LoadedWavefront& entry = *wavefronts_.list().Current();
     const optics::OutlineRecord outline = image::ToRecord(entry.outline);
-    const int centre = CurrentTermRemoval().edgeIgnoreCenter;
+    const int centre = wavefronts_.CurrentTermRemoval().edgeIgnoreCenter;
     display::FftContourInput in;
-    in.values = displayedWavefront.values;
-    in.width = displayedWavefront.width;
-    in.height = displayedWavefront.height;
+    in.values = wavefronts_.displayed().values;
+    in.width = wavefronts_.displayed().width;
+    in.height = wavefronts_.displayed().height;
     in.outline = outline;
     in.obstruction = optics::DisplayedGridObstruction(image::ToRecord(entry.obstruction), outline,
-                                                      centre, displayedWavefront.width,
+                                                      centre, wavefronts_.displayed().width,
                                                       mirror_.obstruction, mirror_.diameter);
-    in.edgeIgnoreOutside = EdgeIgnoreOutside;
-    in.centreCircleRadius = display::FftCentreCircleRadius(
-        EdgeIgnoreCenter, displayedWavefront.width, mirror_.obstruction, mirror_.diameter);
+    in.edgeIgnoreOutside = wavefronts_.edgeIgnoreOutside();
+    in.centreCircleRadius = display::FftCentreCircleRadius(wavefronts_.edgeIgnoreCenter(),
+                                                           wavefronts_.displayed().width,
+                                                           mirror_.obstruction, mirror_.diameter);
     in.colourRange = colourRange;
     in.lambdaScale = mirror_.LambdaScale();
     in.mirror = surfaceView.viewFlipLeftRight;
@@ -195,7 +197,8 @@ raster::ArgbImage AnalysisSession::RenderSingleMapPage(int width, int height, in
     plot.first = sectionPoints.points()[0];
     plot.second = sectionPoints.points()[1];
     plot.samples = display::SectionSamples(
-        {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height},
+        {wavefronts_.displayed().values, wavefronts_.displayed().width,
+         wavefronts_.displayed().height},
         plot.first, plot.second, display::ContourMapSide(b), surfaceView.viewFlipLeftRight);
     in.section = std::move(plot);
   }
@@ -228,17 +231,18 @@ std::string FlagsText(const optics::ZernikeTermFlags& flags) {
 }  // namespace
 
 std::string AnalysisSession::FftTilesKey() const {
-  const wavefront::LowPassSetting lowPass = CurrentLowPass();
-  std::string key = CFormat(
-      "%d|%d|%d|%.17g|%d|%.17g|%.17g|%.17g|%.17g|%.17g|%d|%d|%.17g|%d|%.17g|%.17g|",
-      EdgeIgnoreOutside, EdgeIgnoreCenter, wavefronts.CurrentIndex(), colourScale.colourRange(),
-      surfaceView.viewFlipLeftRight ? 1 : 0, mirror_.LambdaScale(), mirror_.obstruction,
-      mirror_.diameter, mirror_.ArtificialNullZ8(), bath.astigWaves,
-      bath.removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0, lowPass.sigma,
-      lowPass.removeAverageOnly ? 1 : 0, metrics.strehl, metrics.bestConic);
+  const wavefront::LowPassSetting lowPass = wavefronts_.CurrentLowPass();
+  std::string key =
+      CFormat("%d|%d|%d|%.17g|%d|%.17g|%.17g|%.17g|%.17g|%.17g|%d|%d|%.17g|%d|%.17g|%.17g|",
+              wavefronts_.edgeIgnoreOutside(), wavefronts_.edgeIgnoreCenter(),
+              wavefronts_.list().CurrentIndex(), colourScale.colourRange(),
+              surfaceView.viewFlipLeftRight ? 1 : 0, mirror_.LambdaScale(), mirror_.obstruction,
+              mirror_.diameter, mirror_.ArtificialNullZ8(), bath.astigWaves,
+              bath.removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0, lowPass.sigma,
+              lowPass.removeAverageOnly ? 1 : 0, metrics.strehl, metrics.bestConic);
   key += FlagsText(zernikes_.nullTermEnabled()) + "|" + FlagsText(zernikes_.surfaceTermEnabled()) +
-         "|" + GridChecksum(displayedWavefront);
-  for (const wavefront::LoadedWavefront& e : wavefronts.Entries()) {
+         "|" + GridChecksum(wavefronts_.displayed());
+  for (const wavefront::LoadedWavefront& e : wavefronts_.list().Entries()) {
     key += "|" + e.name + "|" + OutlineText(e.outline) + "|" + OutlineText(e.obstruction) + "|" +
            GridChecksum(e.grid);
   }
@@ -250,15 +254,15 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
     std::string key = FftTilesKey();
     if (key == fftTilesKey_) return display::RenderFftTiles(width, height, fftTiles_);
     std::vector<display::FftTile> tiles;
-    const wavefront::TermRemoval removal = CurrentTermRemoval();
-    const wavefront::LowPassSetting lowPass = CurrentLowPass();
-    const int current = wavefronts.CurrentIndex();
-    for (std::size_t i = 0; i < wavefronts.Size(); ++i) {
-      const wavefront::LoadedWavefront& entry = wavefronts.At(i);
-      optics::ZernikeCoefficients fit = GridFitCoefficients;
+    const wavefront::TermRemoval removal = wavefronts_.CurrentTermRemoval();
+    const wavefront::LowPassSetting lowPass = wavefronts_.CurrentLowPass();
+    const int current = wavefronts_.list().CurrentIndex();
+    for (std::size_t i = 0; i < wavefronts_.list().Size(); ++i) {
+      const wavefront::LoadedWavefront& entry = wavefronts_.list().At(i);
+      optics::ZernikeCoefficients fit = wavefronts_.gridFit();
       wavefront::WavefrontGrid shown;
       if (static_cast<int>(i) == current) {
-        shown = displayedWavefront;
+        shown = wavefronts_.displayed();
       } else {
         ProgressSink quiet;
         fit = {};
@@ -281,13 +285,13 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
       in.width = shown.width;
       in.height = shown.height;
       in.outline = outline;
-      in.obstruction =
-          optics::DisplayedGridObstruction(image::ToRecord(entry.obstruction), outline,
-                                           entry.obstruction.radiusX != 0 ? EdgeIgnoreCenter : 0,
-                                           shown.width, mirror_.obstruction, mirror_.diameter);
-      in.edgeIgnoreOutside = EdgeIgnoreOutside;
-      in.centreCircleRadius = display::FftCentreCircleRadius(EdgeIgnoreCenter, shown.width,
-                                                             mirror_.obstruction, mirror_.diameter);
+      in.obstruction = optics::DisplayedGridObstruction(
+          image::ToRecord(entry.obstruction), outline,
+          entry.obstruction.radiusX != 0 ? wavefronts_.edgeIgnoreCenter() : 0, shown.width,
+          mirror_.obstruction, mirror_.diameter);
+      in.edgeIgnoreOutside = wavefronts_.edgeIgnoreOutside();
+      in.centreCircleRadius = display::FftCentreCircleRadius(
+          wavefronts_.edgeIgnoreCenter(), shown.width, mirror_.obstruction, mirror_.diameter);
       in.colourRange = colourScale.colourRange();
       in.lambdaScale = mirror_.LambdaScale();
       in.mirror = surfaceView.viewFlipLeftRight;
@@ -301,7 +305,7 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
         mi.mirror = mirror_;
         mi.bath = bath;
         mi.lambdaScale = mirror_.LambdaScale();
-        mi.rhoMax = wavefront::EdgeScale(entry.outline.radiusX, EdgeIgnoreOutside);
+        mi.rhoMax = wavefront::EdgeScale(entry.outline.radiusX, wavefronts_.edgeIgnoreOutside());
         m.gridRms = picture.gridRms;
         optics::ComputeMetrics(mi, m);
       }
@@ -409,8 +413,8 @@ raster::ArgbImage AnalysisSession::RenderCurrentPage(int width, int height) {
   if (usable) {
     if (displayMode == DisplayMode::Report) {
       page = RenderReportPage(width, height);
-    } else if (showAllMaps &&
-               (WavefrontSourceShown() ? wavefronts.Size() >= 2 : zernikes_.sets().Size() >= 2)) {
+    } else if (showAllMaps && (WavefrontSourceShown() ? wavefronts_.list().Size() >= 2
+                                                      : zernikes_.sets().Size() >= 2)) {
       page = RenderAllMapsPage(width, height);
     } else {
       page = RenderSingleMapPage(width, height, -1, true);
@@ -435,10 +439,11 @@ display::ContourSection::Click AnalysisSession::ContourLeftClick(int x, int y) {
 bool AnalysisSession::ContourMouseMove(int x, int y) {
   if (jobRunning_ && !handlingJobMessage_) return false;
   if (displayMode != DisplayMode::Contour || !WavefrontSourceShown()) return false;
-  const std::optional<std::string> text = display::ContourHoverText(
-      x, y, ContourPageMapSide(),
-      {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height},
-      surfaceView.viewFlipLeftRight);
+  const std::optional<std::string> text =
+      display::ContourHoverText(x, y, ContourPageMapSide(),
+                                {wavefronts_.displayed().values, wavefronts_.displayed().width,
+                                 wavefronts_.displayed().height},
+                                surfaceView.viewFlipLeftRight);
   if (text) statusBar.SetPaneText(1, *text);
   return true;
 }

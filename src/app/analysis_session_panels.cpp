@@ -28,33 +28,8 @@ void AnalysisSession::SpinScaleOffset(int delta) {
   Redraw();
 }
 
-void AnalysisSession::SelectWavefront(int index) {
-  if (RefuseIfBusy()) return;
-  if (index < 0 || index >= static_cast<int>(wavefronts.Size())) return;
-  wavefronts.SetCurrent(index);
-  ResultChanged();
-}
-
-void AnalysisSession::NextWavefront() {
-  if (RefuseIfBusy() || wavefronts.Empty()) return;
-  const int n = static_cast<int>(wavefronts.Size());
-  wavefronts.SetCurrent((wavefronts.CurrentIndex() + 1) % n);
-  ResultChanged();
-}
-
-void AnalysisSession::PreviousWavefront() {
-  if (RefuseIfBusy() || wavefronts.Empty()) return;
-  const int n = static_cast<int>(wavefronts.Size());
-  wavefronts.SetCurrent((wavefronts.CurrentIndex() + n - 1) % n);
-  ResultChanged();
-}
-
 void AnalysisSession::ClearHistory() {
   igram.ClearHistory();
-}
-
-void AnalysisSession::SetLowPassSpinPosition(int position) {
-  lowPassSpinPosition = std::clamp(position, 0, 100);
 }
 
 }  // namespace qm::app

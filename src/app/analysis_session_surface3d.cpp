@@ -54,10 +54,10 @@ bool AnalysisSession::UpdateSurfaceMesh() {
 void AnalysisSession::RebuildSurfaceMesh() {
   const bool grid = WavefrontMeshWanted();
   if (grid) {
-    const wavefront::LoadedWavefront* entry = wavefronts.Current();
+    const wavefront::LoadedWavefront* entry = wavefronts_.list().Current();
     if (!entry) return;  // nothing to build from: the previous mesh stays
     display::GridSurfaceInputs in;
-    in.grid = &displayedWavefront;
+    in.grid = &wavefronts_.displayed();
     in.outline = entry->outline;
     in.obstruction = entry->obstruction;
     in.polygonMode = colourScale.polygonMode();

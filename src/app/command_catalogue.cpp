@@ -35,14 +35,14 @@ bool ZernikeSourceWith(const S& s, size_t count) {
 //! through the list of the current source.
 void StepSurface(S& s, bool next) {
   if (s.source == ResultSource::WavefrontList) {
-    next ? s.NextWavefront() : s.PreviousWavefront();
+    next ? s.wavefronts().NextWavefront() : s.wavefronts().PreviousWavefront();
   } else {
     next ? s.zernikes().NextZernikeSet() : s.zernikes().PreviousZernikeSet();
   }
 }
 bool CanStepSurfaces(const S& s) {
   return s.zernikes().sets().Size() >= 2 ||
-         (s.source == ResultSource::WavefrontList && s.wavefronts.Size() >= 2);
+         (s.source == ResultSource::WavefrontList && s.wavefronts().list().Size() >= 2);
 }
 
 MenuEntry Item(int id) {
@@ -106,7 +106,7 @@ CommandCatalogue::CommandCatalogue() {
       "Read one or more Zernike files. You may select multiple files";
   later(32815, "Read fringe file");
   session(32871, "Read FFT outlines", [](S& s) { s.fourier().ReadFftOutlines(); });
-  session(32902, "Read FFT WaveFront", [](S& s) { s.ReadWavefrontFiles(); });
+  session(32902, "Read FFT WaveFront", [](S& s) { s.wavefronts().ReadWavefrontFiles(); });
   session(32793, "Clear zerns and fringes", [](S& s) { s.ClearAll(); });
   session(
       32792, "Save average Zernikes", [](S& s) { s.zernikes().SaveAverageZernikes(); },
@@ -116,7 +116,7 @@ CommandCatalogue::CommandCatalogue() {
   later(32841, "Save view as Image");
   session(32870, "Save FFT outlines", [](S& s) { s.fourier().SaveFftOutlines(); });
   session(
-      32901, "Save FFT WaveFront", [](S& s) { s.SaveWavefrontFile(); },
+      32901, "Save FFT WaveFront", [](S& s) { s.wavefronts().SaveWavefrontFile(); },
       [](const S& s) { return s.HasWavefronts(); });
   session(32963, "Save zernike stats", [](S& s) { s.zernikes().SaveZernikeStatistics(); });
   later(32973, "PDF Report");
@@ -243,7 +243,7 @@ CommandCatalogue::CommandCatalogue() {
   later(32831, "Rotate Fringe CW 90");
   later(32847, "Rotate Fringe 90 CCW");
   session(
-      32903, "Rotate Wavefront", [](S& s) { s.RotateWavefrontFromDialog(); },
+      32903, "Rotate Wavefront", [](S& s) { s.wavefronts().RotateWavefrontFromDialog(); },
       [](const S& s) { return s.HasWavefronts(); });
   session(32953, "Rotate Zernike", [](S& s) { s.zernikes().RotateZernikesFromDialog(); });
   later(32834, "Rotate Fringe Files 90 CW");
@@ -410,7 +410,7 @@ CommandCatalogue::CommandCatalogue() {
       1389, "3. Compute Surface", [](S& s) { s.fourier().ComputeVortexSurface(); },
       [](const S& s) { return HasImage(s) && HasMirrorOutline(s); }));
   panel(session(
-      1390, "Invert wavefront", [](S& s) { s.InvertWavefront(); },
+      1390, "Invert wavefront", [](S& s) { s.wavefronts().InvertWavefront(); },
       [](const S& s) { return s.HasWavefronts(); }));
   panel(session(
       32853, "Compute Surface", [](S& s) { s.fourier().ComputeSidelobeSurface(); },
@@ -476,9 +476,9 @@ CommandCatalogue::CommandCatalogue() {
   panelLater(1296, "16");
   panelLater(1191, "clear knife profiles");
   panelButton(
-      1431, "Zernike Smoothing", [](S& s) { s.ZernikeSmoothing(); },
+      1431, "Zernike Smoothing", [](S& s) { s.wavefronts().ZernikeSmoothing(); },
       [](const S& s) { return s.HasWavefronts(); });
-  panelButton(1285, "apply", [](S& s) { s.ApplyLowPassFilter(); });
+  panelButton(1285, "apply", [](S& s) { s.wavefronts().ApplyLowPassFilter(); });
 
   // ---- Outline (ellipse) panel and the manual sidelobe panel -------------------------
   // While the spectrum is shown the outline tools act on the sidelobe selector.

@@ -112,7 +112,7 @@ bool FourierRoad::CenterAndResizeTo(int resizeValue) {
 bool FourierRoad::AddFftSurface(fourier::FftSurfaceResult& result) {
   lastFftFit_ = result.fit;
   const std::string name = result.entry.name;
-  if (!session_.AddFittedWavefront(std::move(result.entry), session_.progress())) {
+  if (!session_.wavefronts().AddFittedWavefront(std::move(result.entry), session_.progress())) {
     session_.progressDialog.Hide();
     return false;
   }
@@ -122,7 +122,7 @@ bool FourierRoad::AddFftSurface(fourier::FftSurfaceResult& result) {
   session_.source = ResultSource::WavefrontList;
   session_.panels.zernikeBasedChecked = false;
   session_.panels.fftWavefrontChecked = true;
-  session_.RefitNeeded = true;
+  session_.wavefronts().RequestRefit();
   session_.meshStale = true;
   return true;
 }
@@ -314,7 +314,7 @@ FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
     step = SidelobeSurface();
   }
   if (!step.ok) return stopped(FourierRoadResult::Stop::kSurface, step);
-  if (const wavefront::LoadedWavefront* entry = session_.wavefronts.Current()) {
+  if (const wavefront::LoadedWavefront* entry = session_.wavefronts().list().Current()) {
     result.gridWidth = entry->grid.width;
     result.gridHeight = entry->grid.height;
   }

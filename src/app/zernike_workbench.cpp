@@ -167,7 +167,7 @@ void ZernikeWorkbench::ReadZernikeFiles(const std::vector<std::string>& paths) {
     state_.sets.AddZernikeSet(std::move(set));
     session_.SetTitle(path);
   }
-  session_.RefitNeeded = true;
+  session_.wavefronts().RequestRefit();
   session_.meshStale = true;
   session_.TermsChanged();
   session_.SelectTab(kSurfaceTab);

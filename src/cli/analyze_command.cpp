@@ -141,7 +141,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
                      o.sidelobe ? "the sidelobe surface could not be computed"
                                 : "the surface could not be computed");
   }
-  if (!session.wavefronts.Current()) {
+  if (!session.wavefronts().list().Current()) {
     err << "quellmark-cli: no surface was added\n";
     return kFailed;
   }
@@ -150,7 +150,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   report.gridWidth = road.gridWidth;
   report.gridHeight = road.gridHeight;
   report.rms = session.metrics.rms;
-  report.pv = GridPv(session.displayedWavefront) * session.mirror().LambdaScale();
+  report.pv = GridPv(session.wavefronts().displayed()) * session.mirror().LambdaScale();
   report.strehl = session.metrics.strehl;
   report.bestConic = session.metrics.bestConic;
   report.unwrapErrors = road.unwrapErrors;
@@ -162,7 +162,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   size_t before = 0;
   if (!o.wftFile.empty()) {
     before = prompter.messageCount();
-    const bool started = session.SaveWavefrontFile(o.wftFile);
+    const bool started = session.wavefronts().SaveWavefrontFile(o.wftFile);
     if (started) session.WaitForJob();
     if (!started || !Written(prompter, before, o.wftFile)) {
       if (prompter.messageCount() == before) {

@@ -66,13 +66,9 @@ AnalysisReport TrueFigures(const optics::ZernikeCoefficients& c, const optics::M
   session.SetMirror(mirror);
   r.gridWidth = truth.grid.width;
   r.gridHeight = truth.grid.height;
-  session.wavefronts.AddWavefrontToList(std::move(truth), "true surface");
-  session.source = app::ResultSource::WavefrontList;
-  session.displayMode = app::DisplayMode::Contour;
-  session.RefitNeeded = true;
-  session.RefreshCurrent();
+  session.wavefronts().ShowWavefront(std::move(truth), app::DisplayMode::Contour);
   r.rms = session.metrics.rms;
-  r.pv = GridPv(session.displayedWavefront) * session.mirror().LambdaScale();
+  r.pv = GridPv(session.wavefronts().displayed()) * session.mirror().LambdaScale();
   r.strehl = session.metrics.strehl;
   r.bestConic = session.metrics.bestConic;
   r.zernike = c;
@@ -122,7 +118,8 @@ int RunDemo(std::ostream& out, std::ostream& err) {
   optics::ZernikeCoefficients input{};
   for (const auto& [j, c] : demo.simulate.zernike)
     input[j] = c;
-  const AnalysisReport truth = TrueFigures(input, session.mirror(), *session.wavefronts.Current());
+  const AnalysisReport truth =
+      TrueFigures(input, session.mirror(), *session.wavefronts().list().Current());
 
   const optics::MirrorConfig& m = session.mirror();
   out << "Quellmark demo: a simulated interferogram of a known surface, analysed as\n"

@@ -138,7 +138,7 @@ CPanels::CPanels(app::AnalysisSession& session, const app::CommandCatalogue& cat
       runCommand_(std::move(runCommand)),
       window_(window) {
   // The window puts the low-pass spin at its start position; the edit keeps "off".
-  session_.SetLowPassSpinPosition(kLowPassStartPosition);
+  session_.wavefronts().SetLowPassSpinPosition(kLowPassStartPosition);
   BuildSurfacePanel();
   BuildEllipsePanel();
   BuildFringePanel();
@@ -324,10 +324,10 @@ void CPanels::BuildSurfacePanel() {
     lowPass->layout()->addWidget(row);
     lowPassEdit_ = Edit(1271, "off", row);
     connect(lowPassEdit_, &QLineEdit::textEdited, this, [this](const QString& t) {
-      Forward([t](app::AnalysisSession& s) { s.SetLowPassText(t.toStdString()); });
+      Forward([t](app::AnalysisSession& s) { s.wavefronts().SetLowPassText(t.toStdString()); });
     });
     lowPassSpin_ = UpDown(1275, 0, 100, kLowPassStartPosition, false, row, [this](int d) {
-      Forward([d](app::AnalysisSession& s) { s.SpinLowPass(d); });
+      Forward([d](app::AnalysisSession& s) { s.wavefronts().SpinLowPass(d); });
     });
     Button(1285, "apply", lowPass);
   }
@@ -348,10 +348,12 @@ void CPanels::BuildSurfacePanel() {
              [this, op](int d) { Forward([op, d](app::AnalysisSession& s) { op(s, d); }); });
       return e;
     };
-    edgeOutsideEdit_ = edgeRow(1387, "Outside", 1412, 1384,
-                               [](app::AnalysisSession& s, int d) { s.SpinEdgeIgnoreOutside(d); });
-    edgeCenterEdit_ = edgeRow(1386, "Center", 1413, 1385,
-                              [](app::AnalysisSession& s, int d) { s.SpinEdgeIgnoreCenter(d); });
+    edgeOutsideEdit_ = edgeRow(1387, "Outside", 1412, 1384, [](app::AnalysisSession& s, int d) {
+      s.wavefronts().SpinEdgeIgnoreOutside(d);
+    });
+    edgeCenterEdit_ = edgeRow(1386, "Center", 1413, 1385, [](app::AnalysisSession& s, int d) {
+      s.wavefronts().SpinEdgeIgnoreCenter(d);
+    });
   }
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
@@ -671,7 +673,7 @@ void CPanels::BuildWavefrontListPanel() {
   p->layout()->addWidget(wavefrontList_);
   // The caret line is the current wavefront.
   connect(wavefrontList_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0) Forward([row](app::AnalysisSession& s) { s.SelectWavefront(row); });
+    if (row >= 0) Forward([row](app::AnalysisSession& s) { s.wavefronts().SelectWavefront(row); });
   });
   Button(1325, "Average", p);
   Button(1326, "Select All", p);
@@ -769,8 +771,8 @@ void CPanels::Sync() {
         session_.fourier().VortexDebugBoxChecked(static_cast<fourier::VortexDebugBox>(which)));
   if (orientation_->value() != session_.fourier().smoothOrientationSlider())
     orientation_->setValue(session_.fourier().smoothOrientationSlider());
-  if (lowPassSpin_->value() != session_.lowPassSpinPosition)
-    lowPassSpin_->setValue(session_.lowPassSpinPosition);
+  if (lowPassSpin_->value() != session_.wavefronts().lowPassSpinPosition())
+    lowPassSpin_->setValue(session_.wavefronts().lowPassSpinPosition());
 
   SyncTexts();
   SyncLists();
@@ -780,9 +782,9 @@ void CPanels::Sync() {
 
 void CPanels::SyncTexts() {
   SetTextIfChanged(scaleEdit_, Q(session_.colourScale.scaleText()));
-  SetTextIfChanged(lowPassEdit_, Q(session_.lowPassText));
-  SetTextIfChanged(edgeOutsideEdit_, Q(session_.edgeIgnoreOutsideText));
-  SetTextIfChanged(edgeCenterEdit_, Q(session_.edgeIgnoreCenterText));
+  SetTextIfChanged(lowPassEdit_, Q(session_.wavefronts().lowPassText()));
+  SetTextIfChanged(edgeOutsideEdit_, Q(session_.wavefronts().edgeIgnoreOutsideText()));
+  SetTextIfChanged(edgeCenterEdit_, Q(session_.wavefronts().edgeIgnoreCenterText()));
   SetTextIfChanged(spikeMaskEdit_, Q(session_.fourier().SpikeMaskText()));
   SetTextIfChanged(unwrapErrorsEdit_, QString::number(session_.fourier().unwrapErrors()));
   SetLabelIfChanged(outlineText_, Q(session_.OutlinePanelText()));
@@ -808,7 +810,7 @@ void CPanels::SyncLists() {
     zernikeList_->item(i)->setSelected(sets.IsSelected(i));
 
   // The wavefront list box: one line per entry, the caret on the current entry.
-  const wavefront::WavefrontList& list = session_.wavefronts;
+  const wavefront::WavefrontList& list = session_.wavefronts().list();
   const std::vector<std::string>& lines = list.Lines();
   same = wavefrontList_->count() == static_cast<int>(lines.size());
   for (int i = 0; same && i < wavefrontList_->count(); ++i)

@@ -197,7 +197,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
     ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
   }
   ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
-  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
+  const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
   EXPECT_EQ(s.fourier().unwrapErrors(), 0);
 
   // The vortex road's inversion check gives the parabola's sign; the sidelobe road's sign is
@@ -222,7 +222,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
   // The truth on the same cells, through the same fit and term removal as the display.
   const int x0 = static_cast<int>(std::floor(sim.mirror.centreX - sim.mirror.radiusX));
   const int y0 = static_cast<int>(std::floor(sim.mirror.centreY - sim.mirror.radiusY));
-  const wavefront::WavefrontGrid& shown = s.displayedWavefront;
+  const wavefront::WavefrontGrid& shown = s.wavefronts().displayed();
   ASSERT_EQ(shown.width, e.grid.width);
   wavefront::WavefrontGrid truthGrid(e.grid.width, e.grid.height);
   for (int j = 0; j < e.grid.height; ++j)
@@ -240,9 +240,9 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
   ASSERT_EQ(wavefront::FitZernikesToGrid(truthGrid, e.outline, e.obstruction, truthFit, quiet),
             wavefront::FitStatus::kOk);
   truthFit[36] = truthFit[37] = truthFit[38] = 0;
-  const wavefront::WavefrontGrid truthShown =
-      wavefront::SubtractZernikesFromGrid(truthGrid, e.outline, e.obstruction, truthFit, 0,
-                                          optics::kZernikeTermCount, s.CurrentTermRemoval());
+  const wavefront::WavefrontGrid truthShown = wavefront::SubtractZernikesFromGrid(
+      truthGrid, e.outline, e.obstruction, truthFit, 0, optics::kZernikeTermCount,
+      s.wavefronts().CurrentTermRemoval());
 
   double sum = 0, sumTruth = 0, lo = 1e300, hi = -1e300, loT = 1e300, hiT = -1e300;
   double edge = 0, near = 0;

@@ -180,7 +180,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   entry.grid.width = entry.grid.height = 8;
   entry.grid.values.assign(64, 0.1);
   entry.outline = image::EllipseOutline(4, 4, 4, 4);
-  s.wavefronts.AddWavefrontToList(std::move(entry), "w");
+  s.wavefronts().AddWavefront(std::move(entry));
   ASSERT_TRUE(catalogue.IsEnabled(1431, s));
   int asked = 0;
   prompter.zernikeSmoothing = [&](wavefront::ZernikeSmoothingDialogModel&) {
@@ -189,7 +189,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   };
   ASSERT_TRUE(catalogue.Run(1431, s));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(s.wavefronts.Size(), 1u);  // cancelled: nothing added
+  EXPECT_EQ(s.wavefronts().list().Size(), 1u);  // cancelled: nothing added
 }
 
 TEST_F(ConfigCommandTest, ViewTogglesShowTheirOwnPrompts) {

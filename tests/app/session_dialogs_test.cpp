@@ -76,18 +76,18 @@ TEST_F(SessionDialogsTest, RotateWavefrontNamesTheNewEntryAndNeedsAWavefront) {
   CommandCatalogue catalogue;
   EXPECT_FALSE(catalogue.IsEnabled(32903, s));
   prompter.rotations.push_back(RotateAnswer{RotateAnswer::Choice::kRotate, 30});
-  s.RotateWavefrontFromDialog();
+  s.wavefronts().RotateWavefrontFromDialog();
   EXPECT_EQ(prompter.rotations.size(), 1u);
 
-  ASSERT_TRUE(s.ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
   s.WaitForJob();
   EXPECT_TRUE(catalogue.IsEnabled(32903, s));
   prompter.rotations.push_back(RotateAnswer{RotateAnswer::Choice::kFlipVertical, 0});
-  s.RotateWavefrontFromDialog();
-  s.RotateWavefrontFromDialog();
-  ASSERT_EQ(s.wavefronts.Size(), 3u);
-  EXPECT_EQ(s.wavefronts.At(1).name, Path("a.wft") + " rotated 30.000");
-  EXPECT_EQ(s.wavefronts.At(2).name, Path("a.wft") + " rotated 30.000 flipped vertical");
+  s.wavefronts().RotateWavefrontFromDialog();
+  s.wavefronts().RotateWavefrontFromDialog();
+  ASSERT_EQ(s.wavefronts().list().Size(), 3u);
+  EXPECT_EQ(s.wavefronts().list().At(1).name, Path("a.wft") + " rotated 30.000");
+  EXPECT_EQ(s.wavefronts().list().At(2).name, Path("a.wft") + " rotated 30.000 flipped vertical");
 }
 
 TEST_F(SessionDialogsTest, NormalizeProposes550AndRescalesTheLiveTerms) {

@@ -101,10 +101,10 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   ASSERT_TRUE(s.fourier().ComputeVortexSurface());
   EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
   EXPECT_TRUE(prompter.questions.empty());
-  ASSERT_EQ(s.wavefronts.Size(), 1u);
-  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
+  ASSERT_EQ(s.wavefronts().list().Size(), 1u);
+  const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
   EXPECT_EQ(e.name, std::string(kPath) + "v");
-  EXPECT_EQ(s.wavefronts.Lines().back(), e.name);
+  EXPECT_EQ(s.wavefronts().list().Lines().back(), e.name);
   EXPECT_EQ(s.displayMode, DisplayMode::Contour);
   EXPECT_EQ(s.source, ResultSource::WavefrontList);
   EXPECT_EQ(s.currentItemName, e.name);
@@ -141,7 +141,7 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   // The prepared image was consumed: the button does nothing until the next "2.    FFT".
   EXPECT_FALSE(s.fourier().fft().HasPreparedImage());
   EXPECT_FALSE(s.fourier().ComputeVortexSurface());
-  EXPECT_EQ(s.wavefronts.Size(), 1u);
+  EXPECT_EQ(s.wavefronts().list().Size(), 1u);
   EXPECT_TRUE(prompter.messages.empty());
 }
 
@@ -159,8 +159,8 @@ TEST_F(SessionFftTest, ExcludedAreasLeaveTheMapOnlyWhenApplied) {
     s.SetApplyRegionsToWavefront(applied == 1);
     ASSERT_TRUE(s.fourier().ComputeSpectrum());
     ASSERT_TRUE(s.fourier().ComputeVortexSurface());
-    ASSERT_EQ(s.wavefronts.Size(), applied + 1u);
-    counts[applied] = validCells(s.wavefronts.Current()->grid);
+    ASSERT_EQ(s.wavefronts().list().Size(), applied + 1u);
+    counts[applied] = validCells(s.wavefronts().list().Current()->grid);
   }
   // The disc holds about pi 40^2 = 5027 pixels.
   EXPECT_NEAR(static_cast<double>(counts[0] - counts[1]), 5027, 200);
@@ -230,7 +230,7 @@ TEST_F(SessionFftTest, InversionQuestionAndTheInvertAlwaysLatch) {
   EXPECT_EQ(prompter.questions.size(), 2u);
   EXPECT_TRUE(s.fourier().lastFftInverted());
   EXPECT_NEAR(s.fourier().lastFftFit()[8], -z8, 1e-6);
-  EXPECT_EQ(s.wavefronts.Size(), 4u);
+  EXPECT_EQ(s.wavefronts().list().Size(), 4u);
 }
 
 TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
@@ -253,13 +253,13 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   EXPECT_FALSE(s.fourier().ComputeVortexSurface());
   ASSERT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(prompter.messages[1], fourier::kMirrorNotVisibleMessage);
-  EXPECT_TRUE(s.wavefronts.Empty());
+  EXPECT_TRUE(s.wavefronts().list().Empty());
   EXPECT_TRUE(s.fourier().fft().HasPreparedImage()) << "a refused run keeps the prepared image";
   const size_t lines = s.fourier().tiltReport().size();
   s.outlines.mirror.outline = image::EllipseOutline(300, 300, 300, 300);
   EXPECT_TRUE(s.fourier().ComputeVortexSurface());
   EXPECT_EQ(prompter.messages.size(), 2u);
-  EXPECT_EQ(s.wavefronts.Size(), 1u);
+  EXPECT_EQ(s.wavefronts().list().Size(), 1u);
   EXPECT_EQ(s.fourier().tiltReport().size(), lines + 1);
 
   // An obstruction drawn over the whole mirror after "2.    FFT" leaves the demodulation
@@ -269,7 +269,7 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   EXPECT_FALSE(s.fourier().ComputeVortexSurface());
   ASSERT_EQ(prompter.messages.size(), 3u);
   EXPECT_EQ(prompter.messages[2], fourier::kEmptyVortexMaskMessage);
-  EXPECT_EQ(s.wavefronts.Size(), 1u);
+  EXPECT_EQ(s.wavefronts().list().Size(), 1u);
   EXPECT_EQ(s.fourier().tiltReport().size(), lines + 1);
   EXPECT_FALSE(s.progressDialog.visible());
 }
@@ -303,7 +303,7 @@ TEST_F(SessionFftTest, NothingToDoWithoutImageOrSpectrum) {
   s.fourier().ShowInverseFft();
   EXPECT_TRUE(s.fourier().inverseFftImage().empty());
   EXPECT_EQ(prompter.messages.size(), 1u);
-  EXPECT_TRUE(s.wavefronts.Empty());
+  EXPECT_TRUE(s.wavefronts().list().Empty());
 }
 
 TEST_F(SessionFftTest, ChannelAdviceIsAskedForAllChannels) {
@@ -382,8 +382,8 @@ TEST_F(SessionFftTest, SidelobeRoadAddsSideLEntry) {
     EXPECT_EQ(s.fourier().fft().filterMode, c.mode);
     const size_t lines = s.fourier().tiltReport().size();
     ASSERT_TRUE(s.fourier().ComputeSidelobeSurface());
-    ASSERT_EQ(s.wavefronts.Size(), ++entries);
-    const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
+    ASSERT_EQ(s.wavefronts().list().Size(), ++entries);
+    const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
     EXPECT_EQ(e.name, std::string(kPath) + fourier::kSidelobeSuffix);
     EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
     EXPECT_EQ(s.source, ResultSource::WavefrontList);
@@ -644,7 +644,7 @@ TEST_F(SessionFftTest, NewPictureDropsThePreparedImage) {
   EXPECT_FALSE(s.fourier().fft().HasPreparedImage());
   EXPECT_FALSE(s.fourier().ComputeVortexSurface())
       << "no surface of the old picture under the new name";
-  EXPECT_TRUE(s.wavefronts.Empty());
+  EXPECT_TRUE(s.wavefronts().list().Empty());
 }
 
 }  // namespace

@@ -95,12 +95,7 @@ class SessionPagesTest : public SessionTest {
   }
 
   void AddEntry(AnalysisSession& s, wavefront::LoadedWavefront entry) {
-    const std::string line = entry.name;
-    s.wavefronts.AddWavefrontToList(std::move(entry), line);
-    s.source = ResultSource::WavefrontList;
-    s.displayMode = DisplayMode::Wavefront3D;
-    s.RefitNeeded = true;
-    s.RefreshCurrent();
+    s.wavefronts().ShowWavefront(std::move(entry), DisplayMode::Wavefront3D);
   }
 
   AnalysisSession& WavefrontContour() {
@@ -183,7 +178,7 @@ TEST_F(SessionPagesTest, RulersAreExclusiveAndDrawnOnThePage) {
 
 TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   AnalysisSession& s = WavefrontContour();
-  ASSERT_FALSE(s.displayedWavefront.empty());
+  ASSERT_FALSE(s.wavefronts().displayed().empty());
   s.SetClientSize(800, 600);
   const raster::ArgbImage page = s.RenderCurrentPage(800, 600);
   int rainbow = 0;
@@ -217,7 +212,7 @@ TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
 
   // Hover over the map: the displayed grid's value under the mouse.
   EXPECT_TRUE(s.ContourMouseMove(180, 220));
-  const wavefront::WavefrontGrid& g = s.displayedWavefront;
+  const wavefront::WavefrontGrid& g = s.wavefronts().displayed();
   const double v =
       g.at(static_cast<int>(g.width * 180 / side), static_cast<int>(g.height * 200 / side));
   EXPECT_EQ(s.statusBar.panes[1], CFormat("Point %d,%d  Error in Waves: %6.3lf", 180, 200, v));
@@ -366,7 +361,7 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
   AnalysisSession& s = Session();
   for (int i = 0; i < 5; ++i)
     AddEntry(s, Entry("night " + std::to_string(i), 0.1 * (i + 1)));
-  ASSERT_EQ(s.wavefronts.Size(), 5u);
+  ASSERT_EQ(s.wavefronts().list().Size(), 5u);
   s.ShowContour();
   s.ToggleAllMaps();
   ASSERT_TRUE(s.showAllMaps);
@@ -383,8 +378,10 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
   // A repaint draws the same page; a change of an entry that is not the current one, or
   // of the colour scale, shows on the next paint.
   EXPECT_EQ(s.RenderCurrentPage(900, 600), page);
-  for (double& v : s.wavefronts.At(0).grid.values)
+  wavefront::LoadedWavefront first = s.wavefronts().list().At(0);
+  for (double& v : first.grid.values)
     v *= -3;
+  s.wavefronts().ReplaceEntryData(0, first);
   const raster::ArgbImage changed = s.RenderCurrentPage(900, 600);
   EXPECT_GT(Differences(page, changed), 10000);
   // Only the first cell changed.

@@ -154,15 +154,15 @@ TEST_F(SessionPanelsTest, SmallControlsKeepTheirRanges) {
   }
   // The window's start position of the low-pass spin leaves the edit's "off" alone; the
   // spin's steps go on from there.
-  s.SetLowPassSpinPosition(5);
-  EXPECT_EQ(s.lowPassSpinPosition, 5);
-  EXPECT_EQ(s.lowPassText, "off");
-  s.SpinLowPass(1);
-  EXPECT_EQ(s.lowPassText, "0.06");
-  s.SetLowPassSpinPosition(300);
-  EXPECT_EQ(s.lowPassSpinPosition, 100);
-  s.SetLowPassSpinPosition(-3);
-  EXPECT_EQ(s.lowPassSpinPosition, 0);
+  s.wavefronts().SetLowPassSpinPosition(5);
+  EXPECT_EQ(s.wavefronts().lowPassSpinPosition(), 5);
+  EXPECT_EQ(s.wavefronts().lowPassText(), "off");
+  s.wavefronts().SpinLowPass(1);
+  EXPECT_EQ(s.wavefronts().lowPassText(), "0.06");
+  s.wavefronts().SetLowPassSpinPosition(300);
+  EXPECT_EQ(s.wavefronts().lowPassSpinPosition(), 100);
+  s.wavefronts().SetLowPassSpinPosition(-3);
+  EXPECT_EQ(s.wavefronts().lowPassSpinPosition(), 0);
 }
 
 TEST_F(SessionPanelsTest, VortexDebugBoxesAreASet) {
@@ -191,25 +191,25 @@ TEST_F(SessionPanelsTest, ScaleOffsetOnlyInTheProfile) {
 
 TEST_F(SessionPanelsTest, WavefrontArrowsWrapAndTheListPicksTheCurrentEntry) {
   AnalysisSession& s = Session();
-  s.NextWavefront();  // nothing loaded: nothing happens
-  s.PreviousWavefront();
-  EXPECT_TRUE(s.wavefronts.Empty());
+  s.wavefronts().NextWavefront();  // nothing loaded: nothing happens
+  s.wavefronts().PreviousWavefront();
+  EXPECT_TRUE(s.wavefronts().list().Empty());
   for (const char* name : {"a", "b", "c"}) {
     wavefront::LoadedWavefront e;
     e.name = name;
     e.outline = image::EllipseOutline(8, 8, 6, 6);
     e.grid = wavefront::WavefrontGrid(16, 16);
-    s.wavefronts.AddWavefrontToList(std::move(e), name);
+    s.wavefronts().AddWavefront(std::move(e));
   }
-  ASSERT_EQ(s.wavefronts.CurrentIndex(), 2);
-  s.NextWavefront();
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 0);
-  s.PreviousWavefront();
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 2);
-  s.SelectWavefront(1);
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
-  s.SelectWavefront(3);  // outside the list
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
+  ASSERT_EQ(s.wavefronts().list().CurrentIndex(), 2);
+  s.wavefronts().NextWavefront();
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 0);
+  s.wavefronts().PreviousWavefront();
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 2);
+  s.wavefronts().SelectWavefront(1);
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 1);
+  s.wavefronts().SelectWavefront(3);  // outside the list
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 1);
 }
 
 TEST_F(SessionPanelsTest, ZernikeListLinesFollowTheListBox) {

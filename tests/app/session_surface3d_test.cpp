@@ -117,7 +117,7 @@ TEST_F(SessionSurfaceTest, ObstructionLeavesTheInnerRingsEmpty) {
 TEST_F(SessionSurfaceTest, WavefrontSourceBuildsTheGridMeshWithItsProgressText) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WavefrontText();
-  ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
   s.WaitForJob();
   ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
   const int before = s.surfaceRevision();

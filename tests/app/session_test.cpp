@@ -266,7 +266,7 @@ TEST_F(SessionTest, SourceSwitchKeepsProfileAndReport) {
   s.SetSource(ResultSource::ZernikeSets);
   EXPECT_EQ(s.displayMode, DisplayMode::Report);
   EXPECT_TRUE(s.panels.zernikeBasedChecked);
-  EXPECT_TRUE(s.RefitNeeded);
+  EXPECT_TRUE(s.wavefronts().refitNeeded());
   s.ShowContour();
   s.SetSource(ResultSource::WavefrontList);
   EXPECT_EQ(s.displayMode, DisplayMode::Contour);

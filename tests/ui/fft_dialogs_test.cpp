@@ -130,7 +130,7 @@ TEST_F(FftDialogsTest, StagePicturesShowInAWindowPerStageName) {
 
 TEST_F(FftDialogsTest, RotateWavefrontFlipsTheCurrentEntry) {
   EXPECT_FALSE(catalogue.IsEnabled(32903, *s));
-  ASSERT_TRUE(s->ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
+  ASSERT_TRUE(s->wavefronts().ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
   s->WaitForJob();
   ASSERT_TRUE(catalogue.IsEnabled(32903, *s));
   answers.Then([&](QWidget* w) {
@@ -140,8 +140,8 @@ TEST_F(FftDialogsTest, RotateWavefrontFlipsTheCurrentEntry) {
   });
   ASSERT_TRUE(catalogue.Run(32903, *s));  // "Rotate Wavefront"
   EXPECT_TRUE(answers.Done());
-  ASSERT_EQ(s->wavefronts.Size(), 2u);
-  EXPECT_EQ(s->wavefronts.Current()->name, Path("a.wft") + " flipped lr");
+  ASSERT_EQ(s->wavefronts().list().Size(), 2u);
+  EXPECT_EQ(s->wavefronts().list().Current()->name, Path("a.wft") + " flipped lr");
 }
 
 // The wavefront and outline files from the File menu, answered by the scripted port.
@@ -157,7 +157,7 @@ TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   read->trigger();
   s.WaitForJob();
   s.ProcessNotifications();
-  ASSERT_EQ(s.wavefronts.Size(), 1u);
+  ASSERT_EQ(s.wavefronts().list().Size(), 1u);
 
   prompter.saveFiles.push_back(Path("b.wft"));
   QAction* save = MenuItem(32901);

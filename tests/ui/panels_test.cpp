@@ -317,7 +317,7 @@ TEST_F(PanelsTest, PanelControlsShareTheirCommandsRules) {
   e.name = "w";
   e.outline = image::EllipseOutline(8, 8, 6, 6);
   e.grid = wavefront::WavefrontGrid(16, 16);
-  session->wavefronts.AddWavefrontToList(std::move(e), "w");
+  session->wavefronts().AddWavefront(std::move(e));
   frame->RefreshFromSession();
   EXPECT_TRUE(Control(Panel::kFft, 1390)->isEnabled());
   EXPECT_TRUE(Control(Panel::kSidelobe, 1390)->isEnabled());
@@ -355,7 +355,7 @@ TEST_F(PanelsTest, SpinsAndEditsForwardToTheSession) {
   QLineEdit* edit = Control<QLineEdit>(Panel::kSurface, 1271);
   edit->clear();
   QTest::keyClicks(edit, "0.25");
-  EXPECT_EQ(session->lowPassText, "0.25");
+  EXPECT_EQ(session->wavefronts().lowPassText(), "0.25");
 
   // The orientation slider keeps its position in the session.
   Control<QSlider>(Panel::kFft, 1400)->setValue(40);
@@ -399,16 +399,16 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
     e.name = name;
     e.outline = image::EllipseOutline(8, 8, 6, 6);
     e.grid = wavefront::WavefrontGrid(16, 16);
-    session->wavefronts.AddWavefrontToList(std::move(e), name);
+    session->wavefronts().AddWavefront(std::move(e));
   }
   frame->SelectTab(app::kWavefrontListTab);
   auto* wavefronts = Control<QListWidget>(Panel::kWavefrontList, 1334);
   ASSERT_EQ(wavefronts->count(), 2);
   EXPECT_EQ(wavefronts->currentRow(), 1);
   wavefronts->setCurrentRow(0);
-  EXPECT_EQ(session->wavefronts.CurrentIndex(), 0);
+  EXPECT_EQ(session->wavefronts().list().CurrentIndex(), 0);
   Click(Control(Panel::kWavefrontList, 1253));  // next
-  EXPECT_EQ(session->wavefronts.CurrentIndex(), 1);
+  EXPECT_EQ(session->wavefronts().list().CurrentIndex(), 1);
   EXPECT_EQ(wavefronts->currentRow(), 1);
 }
 

@@ -318,7 +318,7 @@ TEST_F(ViewTest, KeysRunTheCatalogueCommandsOnTheOutlineOrTheSelector) {
 TEST_F(ViewTest, JobNotificationsAreHandledOnTheEventLoop) {
   // A job that fails to read its file: its completion arrives through the queue, which
   // the view drains from the event loop without anyone calling WaitForJob.
-  ASSERT_TRUE(S().ReadWavefrontFiles({"/nonexistent/none.wft"}));
+  ASSERT_TRUE(S().wavefronts().ReadWavefrontFiles({"/nonexistent/none.wft"}));
   for (int i = 0; i < 200 && S().JobRunning(); ++i)
     Wait(10);
   EXPECT_FALSE(S().JobRunning());
