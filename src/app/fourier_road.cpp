@@ -2,12 +2,12 @@
 // controls, the inverse-FFT check, the simulated interferogram and the outline files. The
 // numerical work is in fourier/ and fringes/; this file asks the questions, shows the
 // messages and hands the results to the session's lists.
+#include "app/fourier_road.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <utility>
-
-#include "app/fourier_road.h"
 
 #include "app/analysis_session.h"
 #include "base/text_format.h"

@@ -1,10 +1,10 @@
 // The wavefront commands: reading and saving ".wft" files on a worker thread, the grid fit of
 // the current entry and the displayed residual, stepping, rotating, inverting and smoothing.
+#include "app/wavefront_workbench.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
-
-#include "app/wavefront_workbench.h"
 
 #include "app/analysis_session.h"
 #include "base/text_format.h"

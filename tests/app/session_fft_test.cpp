@@ -647,5 +647,44 @@ TEST_F(SessionFftTest, NewPictureDropsThePreparedImage) {
   EXPECT_TRUE(s.wavefronts().list().Empty());
 }
 
+TEST_F(SessionFftTest, AnalyzeRunsTheRoadAndSaysWhereItStopped) {
+  AnalyzeRequest request;
+  request.outline = image::EllipseOutline(300, 300, 270, 270);
+  request.channel = image::Channel::kGreen;
+
+  // No picture: "2.    FFT" stops with its message.
+  FourierRoadResult r = Session().fourier().Analyze(request);
+  EXPECT_EQ(r.stop, FourierRoadResult::Stop::kSpectrum);
+  EXPECT_TRUE(r.told);
+  EXPECT_EQ(prompter.messages, std::vector<std::string>{fourier::kNoImageMessage});
+
+  // A sidelobe point off the spectrum stops after the transform, with nothing shown.
+  AnalysisSession& s = Open(Simulate({}));
+  EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });  // no inversion question
+  request.sidelobe = std::pair(600.0, 10.0);
+  r = s.fourier().Analyze(request);
+  EXPECT_EQ(r.stop, FourierRoadResult::Stop::kSidelobeOutside);
+  EXPECT_FALSE(r.told);
+  EXPECT_EQ(r.fftSize, 600);
+  EXPECT_TRUE(s.wavefronts().list().Empty());
+
+  // The vortex road: the figures are those of the added entry and of the road's state.
+  request.sidelobe.reset();
+  r = s.fourier().Analyze(request);
+  ASSERT_TRUE(r.ok());
+  const wavefront::LoadedWavefront* entry = s.wavefronts().list().Current();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(s.outlines.mirror.outline, request.outline);
+  EXPECT_EQ(r.fftSize, 600);
+  EXPECT_EQ(r.gridWidth, entry->grid.width);
+  EXPECT_EQ(r.gridHeight, entry->grid.height);
+  EXPECT_EQ(r.fit, s.fourier().lastFftFit());
+  EXPECT_EQ(r.unwrapErrors, s.fourier().unwrapErrors());
+  EXPECT_FALSE(r.inverted);
+  const double sign = r.fit[8] < 0 ? -1 : 1;
+  EXPECT_NEAR(sign * r.fit[8], 0.3, 0.01);
+  EXPECT_EQ(prompter.messages.size(), 1u) << "nothing shown after the first stop";
+}
+
 }  // namespace
 }  // namespace qm::app
