@@ -1,5 +1,6 @@
-// The one analysis session: it owns all analysis state and runs every command as a plain
-// method call, then refreshes the current result and the display.
+// The one analysis session: it owns the shared state (settings, prompter, mirror, metrics)
+// and one controller per concern (fourier(), zernikes(), wavefronts() …), runs every
+// command as a plain method call, then refreshes the current result and the display.
 //
 // It never opens a window: questions go to the Prompter, drawing requests to the
 // SessionView, and background jobs report through notifications that the UI thread
@@ -34,24 +35,14 @@
 #include "display/surface_mesh.h"
 #include "display/surface_renderer.h"
 #include "display/surface_view_state.h"
-#include "fourier/fft_analysis_state.h"
-#include "fourier/sidelobe.h"
-#include "fourier/vortex.h"
-#include "fringes/calibration_pattern.h"
 #include "image/brightness_model.h"
 #include "image/image_filters.h"
 #include "image/interferogram.h"
 #include "optics/bath_astig_calculator.h"
 #include "optics/mirror_config.h"
 #include "optics/wavefront_metrics.h"
-#include "optics/zernike_state.h"
-#include "optics/zernike_terms_dialog_model.h"
 #include "raster/argb_image.h"
 #include "raster/canvas.h"
-#include "wavefront/grid_fit.h"
-#include "wavefront/wavefront_display.h"
-#include "wavefront/wavefront_grid.h"
-#include "wavefront/wavefront_transforms.h"
 
 namespace qm::app {
 
@@ -104,9 +95,8 @@ class AnalysisSession {
   static constexpr const char* kFringeNotComputed = " fringe not computed";
   static constexpr const char* kBusyMessage = "Please wait: a background job is running.";
 
-  //! Builds the session in start-up order: settings, mirror configuration,
-  //! the demonstration surface, the tilt-report header. `settings` and `prompter` must
-  //! outlive the session.
+  //! Builds the session in start-up order: settings, mirror configuration, the
+  //! demonstration surface. `settings` and `prompter` must outlive the session.
   AnalysisSession(SettingsStore& settings, Prompter& prompter);
   ~AnalysisSession();
   AnalysisSession(const AnalysisSession&) = delete;
