@@ -116,7 +116,7 @@ bool FourierRoad::AddFftSurface(fourier::FftSurfaceResult& result) {
     session_.progressDialog.Hide();
     return false;
   }
-  tiltReport_.push_back(result.tiltReportLine);
+  AddTiltReportLine(result.tiltReportLine);
   session_.currentItemName = name;
   session_.statusSuffix.clear();
   session_.source = ResultSource::WavefrontList;
