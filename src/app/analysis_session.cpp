@@ -39,8 +39,7 @@ constexpr ColourKey kColourKeys[] = {
 AnalysisSession::AnalysisSession(SettingsStore& settings, Prompter& prompter)
     : settings_(settings), prompter_(prompter) {
   ReadSettings();
-  zernikes.live = optics::DemonstrationCoefficients(mirror.ArtificialNullZ8());
-  tiltReport.push_back(kTiltReportHeader);
+  zernikes_.SetLive(optics::DemonstrationCoefficients(mirror_.ArtificialNullZ8()));
   ComputeMetrics();
 }
 
@@ -62,11 +61,10 @@ void AnalysisSession::ReadSettings() {
   bath.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath.astigWaves);
   resizeValue = s.GetInt("Resize", "Resize", 640);
-  mirror.FromSettingsText(s.GetText("mirror_parms", "data", ""));
-  lambdaScale = mirror.wavelengthNm / 550.0;
+  mirror_.FromSettingsText(s.GetText("mirror_parms", "data", ""));
   ReadDouble(s, "Foucault", "Gama", ".7", foucaultGamma);
-  zernikes.surfaceTermEnabled = optics::DefaultSurfaceTermFlags(
-      s.GetInt("Zerns", "xastig", 0) != 0, s.GetInt("Zerns", "yastig", 0) != 0);
+  zernikes_.SetSurfaceTerms(optics::DefaultSurfaceTermFlags(s.GetInt("Zerns", "xastig", 0) != 0,
+                                                            s.GetInt("Zerns", "yastig", 0) != 0));
   const Colours defaults;
   for (const ColourKey& k : kColourKeys) {
     colours.*k.field =
@@ -89,7 +87,7 @@ void AnalysisSession::SetTitle(const std::string& title) {
 void AnalysisSession::InitialUpdate() {
   if (!mirrorNameShown_) {
     mirrorNameShown_ = true;
-    SetTitle(mirror.name);
+    SetTitle(mirror_.name);
   }
 }
 
@@ -101,17 +99,17 @@ std::string AnalysisSession::ResizeButtonText() const {
 
 void AnalysisSession::RefreshCurrent() {
   if (RefuseIfBusy()) return;
-  if (zernikes.sets.Size() < 2) allSurfacesShown = false;
+  if (zernikes_.sets().Size() < 2) allSurfacesShown = false;
   if (source == ResultSource::ZernikeSets || !HasWavefronts()) {
-    if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
-      zernikes.live = current->coefficients;
+    if (const optics::ZernikeSet* current = zernikes_.sets().Current()) {
+      zernikes_.SetLive(current->coefficients);
       SetTitle(current->name);
     } else {
       SetTitle(kNoFileTitle);
     }
   }
   if (source == ResultSource::WavefrontList && HasWavefronts()) {
-    const wavefront::LoadedWavefront& entry = *wavefronts.Current();
+    const wavefront::LoadedWavefront& entry = *wavefronts_.list().Current();
     SetTitle(entry.name);
     statusSuffix.clear();
     currentItemName = entry.name;
@@ -127,7 +125,7 @@ void AnalysisSession::RefreshCurrent() {
     } else {
       ComputeMetrics();
       if (displayMode != DisplayMode::RonchiImage && displayMode != DisplayMode::FoucaultImage) {
-        BuildDisplayedWavefront();
+        wavefronts_.BuildDisplayedWavefront();
       }
     }
   }
@@ -137,6 +135,34 @@ void AnalysisSession::RefreshCurrent() {
     RebuildDisplay();
   }
   TermsChanged();
+}
+
+void AnalysisSession::ResultChanged() {
+  wavefronts_.RequestRefit();
+  meshStale = true;
+  RefreshCurrent();
+}
+
+void AnalysisSession::ClearAll() {
+  if (RefuseIfBusy()) return;
+  zernikes_.Clear();
+  wavefronts_.Clear();
+  source = ResultSource::ZernikeSets;
+  allSurfacesShown = false;
+  wavefronts_.RequestRefit();
+  meshStale = true;
+  RebuildDisplay();
+}
+
+void AnalysisSession::RebuildWavefrontDisplay() {
+  wavefronts_.BuildDisplayedWavefront();
+  displayMode = DisplayMode::Wavefront3D;
+  Redraw();
+}
+
+std::string AnalysisSession::ProposedName() const {
+  const size_t dot = title_.rfind('.');
+  return dot == std::string::npos ? title_ : title_.substr(0, dot);
 }
 
 void AnalysisSession::RebuildDisplay() {
@@ -149,16 +175,16 @@ void AnalysisSession::ComputeMetrics() {
   optics::MetricsInputs in;
   const bool wavefront = source == ResultSource::WavefrontList && HasWavefronts();
   in.source = wavefront ? optics::MetricsSource::kWavefront : optics::MetricsSource::kZernikeSet;
-  in.live = zernikes.live;
-  in.surfaceTermEnabled = zernikes.surfaceTermEnabled;
-  in.mirror = mirror;
+  in.live = zernikes_.live();
+  in.surfaceTermEnabled = zernikes_.surfaceTermEnabled();
+  in.mirror = mirror_;
   in.bath = bath;
-  in.lambdaScale = lambdaScale;
-  if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
+  in.lambdaScale = mirror_.LambdaScale();
+  if (const optics::ZernikeSet* current = zernikes_.sets().Current()) {
     in.setOutline = current->outline;
     in.setObstruction = current->obstruction;
   }
-  in.rhoMax = wavefront ? edgeScale : 1.0;
+  in.rhoMax = wavefront ? wavefronts_.edgeScale() : 1.0;
   optics::ComputeMetrics(in, metrics);
 }
 
@@ -240,7 +266,7 @@ void AnalysisSession::SetSource(ResultSource s) {
   panels.zernikeBasedChecked = zernike;
   panels.fftWavefrontChecked = !zernike;
   if (zernike) {
-    RefitNeeded = true;
+    wavefronts_.RequestRefit();
     meshStale = true;
     ComputeMetrics();
   }
@@ -361,7 +387,7 @@ bool AnalysisSession::OpenInterferogram() {
 
 bool AnalysisSession::OpenInterferogramFile(const std::string& path) {
   if (RefuseIfBusy()) return false;
-  const image::CommandOutcome outcome = igram.LoadFromFile(path, mirror);
+  const image::CommandOutcome outcome = igram.LoadFromFile(path, mirror_);
   for (const std::string& m : outcome.messages)
     prompter_.Message(m);
   if (!outcome.changed) return false;
@@ -382,7 +408,7 @@ void AnalysisSession::ResetForNewImage(const std::string& path) {
   currentItemName = path;
   outlines.ResetForNewImage();
   outlines.RestoreRememberedOutlines();
-  ResetFftForNewImage();
+  fourier_.ResetForNewImage();
   displayMode = DisplayMode::InterferogramView;
   statusSuffix = kFringeNotComputed;
   UpdateTitle();
@@ -399,7 +425,7 @@ void AnalysisSession::SetClientSize(int width, int height) {
 
 void AnalysisSession::EditMirrorInfo() {
   if (RefuseIfBusy()) return;
-  optics::MirrorInfoDialogModel model(mirror);
+  optics::MirrorInfoDialogModel model(mirror_);
   model.SetFilePort({[this](bool save) {
                        FileRequest r;
                        r.filter = "*.ini";
@@ -413,10 +439,9 @@ void AnalysisSession::EditMirrorInfo() {
                      },
                      [this](const std::string& text) { prompter_.Message(text); }});
   if (!prompter_.RunMirrorInfo(model)) return;  // "Cancel" changes nothing
-  mirror = model.Accept();
-  settings_.SetText("mirror_parms", "data", mirror.ToSettingsText());
-  lambdaScale = mirror.wavelengthNm / 550.0;
-  ApplyTermChanges();
+  mirror_ = model.Accept();
+  settings_.SetText("mirror_parms", "data", mirror_.ToSettingsText());
+  zernikes_.ApplyTermChanges();
   if (displayMode != DisplayMode::InterferogramView) RefreshCurrent();
 }
 
@@ -425,7 +450,7 @@ void AnalysisSession::BathAstigCalculator() {
   optics::BathAstigSetting stored = bath;
   stored.removeFromAnalysis = settings_.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ScanDouble(settings_.GetText("BATH_ASTIG", "Beam", "6"), stored.beamSeparation);
-  optics::BathAstigDialogModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm, stored);
+  optics::BathAstigDialogModel model(mirror_.roc, mirror_.diameter, mirror_.wavelengthNm, stored);
   if (!prompter_.RunBathCalculator(model)) return;
   bath = model.Accept();
   settings_.SetText("BATH_ASTIG", "Beam", CFormat("%6.3lf", bath.beamSeparation));
@@ -435,16 +460,15 @@ void AnalysisSession::BathAstigCalculator() {
 }
 
 void AnalysisSession::NullVariation() {
-  optics::NullVariationDialogModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm);
+  optics::NullVariationDialogModel model(mirror_.roc, mirror_.diameter, mirror_.wavelengthNm);
   prompter_.RunNullVariation(model);
 }
 
 void AnalysisSession::ReconcileMirrorData(const std::string& fileName,
                                           const optics::MirrorFileData& data) {
-  optics::ReconcileWithFileData(mirror, fileName, data, [this](const optics::MirrorDataWarning& w) {
-    return prompter_.AskReplaceMirrorData(w);
-  });
-  lambdaScale = mirror.wavelengthNm / 550.0;
+  optics::ReconcileWithFileData(
+      mirror_, fileName, data,
+      [this](const optics::MirrorDataWarning& w) { return prompter_.AskReplaceMirrorData(w); });
 }
 
 // ---- Options -------------------------------------------------------------------------
@@ -584,7 +608,7 @@ void AnalysisSession::HandleSessionMessage(const Notification& n) {
 
 void AnalysisSession::OnApplyTermsMessage() {
   if (RefuseIfBusy()) return;
-  ApplyTermChanges();
+  zernikes_.ApplyTermChanges();
   switch (displayMode) {
     case DisplayMode::InterferogramView:
       break;
@@ -597,7 +621,7 @@ void AnalysisSession::OnApplyTermsMessage() {
       break;
     case DisplayMode::ArtificialInterferogram:
     case DisplayMode::CalibrationInterferogram:
-      RegenerateSimulatedIgram();
+      fourier_.RegenerateSimulatedIgram();
       break;
     default:
       RefreshCurrent();

@@ -1,5 +1,6 @@
-// The one analysis session: it owns all analysis state and runs every command as a plain
-// method call, then refreshes the current result and the display.
+// The one analysis session: it owns the shared state (settings, prompter, mirror, metrics)
+// and one controller per concern (fourier(), zernikes(), wavefronts() …), runs every
+// command as a plain method call, then refreshes the current result and the display.
 //
 // It never opens a window: questions go to the Prompter, drawing requests to the
 // SessionView, and background jobs report through notifications that the UI thread
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/display_mode.h"
+#include "app/fourier_road.h"
 #include "app/notification.h"
 #include "app/panel_layout.h"
 #include "app/progress_dialog.h"
@@ -24,6 +26,8 @@
 #include "app/session_view.h"
 #include "app/settings_store.h"
 #include "app/status_bar.h"
+#include "app/wavefront_workbench.h"
+#include "app/zernike_workbench.h"
 #include "base/progress.h"
 #include "display/colour_scale.h"
 #include "display/contour_page.h"
@@ -32,24 +36,14 @@
 #include "display/surface_mesh.h"
 #include "display/surface_renderer.h"
 #include "display/surface_view_state.h"
-#include "fourier/fft_analysis_state.h"
-#include "fourier/sidelobe.h"
-#include "fourier/vortex.h"
-#include "fringes/calibration_pattern.h"
 #include "image/brightness_dialog_model.h"
 #include "image/image_filters.h"
 #include "image/interferogram.h"
 #include "optics/bath_astig_dialog_model.h"
 #include "optics/mirror_config.h"
 #include "optics/wavefront_metrics.h"
-#include "optics/zernike_state.h"
-#include "optics/zernike_terms_dialog_model.h"
 #include "raster/argb_image.h"
 #include "raster/canvas.h"
-#include "wavefront/grid_fit.h"
-#include "wavefront/wavefront_display.h"
-#include "wavefront/wavefront_grid.h"
-#include "wavefront/wavefront_transforms.h"
 
 namespace qm::app {
 
@@ -98,21 +92,47 @@ struct Job {
 
 class AnalysisSession {
  public:
-  static constexpr const char* kTiltReportHeader =
-      "piston, defocus, xtilt, ytilt xastig, yastig\r\n";
   static constexpr const char* kNoFileTitle = "NO File";
   static constexpr const char* kFringeNotComputed = " fringe not computed";
   static constexpr const char* kBusyMessage = "Please wait: a background job is running.";
 
-  //! Builds the session in start-up order: settings, mirror configuration, lambdaScale,
-  //! the demonstration surface, the tilt-report header. `settings` and `prompter` must
-  //! outlive the session.
+  //! Builds the session in start-up order: settings, mirror configuration, the
+  //! demonstration surface. `settings` and `prompter` must outlive the session.
   AnalysisSession(SettingsStore& settings, Prompter& prompter);
   ~AnalysisSession();
   AnalysisSession(const AnalysisSession&) = delete;
   AnalysisSession& operator=(const AnalysisSession&) = delete;
 
   void SetView(SessionView* view) { view_ = view ? view : &silentView_; }
+
+  // ---- Controllers ------------------------------------------------------------------
+  //! The Fourier road: spectrum, sidelobes, vortex surface, simulated interferograms.
+  FourierRoad& fourier() { return fourier_; }
+  const FourierRoad& fourier() const { return fourier_; }
+  //! The Zernike sets, the live coefficients and the term flags.
+  ZernikeWorkbench& zernikes() { return zernikes_; }
+  const ZernikeWorkbench& zernikes() const { return zernikes_; }
+  //! The wavefront list, its grid fit, margins and low-pass filter, the displayed residual.
+  WavefrontWorkbench& wavefronts() { return wavefronts_; }
+  const WavefrontWorkbench& wavefronts() const { return wavefronts_; }
+
+  // ---- What the controllers share ---------------------------------------------------
+  Prompter& prompter() { return prompter_; }
+  SettingsStore& settings() { return settings_; }
+  //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
+  void ResultChanged();
+  //! Recomputes the current metrics from the live coefficients or the displayed wavefront.
+  void ComputeMetrics();
+  //! Starts (or restarts) the view's one-shot timer of `action`.
+  void Defer(DeferredAction action, int delayMs);
+  //! Tells the view that the live coefficients changed (the terms dialogs show them).
+  void TermsChanged() { view_->TermsChanged(); }
+  //! Asks the view to draw again.
+  void Redraw() { view_->Redraw(); }
+  //! The contour display's panel set, colour-scale group and enabled buttons.
+  void ContourPanelSetup();
+  //! The title without its extension: the name a save dialog proposes.
+  std::string ProposedName() const;
 
   // ---- Top-level state --------------------------------------------------------------
   DisplayMode displayMode = DisplayMode::Surface3D;
@@ -123,7 +143,6 @@ class AnalysisSession {
   //! The mirror and obstruction outlines, rulers and excluded areas with their editing.
   image::OutlineEditor outlines;
   EditMode& editMode = outlines.editMode;
-  bool RefitNeeded = false;
   bool meshStale = true;
   std::string currentItemName;
   std::string statusSuffix;
@@ -132,8 +151,11 @@ class AnalysisSession {
   bool magnifierPreviewRunning = false;  // the 100 ms preview of the "Inteferogram" tab
 
   // ---- Mirror and test --------------------------------------------------------------
-  optics::MirrorConfig mirror;
-  double lambdaScale = 650.0 / 550.0;  // wavelength / 550: reported figures in 550 nm waves
+  //! The mirror and the test set-up; LambdaScale() turns test waves into 550 nm waves.
+  const optics::MirrorConfig& mirror() const { return mirror_; }
+  //! Takes a new configuration as it is: nothing is refitted or redrawn (the commands that
+  //! change the mirror do that themselves).
+  void SetMirror(const optics::MirrorConfig& mirror) { mirror_ = mirror; }
   optics::BathAstigSetting bath;
 
   // ---- Options read from the settings -----------------------------------------------
@@ -215,39 +237,6 @@ class AnalysisSession {
   //! RMS, Strehl and best conic of the current result, recomputed on every refresh.
   optics::CurrentMetrics metrics;
 
-  // ---- Zernike sets -----------------------------------------------------------------
-  optics::ZernikeState zernikes;
-  //! "vew terms": the surface flags with the live values.
-  optics::ZernikeTermsDialogModel surfaceTermsDialog{
-      optics::ZernikeTermsDialogModel::Kind::kSurfaceTerms, &zernikes.surfaceTermEnabled,
-      &zernikes.live, [this] {
-        Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
-      }};
-  //! "WaveFront Zernikes": the terms nulled from a wavefront.
-  optics::ZernikeTermsDialogModel nullTermsDialog{
-      optics::ZernikeTermsDialogModel::Kind::kTermNulls, &zernikes.nullTermEnabled, &zernikes.live,
-      [this] {
-        Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
-      }};
-
-  // ---- Wavefronts ------------------------------------------------------------------
-  wavefront::WavefrontList wavefronts;
-  //! The last grid fit, terms 36..38 cleared: what SubtractZernikesFromGrid removes.
-  optics::ZernikeCoefficients GridFitCoefficients{};
-  //! The last grid fit as it came out (the inversion check reads its term 8).
-  optics::ZernikeCoefficients rawGridFit{};
-  int EdgeIgnoreOutside = 0;  // pixels: outline shrunk for term removal and RMS
-  int EdgeIgnoreCenter = 0;   // pixels: obstruction enlarged for term removal
-  double edgeScale = 1.0;     // (rx - EdgeIgnoreOutside) / rx of the current entry
-  //! What the displays draw for the current wavefront: the nulled residual.
-  wavefront::WavefrontGrid displayedWavefront;
-  //! The "Low Pass Filter" edit (1271) and the position of its spin (1275), 0 .. 100.
-  std::string lowPassText = "off";
-  int lowPassSpinPosition = 100;
-  //! The read-only edits of the "Ignore Edge" spins: "Outside" (1412) and "Center" (1413).
-  std::string edgeIgnoreOutsideText;
-  std::string edgeIgnoreCenterText;
-
   // ---- Interferogram (the opened picture) and the simulation picture ----------------
   image::Interferogram igram;
   image::FilterChoice filter;  // the filter menu's choice and the panels' button caption
@@ -255,8 +244,7 @@ class AnalysisSession {
   int clientWidth = 800;       // the view's client area, screen pixels
   int clientHeight = 600;
 
-  // ---- Tilt report, panels, status bar, progress ------------------------------------
-  std::vector<std::string> tiltReport;
+  // ---- Panels, status bar, progress -------------------------------------------------
   PanelLayout panels;
   StatusBar statusBar;
   ProgressDialog progressDialog;
@@ -283,7 +271,7 @@ class AnalysisSession {
   void SelectTab(int index);
   //! "Zernike stats": on remembers the mode and shows the table; off restores the mode.
   void ToggleStatistics();
-  bool CanToggleStatistics() const { return zernikes.sets.Size() >= 2; }
+  bool CanToggleStatistics() const { return zernikes_.sets().Size() >= 2; }
   //! "Open Interferogram": asks for the file and opens it. False when nothing was opened.
   bool OpenInterferogram();
   //! Decodes the picture, applies the configured flips (rows reversed first, then each row)
@@ -294,7 +282,7 @@ class AnalysisSession {
   void OnInterferogramOpened(const raster::ArgbImage& image, const std::string& path);
   bool HasInterferogram() const { return igram.HasImage(); }
   void SetClientSize(int width, int height);
-  bool HasWavefronts() const { return !wavefronts.Empty(); }
+  bool HasWavefronts() const { return !wavefronts_.list().Empty(); }
 
   // ---- Mirror configuration ---------------------------------------------------------
   //! "Mirror Info": on OK stores the configuration, re-applies the terms and refreshes.
@@ -325,37 +313,8 @@ class AnalysisSession {
   void SetLight(const LightParameters& p);            // "Graph Properties"
   void SetFoucaultGamma(double gamma);                // knife panel "Apply"
 
-  // ---- Zernike sets -----------------------------------------------------------------
-  //! Stores the astigmatism flags, makes the live coefficients the current set again and
-  //! redraws (the terms dialogs' "apply").
-  void ApplyTermChanges();
-  void AddZernikeSet(optics::ZernikeSet set);
-  void SelectZernikeSet(int index);
-  void NextZernikeSet();
-  void PreviousZernikeSet();
-  void RemoveCurrentZernikeSet();
-  void DeleteSelectedZernikeSets();
-  void SelectAllZernikeSets();
-  void SelectNoZernikeSets();
   //! "Clear zerns and fringes".
   void ClearAll();
-  void AverageSelected();
-  //! "subtract one zernike\wavefront set from another": the set is chosen by the prompter.
-  void SubtractZernikeSet();
-  void RotateZernikes(double angleDeg);
-  void FlipZernikes(optics::FlipAxis axis);
-  void NormalizeZernikes(double newWavelengthNm, bool alsoChangeConfig);
-  //! "Read Zernike file/s": asks for the files.
-  void ReadZernikeFiles();
-  //! Reads the given files in order, as the command does after its dialog.
-  void ReadZernikeFiles(const std::vector<std::string>& paths);
-  //! "Save Zernike file": asks for the name and writes the live coefficients.
-  void SaveZernikeFile();
-  //! "Save average Zernikes".
-  void SaveAverageZernikes();
-  bool CanSaveAverageZernikes() const { return zernikes.lastAverage[0] != 0.0; }
-  //! "Save zernike stats".
-  void SaveZernikeStatistics();
 
   // ---- Interferogram commands -------------------------------------------------------
   void RotateInterferogram90();  // "Rotate Interferogram 90 CW"
@@ -424,19 +383,7 @@ class AnalysisSession {
   //! A deferred action's timer fired (the view calls this; tests call it directly).
   void RunDeferred(DeferredAction action);
 
-  // ---- Dialogs and windows of the Zernike, picture and Fourier commands ------------
-  //! "vew terms": the terms dialog bound to surfaceTermEnabled, modeless.
-  void ShowSurfaceTermsDialog();
-  //! "WaveFront Zernikes": the terms dialog bound to nullTermEnabled, modeless.
-  void ShowNullTermsDialog();
-  //! "Rotate Zernike": the "Rotate" dialog, then RotateZernikes or FlipZernikes. An angle
-  //! that is not a finite number is refused with a message.
-  void RotateZernikesFromDialog();
-  //! "Rotate Wavefront": the "Rotate" dialog, then TransformWavefront on the current entry.
-  void RotateWavefrontFromDialog();
-  //! "Normalize Zernikes": the "Input wavelength" dialog (550 nm proposed), then
-  //! NormalizeZernikes.
-  void NormalizeZernikesFromDialog();
+  // ---- Dialogs of the picture commands ----------------------------------------------
   //! "Threshold": the "Threshold Value .1 - 1" dialog with the proposed value, then
   //! ApplyThreshold.
   void ThresholdFromDialog();
@@ -448,149 +395,6 @@ class AnalysisSession {
   bool CanAdjustBrightness() const { return HasInterferogram() && !picture.empty(); }
   //! The open brightness dialog's model, or null.
   image::BrightnessDialogModel* brightnessDialog() { return brightnessDialog_.get(); }
-  //! "View" beside "Possible unwrap errors": the modal "Unwrap Errors" dialog with the two
-  //! pictures of the last vortex surface. Nothing happens before there are pictures.
-  void ShowUnwrapErrors();
-  bool HasUnwrapErrorPictures() const { return !unwrapErrorReport.errorImage.empty(); }
-  //! "Show Tilt info": the "Tilt Report" dialog with TiltReportText.
-  void ShowTiltReport();
-  //! Every line of the tilt report followed by CR LF.
-  std::string TiltReportText() const;
-
-  // ---- Wavefronts ------------------------------------------------------------------
-  //! "Read FFT WaveFront": asks for the files and reads them on a worker thread.
-  void ReadWavefrontFiles();
-  //! Reads the given ".wft" files in order on a worker thread (see WaitForJob).
-  bool ReadWavefrontFiles(const std::vector<std::string>& paths);
-  //! "Save FFT WaveFront": asks for the name and writes the current entry on a worker thread.
-  void SaveWavefrontFile();
-  bool SaveWavefrontFile(const std::string& path);
-  //! Fits the 42 terms to the current entry when RefitNeeded is set. False when the fit
-  //! failed (the message was shown and the previous coefficients kept).
-  bool FitCurrentWavefront();
-  //! "Rotate Wavefront" (32903): rotate or flip the current entry into a new entry, fitted
-  //! and stored with its Zernike set. An angle that is not a finite number is refused.
-  void TransformWavefront(wavefront::WavefrontTransform transform, double angleDegrees);
-  //! "Invert wavefront": the current entry's values change sign; refit; contour display.
-  void InvertWavefront();
-  //! What is removed from a wavefront before it is shown, from the current settings. The
-  //! "Center" margin enlarges the current entry's obstruction only when it has one.
-  wavefront::TermRemoval CurrentTermRemoval() const;
-  //! The low-pass filter of the edit's text and the image filter mode.
-  wavefront::LowPassSetting CurrentLowPass() const;
-  //! The low-pass spin: moves its position by `delta` (kept in 0 .. 100) and writes the
-  //! position's text into the edit. Takes effect at the next "apply".
-  void SpinLowPass(int delta);
-  //! Text typed into the low-pass edit; takes effect at the next "apply".
-  void SetLowPassText(const std::string& text);
-  //! "apply" of the low-pass group: refit, recompute and redraw.
-  void ApplyLowPassFilter();
-  //! "Ignore Edge" spins ("Outside" 1384, "Center" 1385): change the margin, write its
-  //! edit, set RefitNeeded and restart the one-second refresh, so a burst of clicks costs
-  //! one recomputation. Nothing happens while the wavefront list is empty.
-  void SpinEdgeIgnoreOutside(int delta);
-  void SpinEdgeIgnoreCenter(int delta);
-  //! "Zernike Smoothing": the order from the dialog, computed on a worker thread from the
-  //! current entry into a new fitted entry "%s %d Zern smoothed" shown in 3-D.
-  void ZernikeSmoothing();
-  //! "Save FFT outlines": asks for the name and writes the mirror outline, the sidelobe
-  //! selector and the obstruction (".oln"). A failed write is reported and keeps the old
-  //! file.
-  void SaveFftOutlines();
-  bool SaveFftOutlines(const std::string& path);
-  //! "Read FFT outlines": asks for the file and takes the outlines it holds, the
-  //! obstruction only when the file has that section; a bad file is reported and changes
-  //! nothing.
-  void ReadFftOutlines();
-  bool ReadFftOutlines(const std::string& path);
-
-  // ---- Fourier road ----------------------------------------------------------------
-  //! Largest transform side "2.    FFT" accepts: the road holds several N x N arrays,
-  //! about 250 bytes per element in all (4 GB at this size).
-  static constexpr int kMaxFftSize = 4096;
-  //! The picture's width and height, then kMaxFftSize twice.
-  static constexpr const char* kFftTooLargeFormat =
-      "The picture is %d x %d pixels: too large for the FFT analysis (at most %d x %d).\nCrop "
-      "it to the mirror or resize it first.";
-  static constexpr const char* kFftOutOfMemoryMessage =
-      "There is not enough memory for the FFT analysis.\nAnalysis aborted";
-  //! Spectrum, prepared image, sidelobe selector, spike radius, filter and invert latch.
-  fourier::FftAnalysisState fft;
-  //! "Smooth Orientation" slider position, 1 … 100.
-  int smoothOrientationSlider = fourier::kDefaultSmoothingSlider;
-  //! "show vortex debug": the checked "Vortex Debug" boxes run their stages.
-  bool vortexDebugBoxes = false;
-  std::vector<fourier::VortexDebugBox> checkedVortexDebugBoxes;
-  //! Pictures of the last run's checked debug stages: stage name, grey picture.
-  std::vector<std::pair<std::string, raster::ArgbImage>> debugImages;
-  //! "Possible unwrap errors" of the last vortex surface.
-  int unwrapErrors = 0;
-  //! Its count and the two pictures of the "Unwrap Errors" dialog (the error values are
-  //! not kept).
-  fourier::UnwrapErrorReport unwrapErrorReport;
-  //! The 42 coefficients fitted by the last Fourier surface, before terms were removed.
-  optics::ZernikeCoefficients lastFftFit{};
-  //! The last vortex surface was inverted (by the user's Yes or the invert-always latch).
-  bool lastFftInverted = false;
-  //! "Inverse FFT": the picture titled "inverse fft" (empty until shown).
-  raster::ArgbImage inverseFftImage;
-  //! "Null Spherical" of the simulation panel: the artificial null applies while a
-  //! simulated interferogram is drawn.
-  bool simulationNullSpherical = false;
-  //! "PV error height": the pattern of the calibration interferograms (kept while the
-  //! program runs).
-  fringes::CalibrationPattern calibrationPattern;
-
-  //! "2.    FFT": the large-image question, the channel advice, the spectrum; display
-  //! mode FftView. False when it stopped (its message was shown) or could not run.
-  bool ComputeSpectrum();
-  //! "Center and Resize image to %dX%d". False when nothing was done.
-  bool CenterAndResize();
-  //! "3. Compute Surface": the vortex road. False when it stopped (message shown) or had
-  //! nothing to do.
-  bool ComputeVortexSurface();
-  //! A click on the spectrum (spectrum pixel coordinates): a point of the sidelobe selector.
-  void PlaceSidelobeSelector(double x, double y);
-  //! The outline tools of the manual sidelobe panel while the spectrum is shown: they act
-  //! on the sidelobe selector and its own clicked points, never on the mirror outline.
-  void EraseSidelobeSelector();   // "Erase Ellipse"
-  void SidelobeCenterAndEdge();   // "Center and edge"
-  void SidelobeEdgeAndEdge();     // "Edge and Edge"
-  void GrowSidelobeSelector();    // "+"
-  void ShrinkSidelobeSelector();  // "_"
-  void MoveSidelobeSelector(image::ArrowKey key);
-  //! Right click on the spectrum: removes the selector point near (x, y).
-  void RemoveSidelobeSelectorPoint(double x, double y);
-  //! The mouse over the spectrum (spectrum pixels): finds the selector point under the
-  //! cursor, which the arrow keys then move.
-  void SidelobeMouseMove(double x, double y);
-  void CenterSidelobe();                                         // "Center Ellipse"
-  void SwitchSidelobes();                                        // "Switch Sidelobes"
-  void SetSidelobeFilterMode(fourier::SidelobeFilterMode mode);  // "Circle" / "Half Plane"
-  //! "Compute Surface" of the manual sidelobe panel. False when nothing was added.
-  bool ComputeSidelobeSurface();
-  //! "Central Spike Mask" spin: the radius changes by minus `delta`, never below 0.
-  void StepSpikeMaskRadius(int delta);
-  //! The read-only edit beside the spike-mask spin.
-  std::string SpikeMaskText() const;
-  //! "Inverse FFT": fills inverseFftImage from the unfiltered spectrum.
-  void ShowInverseFft();
-  //! "Simulated Igram": the working image becomes the interferogram the live coefficients
-  //! would produce, the mirror outline its circle; display mode ArtificialInterferogram.
-  void ShowSimulatedIgram();
-  //! "Null Spherical": toggles the simulation null switch and runs "Simulated Igram".
-  void ToggleSimulationNullSpherical();
-  //! "Calibration igrams" after its dialog's "OK": stores the pattern, draws the simulated
-  //! interferogram with it (display mode CalibrationInterferogram) and selects the
-  //! interferogram tab.
-  void ShowCalibrationIgram(const fringes::CalibrationPattern& pattern);
-  //! "Calibration igrams": the dialog "PV error height" on a copy of the stored pattern;
-  //! on "OK" ShowCalibrationIgram with the edited pattern, on "Cancel" nothing changes.
-  void CalibrationIgrams();
-  //! Draws the simulated or calibration interferogram again for the current display mode
-  //! (after the terms changed).
-  void RegenerateSimulatedIgram();
-
   // ---- Contour and report pages ----------------------------------------------------
   //! "Contour lines only": the Zernike map draws its contour lines without the fill.
   bool contourLinesOnly = false;
@@ -655,23 +459,8 @@ class AnalysisSession {
   void SetAreaShape(image::ExcludedRegions::ShapeKind kind);
   //! "Scale Offset" spin (1257): shifts the profile plot; ignored outside the profile display.
   void SpinScaleOffset(int delta);
-  //! The "Vortex Debug" check boxes: which intermediate stages the vortex road shows.
-  void SetVortexDebugBox(fourier::VortexDebugBox box, bool checked);
-  bool VortexDebugBoxChecked(fourier::VortexDebugBox box) const;
-  //! "Smooth Orientation" slider (1400), kept in 1 … 100.
-  void SetSmoothOrientation(int position);
-  //! A line of the Zernike list box was selected or deselected.
-  void SetZernikeLineSelected(int index, bool selected);
-  //! The wavefront list box's caret line: that entry becomes the current wavefront.
-  void SelectWavefront(int index);
-  //! The wavefront panel's arrows: step the current wavefront with wrap-around.
-  void NextWavefront();
-  void PreviousWavefront();
   //! The interferogram panel's "Clear": empties the picture history.
   void ClearHistory();
-  //! Puts the low-pass spin (1275) at `position` (kept in 0 … 100) without writing its
-  //! edit: the window's start position, from which the spin's steps go on.
-  void SetLowPassSpinPosition(int position);
   //! "Do Fringes" / "Edit Elipse".
   void DoFringes() { panels.DoFringes(); }
   void EditEllipse() { panels.EditEllipse(); }
@@ -700,37 +489,10 @@ class AnalysisSession {
   void ReadSettings();
   void HandleSessionMessage(const Notification& n);
   void OnApplyTermsMessage();
-  void Redraw() { view_->Redraw(); }
-  void ContourPanelSetup();
-  void Defer(DeferredAction action, int delayMs);
   void ApplyColourScale(display::ScaleRecompute r);
   //! The per-image part of opening an interferogram, after it was installed.
   void ResetForNewImage(const std::string& path);
-  //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
-  void ResultChanged();
   void RebuildWavefrontDisplay();
-  //! Fit (when RefitNeeded), term removal, low-pass, metrics of the current entry.
-  void BuildDisplayedWavefront();
-  void ComputeMetrics();
-  void TermsChanged() { view_->TermsChanged(); }
-  std::optional<std::string> AskZernikeSaveName();
-  std::string ProposedName() const;
-  bool FitWavefront(const wavefront::LoadedWavefront& entry, optics::ZernikeCoefficients& fit,
-                    ProgressSink& progress);
-  //! Fits `entry`, stores its set and adds it to the list as the current wavefront.
-  bool AddFittedWavefront(wavefront::LoadedWavefront entry, ProgressSink& progress);
-  void ReadWavefrontFilesJob(const std::vector<std::string>& paths, ProgressSink& progress,
-                             const std::function<void(Notification)>& post);
-  void WriteCoefficients(const std::string& path, const optics::ZernikeCoefficients& c);
-
-  //! The Fourier road's per-image reset: the prepared image and the spectrum belong to the
-  //! previous picture.
-  void ResetFftForNewImage();
-  //! Adds a computed Fourier surface: its set, the list entry (current), the tilt-report
-  //! line; wavefront source, contour display.
-  bool AddFftSurface(fourier::FftSurfaceResult& result);
-  //! Draws the simulated interferogram, with `pattern` when given, into the working image.
-  bool DrawSimulatedIgram(const std::optional<fringes::CalibrationPattern>& pattern);
 
   // Contour and report pages.
   raster::ArgbImage RenderSingleMapPage(int width, int height, int cell, bool withSection);
@@ -766,6 +528,10 @@ class AnalysisSession {
 
   SettingsStore& settings_;
   Prompter& prompter_;
+  optics::MirrorConfig mirror_;
+  FourierRoad fourier_{*this};
+  ZernikeWorkbench zernikes_{*this};
+  WavefrontWorkbench wavefronts_{*this};
   SessionView silentView_;
   SessionView* view_ = &silentView_;
   std::string title_;

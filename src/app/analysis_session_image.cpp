@@ -208,7 +208,7 @@ image::EditorCursor AnalysisSession::MouseMove(double sx, double sy) {
   if (!HasInterferogram() || !showInterferogram) return image::EditorCursor::Arrow;
   const raster::ArgbImage& w = igram.WorkingImage();
   const image::HoverResult hover = outlines.MouseMove(sx, sy, igram.Zoom(), w.width, w.height);
-  statusBar.SetPaneText(2, outlines.HoverReadout(sx, sy, igram.Zoom(), w, mirror.diameter));
+  statusBar.SetPaneText(2, outlines.HoverReadout(sx, sy, igram.Zoom(), w, mirror_.diameter));
   if (hover.redraw) Redraw();
   return hover.cursor;
 }
@@ -312,7 +312,7 @@ void AnalysisSession::RunDeferred(DeferredAction action) {
       RefreshCurrent();
       break;
     case DeferredAction::kEdgeMargins:
-      RefitNeeded = true;
+      wavefronts_.RequestRefit();
       RefreshCurrent();
       break;
     case DeferredAction::kDefocus:

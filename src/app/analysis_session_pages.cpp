@@ -117,7 +117,7 @@ void AnalysisSession::ToggleMetricRuler() {
 
 void AnalysisSession::ToggleAllMaps() {
   if (RefuseIfBusy()) return;
-  const bool enough = zernikes.sets.Size() >= 2 || wavefronts.Size() >= 2;
+  const bool enough = zernikes_.sets().Size() >= 2 || wavefronts_.list().Size() >= 2;
   showAllMaps = !showAllMaps && enough;
   Redraw();
 }
@@ -125,7 +125,8 @@ void AnalysisSession::ToggleAllMaps() {
 // ---- Pages -------------------------------------------------------------------------------
 
 bool AnalysisSession::WavefrontSourceShown() const {
-  return source == ResultSource::WavefrontList && HasWavefronts() && !displayedWavefront.empty();
+  return source == ResultSource::WavefrontList && HasWavefronts() &&
+         !wavefronts_.displayed().empty();
 }
 
 double AnalysisSession::ContourPageMapSide() const {
@@ -136,42 +137,43 @@ raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
   const double colourRange = colourScale.colourRange();
   const bool waves = colourScale.unitsWaves();
   if (WavefrontSourceShown()) {
-    const wavefront::LoadedWavefront& entry = *wavefronts.Current();
+    const wavefront::LoadedWavefront& entry = *wavefronts_.list().Current();
     const optics::OutlineRecord outline = image::ToRecord(entry.outline);
-    const int centre = CurrentTermRemoval().edgeIgnoreCenter;
+    const int centre = wavefronts_.CurrentTermRemoval().edgeIgnoreCenter;
     display::FftContourInput in;
-    in.values = displayedWavefront.values;
-    in.width = displayedWavefront.width;
-    in.height = displayedWavefront.height;
+    in.values = wavefronts_.displayed().values;
+    in.width = wavefronts_.displayed().width;
+    in.height = wavefronts_.displayed().height;
     in.outline = outline;
     in.obstruction = optics::DisplayedGridObstruction(image::ToRecord(entry.obstruction), outline,
-                                                      centre, displayedWavefront.width,
-                                                      mirror.obstruction, mirror.diameter);
-    in.edgeIgnoreOutside = EdgeIgnoreOutside;
-    in.centreCircleRadius = display::FftCentreCircleRadius(
-        EdgeIgnoreCenter, displayedWavefront.width, mirror.obstruction, mirror.diameter);
+                                                      centre, wavefronts_.displayed().width,
+                                                      mirror_.obstruction, mirror_.diameter);
+    in.edgeIgnoreOutside = wavefronts_.edgeIgnoreOutside();
+    in.centreCircleRadius = display::FftCentreCircleRadius(wavefronts_.edgeIgnoreCenter(),
+                                                           wavefronts_.displayed().width,
+                                                           mirror_.obstruction, mirror_.diameter);
     in.colourRange = colourRange;
-    in.lambdaScale = lambdaScale;
+    in.lambdaScale = mirror_.LambdaScale();
     in.mirror = surfaceView.viewFlipLeftRight;
     const display::FftContourResult picture = display::FftContourImage(in);
     return display::BuildFftMapBitmap(
         picture.image, display::FftMapCaption(entry.name, metrics.strehl, metrics.bestConic),
-        picture.scale, lambdaScale, waves);
+        picture.scale, mirror_.LambdaScale(), waves);
   }
   display::ContourMasks masks;
-  masks.obstructionRatio = mirror.diameter > 0 ? mirror.obstruction / mirror.diameter : 0;
-  if (const optics::ZernikeSet* set = zernikes.sets.Current())
+  masks.obstructionRatio = mirror_.diameter > 0 ? mirror_.obstruction / mirror_.diameter : 0;
+  if (const optics::ZernikeSet* set = zernikes_.sets().Current())
     masks.entryObstruction = display::PupilObstruction(set->outline, set->obstruction);
   const display::ContourGrid grid = display::ZernikeContourGrid(
-      LiveSurface(zernikes.live, zernikes.surfaceTermEnabled, mirror, bath), display::kMapSide,
-      display::kMapSide / 2, display::kMapSide / 2, masks, surfaceView.viewFlipLeftRight,
-      surfaceView.viewFlipTopBottom);
+      LiveSurface(zernikes_.live(), zernikes_.surfaceTermEnabled(), mirror_, bath),
+      display::kMapSide, display::kMapSide / 2, display::kMapSide / 2, masks,
+      surfaceView.viewFlipLeftRight, surfaceView.viewFlipTopBottom);
   display::ContourDrawOptions options;
   options.linesOnly = contourLinesOnly;
   options.hideLines = hideContourLines;
   display::ZernikeMapBitmap map =
       display::BuildZernikeMapBitmap(grid, display::ZernikeContourScale(colourRange, grid),
-                                     colourRange, masks, options, lambdaScale, waves);
+                                     colourRange, masks, options, mirror_.LambdaScale(), waves);
   if (colourScale.IsAuto() && map.interval > 0) colourScale.ShowContourInterval(map.interval);
   return std::move(map.image);
 }
@@ -187,7 +189,7 @@ raster::ArgbImage AnalysisSession::RenderSingleMapPage(int width, int height, in
   in.ruler = rulerMetric ? display::ContourRuler::kMetric
              : rulerInch ? display::ContourRuler::kInch
                          : display::ContourRuler::kNone;
-  in.diameterMm = mirror.diameter;
+  in.diameterMm = mirror_.diameter;
   in.rulerColour = colours.ruler;
   if (withSection && WavefrontSourceShown() && sectionPoints.complete()) {
     const int b = cell >= 0 ? cell : display::ContourCellSide(width, height);
@@ -195,7 +197,8 @@ raster::ArgbImage AnalysisSession::RenderSingleMapPage(int width, int height, in
     plot.first = sectionPoints.points()[0];
     plot.second = sectionPoints.points()[1];
     plot.samples = display::SectionSamples(
-        {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height},
+        {wavefronts_.displayed().values, wavefronts_.displayed().width,
+         wavefronts_.displayed().height},
         plot.first, plot.second, display::ContourMapSide(b), surfaceView.viewFlipLeftRight);
     in.section = std::move(plot);
   }
@@ -228,17 +231,18 @@ std::string FlagsText(const optics::ZernikeTermFlags& flags) {
 }  // namespace
 
 std::string AnalysisSession::FftTilesKey() const {
-  const wavefront::LowPassSetting lowPass = CurrentLowPass();
+  const wavefront::LowPassSetting lowPass = wavefronts_.CurrentLowPass();
   std::string key =
       CFormat("%d|%d|%d|%.17g|%d|%.17g|%.17g|%.17g|%.17g|%.17g|%d|%d|%.17g|%d|%.17g|%.17g|",
-              EdgeIgnoreOutside, EdgeIgnoreCenter, wavefronts.CurrentIndex(),
-              colourScale.colourRange(), surfaceView.viewFlipLeftRight ? 1 : 0, lambdaScale,
-              mirror.obstruction, mirror.diameter, mirror.ArtificialNullZ8(), bath.astigWaves,
+              wavefronts_.edgeIgnoreOutside(), wavefronts_.edgeIgnoreCenter(),
+              wavefronts_.list().CurrentIndex(), colourScale.colourRange(),
+              surfaceView.viewFlipLeftRight ? 1 : 0, mirror_.LambdaScale(), mirror_.obstruction,
+              mirror_.diameter, mirror_.ArtificialNullZ8(), bath.astigWaves,
               bath.removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0, lowPass.sigma,
               lowPass.removeAverageOnly ? 1 : 0, metrics.strehl, metrics.bestConic);
-  key += FlagsText(zernikes.nullTermEnabled) + "|" + FlagsText(zernikes.surfaceTermEnabled) + "|" +
-         GridChecksum(displayedWavefront);
-  for (const wavefront::LoadedWavefront& e : wavefronts.Entries()) {
+  key += FlagsText(zernikes_.nullTermEnabled()) + "|" + FlagsText(zernikes_.surfaceTermEnabled()) +
+         "|" + GridChecksum(wavefronts_.displayed());
+  for (const wavefront::LoadedWavefront& e : wavefronts_.list().Entries()) {
     key += "|" + e.name + "|" + OutlineText(e.outline) + "|" + OutlineText(e.obstruction) + "|" +
            GridChecksum(e.grid);
   }
@@ -250,15 +254,15 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
     std::string key = FftTilesKey();
     if (key == fftTilesKey_) return display::RenderFftTiles(width, height, fftTiles_);
     std::vector<display::FftTile> tiles;
-    const wavefront::TermRemoval removal = CurrentTermRemoval();
-    const wavefront::LowPassSetting lowPass = CurrentLowPass();
-    const int current = wavefronts.CurrentIndex();
-    for (std::size_t i = 0; i < wavefronts.Size(); ++i) {
-      const wavefront::LoadedWavefront& entry = wavefronts.At(i);
-      optics::ZernikeCoefficients fit = GridFitCoefficients;
+    const wavefront::TermRemoval removal = wavefronts_.CurrentTermRemoval();
+    const wavefront::LowPassSetting lowPass = wavefronts_.CurrentLowPass();
+    const int current = wavefronts_.list().CurrentIndex();
+    for (std::size_t i = 0; i < wavefronts_.list().Size(); ++i) {
+      const wavefront::LoadedWavefront& entry = wavefronts_.list().At(i);
+      optics::ZernikeCoefficients fit = wavefronts_.gridFit();
       wavefront::WavefrontGrid shown;
       if (static_cast<int>(i) == current) {
-        shown = displayedWavefront;
+        shown = wavefronts_.displayed();
       } else {
         ProgressSink quiet;
         fit = {};
@@ -281,15 +285,15 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
       in.width = shown.width;
       in.height = shown.height;
       in.outline = outline;
-      in.obstruction =
-          optics::DisplayedGridObstruction(image::ToRecord(entry.obstruction), outline,
-                                           entry.obstruction.radiusX != 0 ? EdgeIgnoreCenter : 0,
-                                           shown.width, mirror.obstruction, mirror.diameter);
-      in.edgeIgnoreOutside = EdgeIgnoreOutside;
-      in.centreCircleRadius = display::FftCentreCircleRadius(EdgeIgnoreCenter, shown.width,
-                                                             mirror.obstruction, mirror.diameter);
+      in.obstruction = optics::DisplayedGridObstruction(
+          image::ToRecord(entry.obstruction), outline,
+          entry.obstruction.radiusX != 0 ? wavefronts_.edgeIgnoreCenter() : 0, shown.width,
+          mirror_.obstruction, mirror_.diameter);
+      in.edgeIgnoreOutside = wavefronts_.edgeIgnoreOutside();
+      in.centreCircleRadius = display::FftCentreCircleRadius(
+          wavefronts_.edgeIgnoreCenter(), shown.width, mirror_.obstruction, mirror_.diameter);
       in.colourRange = colourScale.colourRange();
-      in.lambdaScale = lambdaScale;
+      in.lambdaScale = mirror_.LambdaScale();
       in.mirror = surfaceView.viewFlipLeftRight;
       display::FftContourResult picture = display::FftContourImage(in);
       optics::CurrentMetrics m = metrics;
@@ -297,11 +301,11 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
         optics::MetricsInputs mi;
         mi.source = optics::MetricsSource::kWavefront;
         mi.live = fit;
-        mi.surfaceTermEnabled = zernikes.surfaceTermEnabled;
-        mi.mirror = mirror;
+        mi.surfaceTermEnabled = zernikes_.surfaceTermEnabled();
+        mi.mirror = mirror_;
         mi.bath = bath;
-        mi.lambdaScale = lambdaScale;
-        mi.rhoMax = wavefront::EdgeScale(entry.outline.radiusX, EdgeIgnoreOutside);
+        mi.lambdaScale = mirror_.LambdaScale();
+        mi.rhoMax = wavefront::EdgeScale(entry.outline.radiusX, wavefronts_.edgeIgnoreOutside());
         m.gridRms = picture.gridRms;
         optics::ComputeMetrics(mi, m);
       }
@@ -314,19 +318,19 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
   }
 
   std::vector<display::ZernikeTile> tiles;
-  const bool obstructed = mirror.obstruction > 0;
-  for (const optics::ZernikeSet& set : zernikes.sets.Sets()) {
+  const bool obstructed = mirror_.obstruction > 0;
+  for (const optics::ZernikeSet& set : zernikes_.sets().Sets()) {
     display::ZernikeTile tile;
-    tile.surface = LiveSurface(set.coefficients, zernikes.surfaceTermEnabled, mirror, bath);
-    tile.masks.obstructionRatio = mirror.diameter > 0 ? mirror.obstruction / mirror.diameter : 0;
+    tile.surface = LiveSurface(set.coefficients, zernikes_.surfaceTermEnabled(), mirror_, bath);
+    tile.masks.obstructionRatio = mirror_.diameter > 0 ? mirror_.obstruction / mirror_.diameter : 0;
     tile.masks.entryObstruction = display::PupilObstruction(set.outline, set.obstruction);
     optics::MetricsInputs mi;
     mi.source = optics::MetricsSource::kZernikeSet;
     mi.live = set.coefficients;
-    mi.surfaceTermEnabled = zernikes.surfaceTermEnabled;
-    mi.mirror = mirror;
+    mi.surfaceTermEnabled = zernikes_.surfaceTermEnabled();
+    mi.mirror = mirror_;
     mi.bath = bath;
-    mi.lambdaScale = lambdaScale;
+    mi.lambdaScale = mirror_.LambdaScale();
     mi.setOutline = set.outline;
     mi.setObstruction = set.obstruction;
     optics::CurrentMetrics m;
@@ -409,8 +413,8 @@ raster::ArgbImage AnalysisSession::RenderCurrentPage(int width, int height) {
   if (usable) {
     if (displayMode == DisplayMode::Report) {
       page = RenderReportPage(width, height);
-    } else if (showAllMaps &&
-               (WavefrontSourceShown() ? wavefronts.Size() >= 2 : zernikes.sets.Size() >= 2)) {
+    } else if (showAllMaps && (WavefrontSourceShown() ? wavefronts_.list().Size() >= 2
+                                                      : zernikes_.sets().Size() >= 2)) {
       page = RenderAllMapsPage(width, height);
     } else {
       page = RenderSingleMapPage(width, height, -1, true);
@@ -435,10 +439,11 @@ display::ContourSection::Click AnalysisSession::ContourLeftClick(int x, int y) {
 bool AnalysisSession::ContourMouseMove(int x, int y) {
   if (jobRunning_ && !handlingJobMessage_) return false;
   if (displayMode != DisplayMode::Contour || !WavefrontSourceShown()) return false;
-  const std::optional<std::string> text = display::ContourHoverText(
-      x, y, ContourPageMapSide(),
-      {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height},
-      surfaceView.viewFlipLeftRight);
+  const std::optional<std::string> text =
+      display::ContourHoverText(x, y, ContourPageMapSide(),
+                                {wavefronts_.displayed().values, wavefronts_.displayed().width,
+                                 wavefronts_.displayed().height},
+                                surfaceView.viewFlipLeftRight);
   if (text) statusBar.SetPaneText(1, *text);
   return true;
 }
@@ -447,26 +452,27 @@ bool AnalysisSession::ContourMouseMove(int x, int y) {
 
 std::string AnalysisSession::ReportSummaryText() const {
   const std::string null =
-      mirror.artificialNull ? CFormat("%6.3lf", mirror.ArtificialNullZ8()) : std::string("Off");
+      mirror_.artificialNull ? CFormat("%6.3lf", mirror_.ArtificialNullZ8()) : std::string("Off");
   std::string text = CFormat(
       "Mirror %s  Igram Wavelength: %6.1lfnm\nDiameter =  %6.2lf mm\nROC = %6.2lf mm\nBest "
       "Conic=%6.3lf Desired Conic: %6.2lf\n Strehl =%.3lf  Artifical Null: %s\nrms wavefront= "
       "1/%3.1lf  %6.3lf\n",
-      mirror.name.c_str(), mirror.wavelengthNm, mirror.diameter, mirror.roc, metrics.bestConic,
-      mirror.conic, metrics.strehl, null.c_str(), 1.0 / metrics.rms, metrics.rms);
-  if (!WavefrontSourceShown() && mirror.obstruction > 0) {
+      mirror_.name.c_str(), mirror_.wavelengthNm, mirror_.diameter, mirror_.roc, metrics.bestConic,
+      mirror_.conic, metrics.strehl, null.c_str(), 1.0 / metrics.rms, metrics.rms);
+  if (!WavefrontSourceShown() && mirror_.obstruction > 0) {
     text += CFormat(
         "\nExcluding Obstruction %s (Waves)\nObstruction %6.2lf mm\n   PV\t1/%4.1lf %6.3lf\n   "
         "RMS\t1/%4.1lf %6.3lf\n   Strehl\t%6.3lf",
-        "Wavefront", mirror.obstruction, 1.0 / metrics.annularPv, metrics.annularPv,
+        "Wavefront", mirror_.obstruction, 1.0 / metrics.annularPv, metrics.annularPv,
         1.0 / metrics.annularRms, metrics.annularRms, metrics.annularStrehl);
   }
   return text;
 }
 
 std::string AnalysisSession::ReportTermTableText() const {
-  return optics::TermTableText(optics::TermTableRows(zernikes.live, zernikes.surfaceTermEnabled,
-                                                     mirror.ArtificialNullZ8(), lambdaScale));
+  return optics::TermTableText(
+      optics::TermTableRows(zernikes_.live(), zernikes_.surfaceTermEnabled(),
+                            mirror_.ArtificialNullZ8(), mirror_.LambdaScale()));
 }
 
 }  // namespace qm::app

@@ -54,10 +54,10 @@ bool AnalysisSession::UpdateSurfaceMesh() {
 void AnalysisSession::RebuildSurfaceMesh() {
   const bool grid = WavefrontMeshWanted();
   if (grid) {
-    const wavefront::LoadedWavefront* entry = wavefronts.Current();
+    const wavefront::LoadedWavefront* entry = wavefronts_.list().Current();
     if (!entry) return;  // nothing to build from: the previous mesh stays
     display::GridSurfaceInputs in;
-    in.grid = &displayedWavefront;
+    in.grid = &wavefronts_.displayed();
     in.outline = entry->outline;
     in.obstruction = entry->obstruction;
     in.polygonMode = colourScale.polygonMode();
@@ -65,17 +65,17 @@ void AnalysisSession::RebuildSurfaceMesh() {
     surfaceScene_ = display::BuildGridSurface(in, progress());
   } else {
     display::ZernikeSurfaceInputs in;
-    in.surface = optics::ZernikeSurface(zernikes.live, zernikes.surfaceTermEnabled,
-                                        optics::NullRules::From(mirror, bath));
+    in.surface = optics::ZernikeSurface(zernikes_.live(), zernikes_.surfaceTermEnabled(),
+                                        optics::NullRules::From(mirror_, bath));
     in.polygonMode = colourScale.polygonMode();
-    in.obstructionRatio = mirror.diameter > 0 ? mirror.obstruction / mirror.diameter : 0;
-    if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
+    in.obstructionRatio = mirror_.diameter > 0 ? mirror_.obstruction / mirror_.diameter : 0;
+    if (const optics::ZernikeSet* current = zernikes_.sets().Current()) {
       in.setOutline = current->outline;
       in.setObstruction = current->obstruction;
     }
     in.gridOverlay = surfaceView.gridOverlay;
     in.wallProfiles = surfaceView.wallProfiles;
-    in.lambdaScale = lambdaScale;
+    in.lambdaScale = mirror_.LambdaScale();
     surfaceScene_ = display::BuildZernikeSurface(in);
   }
   display::SurfaceRangeInputs ranges;
@@ -105,7 +105,7 @@ display::SurfaceRenderState AnalysisSession::CurrentSurfaceRenderState() const {
 
 std::string AnalysisSession::SurfaceHeadline() const {
   // No defocus offset is applied to the 3-D display, so the headline has no defocus part.
-  return optics::SurfaceCaption(metrics, 0.0, zernikes.live[3]);
+  return optics::SurfaceCaption(metrics, 0.0, zernikes_.live()[3]);
 }
 
 std::optional<raster::ArgbImage> AnalysisSession::CaptureSurfaceFrame(int width, int height,

@@ -19,7 +19,7 @@ bool HasImage(const S& s) {
 }
 //! While the spectrum is shown, the outline tools and keys act on the sidelobe selector.
 bool SpectrumShown(const S& s) {
-  return s.displayMode == DisplayMode::FftView && s.fft.HasSpectrum();
+  return s.displayMode == DisplayMode::FftView && s.fourier().fft().HasSpectrum();
 }
 bool HasMirrorOutline(const S& s) {
   return s.outlines.mirror.outline.radiusX != 0;
@@ -28,21 +28,21 @@ bool HasMirrorOutline(const S& s) {
 //! Differencing and removing wavefronts are not available yet, so the toolbar's subtract
 //! and remove commands need the Zernike source.
 bool ZernikeSourceWith(const S& s, size_t count) {
-  return s.source == ResultSource::ZernikeSets && s.zernikes.sets.Size() >= count;
+  return s.source == ResultSource::ZernikeSets && s.zernikes().sets().Size() >= count;
 }
 
 //! "next" and "Previous Surface", on the toolbar and as the list panels' arrows, step
 //! through the list of the current source.
 void StepSurface(S& s, bool next) {
   if (s.source == ResultSource::WavefrontList) {
-    next ? s.NextWavefront() : s.PreviousWavefront();
+    next ? s.wavefronts().NextWavefront() : s.wavefronts().PreviousWavefront();
   } else {
-    next ? s.NextZernikeSet() : s.PreviousZernikeSet();
+    next ? s.zernikes().NextZernikeSet() : s.zernikes().PreviousZernikeSet();
   }
 }
 bool CanStepSurfaces(const S& s) {
-  return s.zernikes.sets.Size() >= 2 ||
-         (s.source == ResultSource::WavefrontList && s.wavefronts.Size() >= 2);
+  return s.zernikes().sets().Size() >= 2 ||
+         (s.source == ResultSource::WavefrontList && s.wavefronts().list().Size() >= 2);
 }
 
 MenuEntry Item(int id) {
@@ -102,23 +102,23 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- File ---------------------------------------------------------------------------
   window(kOpenInterferogramCommand, "Open Interferogram").keys = {"Ctrl+O"};
-  session(32780, "Read Zernike file/s", [](S& s) { s.ReadZernikeFiles(); }).prompt =
+  session(32780, "Read Zernike file/s", [](S& s) { s.zernikes().ReadZernikeFiles(); }).prompt =
       "Read one or more Zernike files. You may select multiple files";
   later(32815, "Read fringe file");
-  session(32871, "Read FFT outlines", [](S& s) { s.ReadFftOutlines(); });
-  session(32902, "Read FFT WaveFront", [](S& s) { s.ReadWavefrontFiles(); });
+  session(32871, "Read FFT outlines", [](S& s) { s.fourier().ReadFftOutlines(); });
+  session(32902, "Read FFT WaveFront", [](S& s) { s.wavefronts().ReadWavefrontFiles(); });
   session(32793, "Clear zerns and fringes", [](S& s) { s.ClearAll(); });
   session(
-      32792, "Save average Zernikes", [](S& s) { s.SaveAverageZernikes(); },
-      [](const S& s) { return s.CanSaveAverageZernikes(); });
+      32792, "Save average Zernikes", [](S& s) { s.zernikes().SaveAverageZernikes(); },
+      [](const S& s) { return s.zernikes().CanSaveAverageZernikes(); });
   later(32816, "Save Fringe file");
-  session(32817, "Save Zernike file", [](S& s) { s.SaveZernikeFile(); });
+  session(32817, "Save Zernike file", [](S& s) { s.zernikes().SaveZernikeFile(); });
   later(32841, "Save view as Image");
-  session(32870, "Save FFT outlines", [](S& s) { s.SaveFftOutlines(); });
+  session(32870, "Save FFT outlines", [](S& s) { s.fourier().SaveFftOutlines(); });
   session(
-      32901, "Save FFT WaveFront", [](S& s) { s.SaveWavefrontFile(); },
+      32901, "Save FFT WaveFront", [](S& s) { s.wavefronts().SaveWavefrontFile(); },
       [](const S& s) { return s.HasWavefronts(); });
-  session(32963, "Save zernike stats", [](S& s) { s.SaveZernikeStatistics(); });
+  session(32963, "Save zernike stats", [](S& s) { s.zernikes().SaveZernikeStatistics(); });
   later(32973, "PDF Report");
   later(32976, "Save images of all 3D surfaces");
   later(32955, "FFT Batch");
@@ -165,7 +165,7 @@ CommandCatalogue::CommandCatalogue() {
   toggle(
       32904, "Lock X Rotation", [](S& s) { s.ToggleLockXRotation(); },
       [](const S& s) { return s.surfaceView.lockXRotation; });
-  session(32923, "Calibration igrams", [](S& s) { s.CalibrationIgrams(); });
+  session(32923, "Calibration igrams", [](S& s) { s.fourier().CalibrationIgrams(); });
   toggle(
       32946, "Metric Ruler", [](S& s) { s.ToggleMetricRuler(); },
       [](const S& s) { return s.rulerMetric; });
@@ -173,9 +173,9 @@ CommandCatalogue::CommandCatalogue() {
       32945, "Inch Ruler", [](S& s) { s.ToggleInchRuler(); },
       [](const S& s) { return s.rulerInch; });
   toggle(
-      32951, "show vortex debug", [](S& s) { s.vortexDebugBoxes = !s.vortexDebugBoxes; },
-      [](const S& s) { return s.vortexDebugBoxes; });
-  session(32954, "Show Tilt info", [](S& s) { s.ShowTiltReport(); });
+      32951, "show vortex debug", [](S& s) { s.fourier().ToggleVortexDebug(); },
+      [](const S& s) { return s.fourier().vortexDebugShown(); });
+  session(32954, "Show Tilt info", [](S& s) { s.fourier().ShowTiltReport(); });
   window(kToolbarCommand, "&Toolbar").checkable = true;
   window(kStatusBarCommand, "&Status Bar").checkable = true;
 
@@ -243,15 +243,15 @@ CommandCatalogue::CommandCatalogue() {
   later(32831, "Rotate Fringe CW 90");
   later(32847, "Rotate Fringe 90 CCW");
   session(
-      32903, "Rotate Wavefront", [](S& s) { s.RotateWavefrontFromDialog(); },
+      32903, "Rotate Wavefront", [](S& s) { s.wavefronts().RotateWavefrontFromDialog(); },
       [](const S& s) { return s.HasWavefronts(); });
-  session(32953, "Rotate Zernike", [](S& s) { s.RotateZernikesFromDialog(); });
+  session(32953, "Rotate Zernike", [](S& s) { s.zernikes().RotateZernikesFromDialog(); });
   later(32834, "Rotate Fringe Files 90 CW");
   later(32835, "Rotate Fringe Files 180");
   later(32836, "Rotate fringe files 90 CCW");
   session(
-      32854, "Inverse FFT", [](S& s) { s.ShowInverseFft(); },
-      [](const S& s) { return s.fft.HasSpectrum(); });
+      32854, "Inverse FFT", [](S& s) { s.fourier().ShowInverseFft(); },
+      [](const S& s) { return s.fourier().fft().HasSpectrum(); });
   session(
       32936, "Resize to 640 width", [](S& s) { s.ResizeToOutline(); }, HasImage);
   session(
@@ -263,12 +263,12 @@ CommandCatalogue::CommandCatalogue() {
   session(
       32959, "Subtract backgound", [](S& s) { s.SubtractBackground(); },
       [](const S& s) { return s.igram.HasBackgroundImage(); });
-  session(32969, "Normalize Zernikes", [](S& s) { s.NormalizeZernikesFromDialog(); });
+  session(32969, "Normalize Zernikes", [](S& s) { s.zernikes().NormalizeZernikesFromDialog(); });
   later(32970, "Normalize Wavefront");  // no handler: always disabled
 
   // ---- Zernikes -----------------------------------------------------------------------
-  session(32785, "vew terms", [](S& s) { s.ShowSurfaceTermsDialog(); });
-  session(32915, "WaveFront Zernikes", [](S& s) { s.ShowNullTermsDialog(); }).prompt =
+  session(32785, "vew terms", [](S& s) { s.zernikes().ShowSurfaceTermsDialog(); });
+  session(32915, "WaveFront Zernikes", [](S& s) { s.zernikes().ShowNullTermsDialog(); }).prompt =
       "Select Zernikes to null from the wavefront";
 
   // ---- Help ---------------------------------------------------------------------------
@@ -306,10 +306,11 @@ CommandCatalogue::CommandCatalogue() {
       32791, "Previous Surface", [](S& s) { StepSurface(s, false); }, CanStepSurfaces);
   session(
       32790, "subtract one zernike\\wavefront set from another",
-      [](S& s) { s.SubtractZernikeSet(); }, [](const S& s) { return ZernikeSourceWith(s, 2); })
+      [](S& s) { s.zernikes().SubtractZernikeSet(); },
+      [](const S& s) { return ZernikeSourceWith(s, 2); })
       .prompt = "Subtract";
   session(
-      32797, "Remove Zernike file", [](S& s) { s.RemoveCurrentZernikeSet(); },
+      32797, "Remove Zernike file", [](S& s) { s.zernikes().RemoveCurrentZernikeSet(); },
       [](const S& s) { return ZernikeSourceWith(s, 1); })
       .prompt = "Remove this Zernike file from loaded files";
 
@@ -338,7 +339,7 @@ CommandCatalogue::CommandCatalogue() {
           32859, "enlarge the outline",
           [](S& s) {
             if (SpectrumShown(s))
-              s.GrowSidelobeSelector();
+              s.fourier().GrowSidelobeSelector();
             else
               s.GrowOutline();
           },
@@ -348,7 +349,7 @@ CommandCatalogue::CommandCatalogue() {
           32860, "reduce the outline",
           [](S& s) {
             if (SpectrumShown(s))
-              s.ShrinkSidelobeSelector();
+              s.fourier().ShrinkSidelobeSelector();
             else
               s.ShrinkOutline();
           },
@@ -359,7 +360,7 @@ CommandCatalogue::CommandCatalogue() {
             id, text,
             [k](S& s) {
               if (SpectrumShown(s))
-                s.MoveSidelobeSelector(k);
+                s.fourier().MoveSidelobeSelector(k);
               else
                 s.ArrowKey(k);
             },
@@ -398,38 +399,43 @@ CommandCatalogue::CommandCatalogue() {
       1200, "FFT WaveFront", [](S& s) { s.SetSource(ResultSource::WavefrontList); },
       [](const S& s) { return s.panels.fftWavefrontChecked; }));
   panel(session(
-      1411, "Center and Resize image to %dX%d", [](S& s) { s.CenterAndResize(); },
+      1411, "Center and Resize image to %dX%d", [](S& s) { s.fourier().CenterAndResize(); },
       [](const S& s) {
         return HasImage(s) && s.outlines.mirror.outline.radiusX > s.resizeValue / 2;
       }));
   panel(session(
-      32848, "2.    FFT", [](S& s) { s.ComputeSpectrum(); },
+      32848, "2.    FFT", [](S& s) { s.fourier().ComputeSpectrum(); },
       [](const S& s) { return s.fftAnalysisActive && HasImage(s) && HasMirrorOutline(s); }));
   panel(session(
-      1389, "3. Compute Surface", [](S& s) { s.ComputeVortexSurface(); },
+      1389, "3. Compute Surface", [](S& s) { s.fourier().ComputeVortexSurface(); },
       [](const S& s) { return HasImage(s) && HasMirrorOutline(s); }));
   panel(session(
-      1390, "Invert wavefront", [](S& s) { s.InvertWavefront(); },
+      1390, "Invert wavefront", [](S& s) { s.wavefronts().InvertWavefront(); },
       [](const S& s) { return s.HasWavefronts(); }));
   panel(session(
-      32853, "Compute Surface", [](S& s) { s.ComputeSidelobeSurface(); },
+      32853, "Compute Surface", [](S& s) { s.fourier().ComputeSidelobeSurface(); },
       [](const S& s) {
-        return s.fftAnalysisActive && s.fft.HasSpectrum() &&
-               !s.fft.sidelobeSelector.polyline.empty();
+        return s.fftAnalysisActive && s.fourier().fft().HasSpectrum() &&
+               !s.fourier().fft().sidelobeSelector.polyline.empty();
       }));
   panel(toggle(
-      1305, "Circle", [](S& s) { s.SetSidelobeFilterMode(fourier::SidelobeFilterMode::kCircle); },
-      [](const S& s) { return s.fft.filterMode == fourier::SidelobeFilterMode::kCircle; }));
+      1305, "Circle",
+      [](S& s) { s.fourier().SetSidelobeFilterMode(fourier::SidelobeFilterMode::kCircle); },
+      [](const S& s) {
+        return s.fourier().fft().filterMode == fourier::SidelobeFilterMode::kCircle;
+      }));
   panel(toggle(
       1306, "Half Plane",
-      [](S& s) { s.SetSidelobeFilterMode(fourier::SidelobeFilterMode::kHalfPlane); },
-      [](const S& s) { return s.fft.filterMode == fourier::SidelobeFilterMode::kHalfPlane; }));
+      [](S& s) { s.fourier().SetSidelobeFilterMode(fourier::SidelobeFilterMode::kHalfPlane); },
+      [](const S& s) {
+        return s.fourier().fft().filterMode == fourier::SidelobeFilterMode::kHalfPlane;
+      }));
   panel(session(
-      1444, "View", [](S& s) { s.ShowUnwrapErrors(); },
-      [](const S& s) { return s.HasUnwrapErrorPictures(); }));
+      1444, "View", [](S& s) { s.fourier().ShowUnwrapErrors(); },
+      [](const S& s) { return s.fourier().HasUnwrapErrorPictures(); }));
   panel(session(
-      1348, "Switch Sidelobes", [](S& s) { s.SwitchSidelobes(); },
-      [](const S& s) { return s.fft.HasSpectrum(); }));
+      1348, "Switch Sidelobes", [](S& s) { s.fourier().SwitchSidelobes(); },
+      [](const S& s) { return s.fourier().fft().HasSpectrum(); }));
 
   // ---- Panel controls of the surface panel -------------------------------------------
   auto panelToggle = [&](int id, std::string text, std::function<void(S&)> run, Rule checked,
@@ -470,9 +476,9 @@ CommandCatalogue::CommandCatalogue() {
   panelLater(1296, "16");
   panelLater(1191, "clear knife profiles");
   panelButton(
-      1431, "Zernike Smoothing", [](S& s) { s.ZernikeSmoothing(); },
+      1431, "Zernike Smoothing", [](S& s) { s.wavefronts().ZernikeSmoothing(); },
       [](const S& s) { return s.HasWavefronts(); });
-  panelButton(1285, "apply", [](S& s) { s.ApplyLowPassFilter(); });
+  panelButton(1285, "apply", [](S& s) { s.wavefronts().ApplyLowPassFilter(); });
 
   // ---- Outline (ellipse) panel and the manual sidelobe panel -------------------------
   // While the spectrum is shown the outline tools act on the sidelobe selector.
@@ -485,25 +491,25 @@ CommandCatalogue::CommandCatalogue() {
   panelButton(1096, "Set Ellipse points", [](S& s) { s.SetEllipsePoints(); });
   panelButton(1100, "Erase Ellipse", [](S& s) {
     if (SpectrumShown(s))
-      s.EraseSidelobeSelector();
+      s.fourier().EraseSidelobeSelector();
     else
       s.EraseEllipse();
   });
   panelButton(1150, "Center and edge", [](S& s) {
     if (SpectrumShown(s))
-      s.SidelobeCenterAndEdge();
+      s.fourier().SidelobeCenterAndEdge();
     else
       s.CenterAndEdge();
   });
   panelButton(1151, "Edge and Edge", [](S& s) {
     if (SpectrumShown(s))
-      s.SidelobeEdgeAndEdge();
+      s.fourier().SidelobeEdgeAndEdge();
     else
       s.EdgeAndEdge();
   });
   panelButton(
-      1278, "Center Ellipse", [](S& s) { s.CenterSidelobe(); },
-      [](const S& s) { return s.fft.HasSpectrum(); });
+      1278, "Center Ellipse", [](S& s) { s.fourier().CenterSidelobe(); },
+      [](const S& s) { return s.fourier().fft().HasSpectrum(); });
   panelToggle(
       1361, "Rulers", [](S& s) { s.ToggleRulers(); },
       [](const S& s) { return s.outlines.rulersOn; });
@@ -532,11 +538,11 @@ CommandCatalogue::CommandCatalogue() {
   // ---- Simulation and star-test panels -----------------------------------------------
   // The picture the live coefficients would give, checked while it is shown.
   panelToggle(
-      1332, "Simulated Igram", [](S& s) { s.ShowSimulatedIgram(); },
+      1332, "Simulated Igram", [](S& s) { s.fourier().ShowSimulatedIgram(); },
       mode({DisplayMode::ArtificialInterferogram}));
   panelToggle(
-      1333, "Null Spherical", [](S& s) { s.ToggleSimulationNullSpherical(); },
-      [](const S& s) { return s.simulationNullSpherical; });
+      1333, "Null Spherical", [](S& s) { s.fourier().ToggleSimulationNullSpherical(); },
+      [](const S& s) { return s.fourier().simulationNullSpherical(); });
   panelToggle(
       1341, "Obs", [](S& s) { s.ToggleObstructionMask(); },
       [](const S& s) { return s.igram.UseObstructionMask(); },
@@ -554,13 +560,13 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- Zernike-list and wavefront-list panels ----------------------------------------
   panelButton(
-      1320, "AVERAGE", [](S& s) { s.AverageSelected(); },
-      [](const S& s) { return !s.zernikes.sets.Selection().empty(); });
+      1320, "AVERAGE", [](S& s) { s.zernikes().AverageSelected(); },
+      [](const S& s) { return !s.zernikes().sets().Selection().empty(); });
   panelButton(
-      1321, "Delete", [](S& s) { s.DeleteSelectedZernikeSets(); },
-      [](const S& s) { return !s.zernikes.sets.Selection().empty(); });
-  panelButton(1323, "Select All", [](S& s) { s.SelectAllZernikeSets(); });
-  panelButton(1324, "Select None", [](S& s) { s.SelectNoZernikeSets(); });
+      1321, "Delete", [](S& s) { s.zernikes().DeleteSelectedZernikeSets(); },
+      [](const S& s) { return !s.zernikes().sets().Selection().empty(); });
+  panelButton(1323, "Select All", [](S& s) { s.zernikes().SelectAllZernikeSets(); });
+  panelButton(1324, "Select None", [](S& s) { s.zernikes().SelectNoZernikeSets(); });
   // The arrows of both panels follow the source (the previous arrow is one control on both).
   panelButton(1252, "previous", [](S& s) { StepSurface(s, false); });
   panelButton(1251, "next", [](S& s) { StepSurface(s, true); });

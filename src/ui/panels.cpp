@@ -138,7 +138,7 @@ CPanels::CPanels(app::AnalysisSession& session, const app::CommandCatalogue& cat
       runCommand_(std::move(runCommand)),
       window_(window) {
   // The window puts the low-pass spin at its start position; the edit keeps "off".
-  session_.SetLowPassSpinPosition(kLowPassStartPosition);
+  session_.wavefronts().SetLowPassSpinPosition(kLowPassStartPosition);
   BuildSurfacePanel();
   BuildEllipsePanel();
   BuildFringePanel();
@@ -324,10 +324,10 @@ void CPanels::BuildSurfacePanel() {
     lowPass->layout()->addWidget(row);
     lowPassEdit_ = Edit(1271, "off", row);
     connect(lowPassEdit_, &QLineEdit::textEdited, this, [this](const QString& t) {
-      Forward([t](app::AnalysisSession& s) { s.SetLowPassText(t.toStdString()); });
+      Forward([t](app::AnalysisSession& s) { s.wavefronts().SetLowPassText(t.toStdString()); });
     });
     lowPassSpin_ = UpDown(1275, 0, 100, kLowPassStartPosition, false, row, [this](int d) {
-      Forward([d](app::AnalysisSession& s) { s.SpinLowPass(d); });
+      Forward([d](app::AnalysisSession& s) { s.wavefronts().SpinLowPass(d); });
     });
     Button(1285, "apply", lowPass);
   }
@@ -348,10 +348,12 @@ void CPanels::BuildSurfacePanel() {
              [this, op](int d) { Forward([op, d](app::AnalysisSession& s) { op(s, d); }); });
       return e;
     };
-    edgeOutsideEdit_ = edgeRow(1387, "Outside", 1412, 1384,
-                               [](app::AnalysisSession& s, int d) { s.SpinEdgeIgnoreOutside(d); });
-    edgeCenterEdit_ = edgeRow(1386, "Center", 1413, 1385,
-                              [](app::AnalysisSession& s, int d) { s.SpinEdgeIgnoreCenter(d); });
+    edgeOutsideEdit_ = edgeRow(1387, "Outside", 1412, 1384, [](app::AnalysisSession& s, int d) {
+      s.wavefronts().SpinEdgeIgnoreOutside(d);
+    });
+    edgeCenterEdit_ = edgeRow(1386, "Center", 1413, 1385, [](app::AnalysisSession& s, int d) {
+      s.wavefronts().SpinEdgeIgnoreCenter(d);
+    });
   }
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
@@ -415,8 +417,9 @@ void CPanels::BuildFftPanel() {
     l->setContentsMargins(0, 0, 0, 0);
     p->layout()->addWidget(row);
     spikeMaskEdit_ = Edit(1391, QString(), row, true);
-    UpDown(1380, 100, 0, 0, true, row,
-           [this](int d) { Forward([d](app::AnalysisSession& s) { s.StepSpikeMaskRadius(d); }); });
+    UpDown(1380, 100, 0, 0, true, row, [this](int d) {
+      Forward([d](app::AnalysisSession& s) { s.fourier().StepSpikeMaskRadius(d); });
+    });
     l->addWidget(new QLabel("Central Spike Mask", row));
   }
   Button(1410, "Switch to Manual Sidelobe Selection", p);
@@ -445,7 +448,7 @@ void CPanels::BuildFftPanel() {
     c->setObjectName(Id(id));
     vortexDebug_->layout()->addWidget(c);
     connect(c, &QCheckBox::toggled, this, [this, box](bool on) {
-      Forward([box, on](app::AnalysisSession& s) { s.SetVortexDebugBox(box, on); });
+      Forward([box, on](app::AnalysisSession& s) { s.fourier().SetVortexDebugBox(box, on); });
     });
     vortexBoxes_.push_back({c, static_cast<int>(box)});
   }
@@ -455,10 +458,11 @@ void CPanels::BuildFftPanel() {
   orientation_->setPageStep(25);
   orientation_->setTickInterval(25);
   orientation_->setTickPosition(QSlider::TicksBelow);
-  orientation_->setValue(session_.smoothOrientationSlider);
+  orientation_->setValue(session_.fourier().smoothOrientationSlider());
   vortexDebug_->layout()->addWidget(orientation_);
-  connect(orientation_, &QSlider::valueChanged, this,
-          [this](int v) { Forward([v](app::AnalysisSession& s) { s.SetSmoothOrientation(v); }); });
+  connect(orientation_, &QSlider::valueChanged, this, [this](int v) {
+    Forward([v](app::AnalysisSession& s) { s.fourier().SetSmoothOrientation(v); });
+  });
   Text("Smooth Orientation", vortexDebug_, 1283);
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
@@ -637,7 +641,7 @@ void CPanels::BuildZernikeListPanel() {
     Forward([this](app::AnalysisSession& s) {
       for (int i = 0; i < zernikeList_->count(); ++i) {
         const bool on = zernikeList_->item(i)->isSelected();
-        if (on != s.zernikes.sets.IsSelected(i)) s.SetZernikeLineSelected(i, on);
+        if (on != s.zernikes().sets().IsSelected(i)) s.zernikes().SetZernikeLineSelected(i, on);
       }
     });
   });
@@ -669,7 +673,7 @@ void CPanels::BuildWavefrontListPanel() {
   p->layout()->addWidget(wavefrontList_);
   // The caret line is the current wavefront.
   connect(wavefrontList_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0) Forward([row](app::AnalysisSession& s) { s.SelectWavefront(row); });
+    if (row >= 0) Forward([row](app::AnalysisSession& s) { s.wavefronts().SelectWavefront(row); });
   });
   Button(1325, "Average", p);
   Button(1326, "Select All", p);
@@ -752,7 +756,7 @@ void CPanels::Sync() {
   defocus_->setVisible(layout.defocusGroupShown);
   smoothing_->setVisible(layout.smoothingGroupShown);
   ignoreEdge_->setVisible(layout.ignoreEdgeGroupShown);
-  vortexDebug_->setVisible(session_.vortexDebugBoxes);
+  vortexDebug_->setVisible(session_.fourier().vortexDebugShown());
   for (QAbstractButton* b : fftWavefrontButtons_)
     b->setVisible(layout.fftWavefrontShown);
   // Once the window has laid out the new set.
@@ -763,11 +767,12 @@ void CPanels::Sync() {
     if (b.button->isCheckable()) b.button->setChecked(catalogue_.IsChecked(b.id, session_));
   }
   for (auto [box, which] : vortexBoxes_)
-    box->setChecked(session_.VortexDebugBoxChecked(static_cast<fourier::VortexDebugBox>(which)));
-  if (orientation_->value() != session_.smoothOrientationSlider)
-    orientation_->setValue(session_.smoothOrientationSlider);
-  if (lowPassSpin_->value() != session_.lowPassSpinPosition)
-    lowPassSpin_->setValue(session_.lowPassSpinPosition);
+    box->setChecked(
+        session_.fourier().VortexDebugBoxChecked(static_cast<fourier::VortexDebugBox>(which)));
+  if (orientation_->value() != session_.fourier().smoothOrientationSlider())
+    orientation_->setValue(session_.fourier().smoothOrientationSlider());
+  if (lowPassSpin_->value() != session_.wavefronts().lowPassSpinPosition())
+    lowPassSpin_->setValue(session_.wavefronts().lowPassSpinPosition());
 
   SyncTexts();
   SyncLists();
@@ -777,11 +782,11 @@ void CPanels::Sync() {
 
 void CPanels::SyncTexts() {
   SetTextIfChanged(scaleEdit_, Q(session_.colourScale.scaleText()));
-  SetTextIfChanged(lowPassEdit_, Q(session_.lowPassText));
-  SetTextIfChanged(edgeOutsideEdit_, Q(session_.edgeIgnoreOutsideText));
-  SetTextIfChanged(edgeCenterEdit_, Q(session_.edgeIgnoreCenterText));
-  SetTextIfChanged(spikeMaskEdit_, Q(session_.SpikeMaskText()));
-  SetTextIfChanged(unwrapErrorsEdit_, QString::number(session_.unwrapErrors));
+  SetTextIfChanged(lowPassEdit_, Q(session_.wavefronts().lowPassText()));
+  SetTextIfChanged(edgeOutsideEdit_, Q(session_.wavefronts().edgeIgnoreOutsideText()));
+  SetTextIfChanged(edgeCenterEdit_, Q(session_.wavefronts().edgeIgnoreCenterText()));
+  SetTextIfChanged(spikeMaskEdit_, Q(session_.fourier().SpikeMaskText()));
+  SetTextIfChanged(unwrapErrorsEdit_, QString::number(session_.fourier().unwrapErrors()));
   SetLabelIfChanged(outlineText_, Q(session_.OutlinePanelText()));
   const QString resize = Q(session_.ResizeButtonText());
   if (resizeButton_->text() != resize) resizeButton_->setText(resize);
@@ -792,7 +797,7 @@ void CPanels::SyncTexts() {
 
 void CPanels::SyncLists() {
   // The Zernike list box: the set names in list order, with the list's selection.
-  const auto& sets = session_.zernikes.sets;
+  const auto& sets = session_.zernikes().sets();
   bool same = zernikeList_->count() == static_cast<int>(sets.Size());
   for (int i = 0; same && i < zernikeList_->count(); ++i)
     same = zernikeList_->item(i)->text() == Q(sets.At(i).name);
@@ -805,7 +810,7 @@ void CPanels::SyncLists() {
     zernikeList_->item(i)->setSelected(sets.IsSelected(i));
 
   // The wavefront list box: one line per entry, the caret on the current entry.
-  const wavefront::WavefrontList& list = session_.wavefronts;
+  const wavefront::WavefrontList& list = session_.wavefronts().list();
   const std::vector<std::string>& lines = list.Lines();
   same = wavefrontList_->count() == static_cast<int>(lines.size());
   for (int i = 0; same && i < wavefrontList_->count(); ++i)

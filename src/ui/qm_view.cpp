@@ -211,7 +211,7 @@ bool CQMView::Spinning() const {
 
 CQMView::Kind CQMView::CurrentKind() const {
   const DisplayMode m = session_.displayMode;
-  if (m == DisplayMode::FftView && session_.fft.HasSpectrum()) return Kind::Spectrum;
+  if (m == DisplayMode::FftView && session_.fourier().fft().HasSpectrum()) return Kind::Spectrum;
   if (m == DisplayMode::Contour || m == DisplayMode::Report) return Kind::Page;
   if (m == DisplayMode::PictureView) return Kind::Picture;
   const bool igramShown = session_.showInterferogram || m == DisplayMode::InterferogramTab;
@@ -239,8 +239,8 @@ void CQMView::UpdateScrollExtent() {
     if (w > cw) scrollX_ = remembered.x;
     if (h > ch) scrollY_ = remembered.y;
   } else if (kind == Kind::Spectrum) {
-    w = std::max(cw, session_.fft.fftSize);
-    h = std::max(ch, session_.fft.fftSize);
+    w = std::max(cw, session_.fourier().fft().fftSize);
+    h = std::max(ch, session_.fourier().fft().fftSize);
   }
   extentW_ = w;
   extentH_ = h;
@@ -299,7 +299,7 @@ void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
     if (session_.editMode == app::EditMode::Outline || ed.areaMode)
       image::DrawOutlinePoints(canvas, ed, zoom, colours);
     if (ed.rulersOn) {
-      image::DrawOutlineRulers(canvas, ed, zoom, img.width, img.height, session_.mirror.diameter,
+      image::DrawOutlineRulers(canvas, ed, zoom, img.width, img.height, session_.mirror().diameter,
                                !session_.rulerInch, colours.ruler);
     }
     if (session_.displayMode != DisplayMode::FftView && !ed.mirror.outline.polyline.empty()) {
@@ -321,7 +321,7 @@ void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
 }
 
 void CQMView::ComposeSpectrum(raster::ArgbImage& frame) {
-  const fourier::FftAnalysisState& f = session_.fft;
+  const fourier::FftAnalysisState& f = session_.fourier().fft();
   const raster::ArgbImage& s = f.spectrumImage;
   raster::PainterCanvas target(frame);
   ScrolledCanvas canvas(target, scrollX_, scrollY_);
@@ -460,8 +460,8 @@ void CQMView::mousePressEvent(QMouseEvent* e) {
       if (right) session_.RightButtonDown(d.x(), d.y());
       break;
     case Kind::Spectrum:
-      if (left) session_.PlaceSidelobeSelector(d.x(), d.y());
-      if (right) session_.RemoveSidelobeSelectorPoint(d.x(), d.y());
+      if (left) session_.fourier().PlaceSidelobeSelector(d.x(), d.y());
+      if (right) session_.fourier().RemoveSidelobeSelectorPoint(d.x(), d.y());
       break;
     case Kind::Page:
       if (left && session_.displayMode == DisplayMode::Contour)
@@ -500,7 +500,7 @@ void CQMView::mouseMoveEvent(QMouseEvent* e) {
       break;
     }
     case Kind::Spectrum:
-      session_.SidelobeMouseMove(d.x(), d.y());
+      session_.fourier().SidelobeMouseMove(d.x(), d.y());
       setCursor(Qt::CrossCursor);
       break;
     case Kind::Page:

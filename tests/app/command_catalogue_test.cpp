@@ -220,7 +220,7 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
     e.name = name;
     e.outline = image::EllipseOutline(8, 8, 6, 6);
     e.grid = wavefront::WavefrontGrid(16, 16);
-    s.wavefronts.AddWavefrontToList(std::move(e), name);
+    s.wavefronts().AddWavefront(std::move(e));
   }
   s.source = ResultSource::WavefrontList;
   // The toolbar's "next" and "Previous Surface" and the arrows of both list panels.
@@ -230,26 +230,26 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
   } cases[] = {{32786, 0}, {32791, 1}, {1251, 0}, {1253, 0}, {1252, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    s.wavefronts.SetCurrent(2);
+    s.wavefronts().SetCurrent(2);
     s.source = ResultSource::WavefrontList;
     ASSERT_TRUE(catalogue.Run(c.id, s));
-    EXPECT_EQ(s.wavefronts.CurrentIndex(), c.current);
+    EXPECT_EQ(s.wavefronts().list().CurrentIndex(), c.current);
   }
   // With the Zernike source the same commands step through the sets.
   for (const char* name : {"one", "two"}) {
     optics::ZernikeSet set;
     set.name = name;
-    s.AddZernikeSet(set);
+    s.zernikes().AddZernikeSet(set);
   }
   s.source = ResultSource::ZernikeSets;
-  s.wavefronts.SetCurrent(2);
+  s.wavefronts().SetCurrent(2);
   for (int id : {32786, 1253, 1251}) {
     SCOPED_TRACE(id);
-    const int before = s.zernikes.sets.CurrentIndex();
+    const int before = s.zernikes().sets().CurrentIndex();
     ASSERT_TRUE(catalogue.Run(id, s));
-    EXPECT_EQ(s.zernikes.sets.CurrentIndex(), (before + 1) % 2);
+    EXPECT_EQ(s.zernikes().sets().CurrentIndex(), (before + 1) % 2);
   }
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 2);
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 2);
 }
 
 TEST_F(CommandCatalogueTest, ViewKeysAreFoundByTheirKey) {

@@ -109,7 +109,7 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
     return false;
   };
   ASSERT_TRUE(catalogue.Run(32923, s));
-  EXPECT_EQ(s.calibrationPattern, fringes::CalibrationPattern{});
+  EXPECT_EQ(s.fourier().calibrationPattern(), fringes::CalibrationPattern{});
   EXPECT_EQ(s.displayMode, mode);
   EXPECT_FALSE(s.HasInterferogram());
 
@@ -123,8 +123,8 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
   };
   ASSERT_TRUE(catalogue.Run(32923, s));
   EXPECT_EQ(shown, fringes::CalibrationPattern{});
-  EXPECT_DOUBLE_EQ(s.calibrationPattern.pvWaves, 0.5);
-  EXPECT_EQ(s.calibrationPattern.kind, fringes::CalibrationPatternKind::kCircles);
+  EXPECT_DOUBLE_EQ(s.fourier().calibrationPattern().pvWaves, 0.5);
+  EXPECT_EQ(s.fourier().calibrationPattern().kind, fringes::CalibrationPatternKind::kCircles);
   EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
   EXPECT_EQ(s.activeTab, kInterferogramTab);
   EXPECT_TRUE(s.HasInterferogram());
@@ -167,7 +167,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   EXPECT_FALSE(catalogue.IsChecked(1333, s));
   s.displayMode = DisplayMode::Surface3D;
   ASSERT_TRUE(catalogue.Run(1333, s));
-  EXPECT_TRUE(s.simulationNullSpherical);
+  EXPECT_TRUE(s.fourier().simulationNullSpherical());
   EXPECT_TRUE(catalogue.IsChecked(1333, s));
   EXPECT_TRUE(catalogue.IsChecked(1332, s));
   ASSERT_TRUE(catalogue.Run(1333, s));
@@ -180,7 +180,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   entry.grid.width = entry.grid.height = 8;
   entry.grid.values.assign(64, 0.1);
   entry.outline = image::EllipseOutline(4, 4, 4, 4);
-  s.wavefronts.AddWavefrontToList(std::move(entry), "w");
+  s.wavefronts().AddWavefront(std::move(entry));
   ASSERT_TRUE(catalogue.IsEnabled(1431, s));
   int asked = 0;
   prompter.zernikeSmoothing = [&](wavefront::ZernikeSmoothingDialogModel&) {
@@ -189,7 +189,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   };
   ASSERT_TRUE(catalogue.Run(1431, s));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(s.wavefronts.Size(), 1u);  // cancelled: nothing added
+  EXPECT_EQ(s.wavefronts().list().Size(), 1u);  // cancelled: nothing added
 }
 
 TEST_F(ConfigCommandTest, ViewTogglesShowTheirOwnPrompts) {

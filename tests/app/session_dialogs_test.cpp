@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 #include "app/command_catalogue.h"
 #include "fourier/unwrap_errors_dialog_model.h"
@@ -42,29 +43,31 @@ TEST_F(SessionDialogsTest, RotateZernikeAnswersTurnOrFlipTheLiveTerms) {
   };
   for (const Case& c : cases) {
     AnalysisSession& s = Restart();
-    s.zernikes.live.fill(0);
-    s.zernikes.live[1] = 1;
-    s.zernikes.live[5] = 0.5;  // 45-degree astigmatism: its sin member
+    EditLive(s, [](optics::ZernikeCoefficients& live) {
+      live.fill(0);
+      live[1] = 1;
+      live[5] = 0.5;  // 45-degree astigmatism: its sin member
+    });
     prompter.rotations.push_back(RotateAnswer{c.choice, c.angle});
-    s.RotateZernikesFromDialog();
-    EXPECT_NEAR(s.zernikes.live[1], c.term1, 1e-6) << c.angle;
-    EXPECT_NEAR(s.zernikes.live[2], c.term2, 1e-6) << c.angle;
-    ASSERT_NE(s.zernikes.sets.Current(), nullptr);
-    EXPECT_EQ(s.zernikes.sets.Current()->name, "rotate");
+    s.zernikes().RotateZernikesFromDialog();
+    EXPECT_NEAR(s.zernikes().live()[1], c.term1, 1e-6) << c.angle;
+    EXPECT_NEAR(s.zernikes().live()[2], c.term2, 1e-6) << c.angle;
+    ASSERT_NE(s.zernikes().sets().Current(), nullptr);
+    EXPECT_EQ(s.zernikes().sets().Current()->name, "rotate");
   }
-  EXPECT_NEAR(session->zernikes.live[5], -0.5, 1e-12);  // the vertical flip negates it
+  EXPECT_NEAR(session->zernikes().live()[5], -0.5, 1e-12);  // the vertical flip negates it
 
   // Cancel and an angle that is not a number change nothing; the second says why.
   AnalysisSession& s = Restart();
-  const size_t sets = s.zernikes.sets.Size();
-  const optics::ZernikeCoefficients live = s.zernikes.live;
+  const size_t sets = s.zernikes().sets().Size();
+  const optics::ZernikeCoefficients live = s.zernikes().live();
   prompter.rotations.push_back(std::nullopt);
   prompter.rotations.push_back(
       RotateAnswer{Choice::kRotate, std::numeric_limits<double>::quiet_NaN()});
-  s.RotateZernikesFromDialog();
-  s.RotateZernikesFromDialog();
-  EXPECT_EQ(s.zernikes.sets.Size(), sets);
-  EXPECT_EQ(s.zernikes.live, live);
+  s.zernikes().RotateZernikesFromDialog();
+  s.zernikes().RotateZernikesFromDialog();
+  EXPECT_EQ(s.zernikes().sets().Size(), sets);
+  EXPECT_EQ(s.zernikes().live(), live);
   ASSERT_EQ(prompter.messages.size(), 1u);
 }
 
@@ -74,36 +77,38 @@ TEST_F(SessionDialogsTest, RotateWavefrontNamesTheNewEntryAndNeedsAWavefront) {
   CommandCatalogue catalogue;
   EXPECT_FALSE(catalogue.IsEnabled(32903, s));
   prompter.rotations.push_back(RotateAnswer{RotateAnswer::Choice::kRotate, 30});
-  s.RotateWavefrontFromDialog();
+  s.wavefronts().RotateWavefrontFromDialog();
   EXPECT_EQ(prompter.rotations.size(), 1u);
 
-  ASSERT_TRUE(s.ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
   s.WaitForJob();
   EXPECT_TRUE(catalogue.IsEnabled(32903, s));
   prompter.rotations.push_back(RotateAnswer{RotateAnswer::Choice::kFlipVertical, 0});
-  s.RotateWavefrontFromDialog();
-  s.RotateWavefrontFromDialog();
-  ASSERT_EQ(s.wavefronts.Size(), 3u);
-  EXPECT_EQ(s.wavefronts.At(1).name, Path("a.wft") + " rotated 30.000");
-  EXPECT_EQ(s.wavefronts.At(2).name, Path("a.wft") + " rotated 30.000 flipped vertical");
+  s.wavefronts().RotateWavefrontFromDialog();
+  s.wavefronts().RotateWavefrontFromDialog();
+  ASSERT_EQ(s.wavefronts().list().Size(), 3u);
+  EXPECT_EQ(s.wavefronts().list().At(1).name, Path("a.wft") + " rotated 30.000");
+  EXPECT_EQ(s.wavefronts().list().At(2).name, Path("a.wft") + " rotated 30.000 flipped vertical");
 }
 
 TEST_F(SessionDialogsTest, NormalizeProposes550AndRescalesTheLiveTerms) {
   AnalysisSession& s = Session();
-  s.mirror.wavelengthNm = 632.8;
-  s.zernikes.live.fill(0);
-  s.zernikes.live[8] = 1;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.wavelengthNm = 632.8; });
+  EditLive(s, [](optics::ZernikeCoefficients& live) {
+    live.fill(0);
+    live[8] = 1;
+  });
   prompter.wavelengths.push_back(std::nullopt);                    // cancelled
   prompter.wavelengths.push_back(WavelengthAnswer{316.4, false});  // terms only
   prompter.wavelengths.push_back(WavelengthAnswer{632.8 * 2, true});
-  s.NormalizeZernikesFromDialog();
-  EXPECT_EQ(s.zernikes.live[8], 1);
-  s.NormalizeZernikesFromDialog();
-  EXPECT_NEAR(s.zernikes.live[8], 2, 1e-12);
-  EXPECT_EQ(s.mirror.wavelengthNm, 632.8);
-  s.NormalizeZernikesFromDialog();
-  EXPECT_NEAR(s.zernikes.live[8], 1, 1e-12);
-  EXPECT_EQ(s.mirror.wavelengthNm, 632.8 * 2);
+  s.zernikes().NormalizeZernikesFromDialog();
+  EXPECT_EQ(s.zernikes().live()[8], 1);
+  s.zernikes().NormalizeZernikesFromDialog();
+  EXPECT_NEAR(s.zernikes().live()[8], 2, 1e-12);
+  EXPECT_EQ(s.mirror().wavelengthNm, 632.8);
+  s.zernikes().NormalizeZernikesFromDialog();
+  EXPECT_NEAR(s.zernikes().live()[8], 1, 1e-12);
+  EXPECT_EQ(s.mirror().wavelengthNm, 632.8 * 2);
   EXPECT_EQ(prompter.wavelengthProposals, (std::vector<double>{550, 550, 550}));
 }
 
@@ -170,11 +175,13 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
   EXPECT_FALSE(catalogue.IsEnabled(1444, s));
-  s.ShowUnwrapErrors();
+  s.fourier().ShowUnwrapErrors();
   EXPECT_EQ(prompter.unwrapErrorsShown, 0);
 
-  s.unwrapErrorReport.errorImage = raster::ArgbImage(40, 30, 0xFF101010);
-  s.unwrapErrorReport.boundaryImage = raster::ArgbImage(40, 30, 0xFF787878);
+  fourier::UnwrapErrorReport report;
+  report.errorImage = raster::ArgbImage(40, 30, 0xFF101010);
+  report.boundaryImage = raster::ArgbImage(40, 30, 0xFF787878);
+  s.fourier().KeepUnwrapErrors(std::move(report));
   EXPECT_TRUE(catalogue.IsEnabled(1444, s));
   prompter.unwrapErrors = [](fourier::UnwrapErrorsDialogModel& v) {
     EXPECT_FALSE(v.highlightBoundaries);
@@ -182,14 +189,14 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
     v.highlightBoundaries = true;
     EXPECT_EQ(v.ShownImage().at(0, 0), 0xFF787878u);
   };
-  s.ShowUnwrapErrors();
+  s.fourier().ShowUnwrapErrors();
   EXPECT_EQ(prompter.unwrapErrorsShown, 1);
 
   // Every line with CR LF after it: the header ends in CR LF itself, so an empty line
   // follows it.
-  s.tiltReport.push_back("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
+  s.fourier().AddTiltReportLine("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
   EXPECT_TRUE(catalogue.IsEnabled(32954, s));
-  s.ShowTiltReport();
+  s.fourier().ShowTiltReport();
   ASSERT_EQ(prompter.tiltReports.size(), 1u);
   EXPECT_EQ(prompter.tiltReports[0],
             "piston, defocus, xtilt, ytilt xastig, yastig\r\n\r\n"
@@ -203,9 +210,9 @@ TEST_F(SessionDialogsTest, TermsCommandsShowTheirOwnInstance) {
   ASSERT_TRUE(catalogue.Run(32915, s));
   ASSERT_TRUE(catalogue.Run(32785, s));
   ASSERT_EQ(prompter.termsDialogs.size(), 3u);
-  EXPECT_EQ(prompter.termsDialogs[0], &s.surfaceTermsDialog);
-  EXPECT_EQ(prompter.termsDialogs[1], &s.nullTermsDialog);
-  EXPECT_EQ(prompter.termsDialogs[2], &s.surfaceTermsDialog);
+  EXPECT_EQ(prompter.termsDialogs[0], &s.zernikes().surfaceTermsDialog());
+  EXPECT_EQ(prompter.termsDialogs[1], &s.zernikes().nullTermsDialog());
+  EXPECT_EQ(prompter.termsDialogs[2], &s.zernikes().surfaceTermsDialog());
   EXPECT_EQ(catalogue.Find(32915)->prompt, "Select Zernikes to null from the wavefront");
   // The status-bar prompts of the picture and Zernike file commands.
   EXPECT_EQ(catalogue.Find(32780)->prompt,

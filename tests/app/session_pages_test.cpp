@@ -85,23 +85,18 @@ class SessionPagesTest : public SessionTest {
   // The Zernike source showing astigmatism and spherical, without the artificial null.
   AnalysisSession& ZernikeContour() {
     AnalysisSession& s = Session();
-    s.mirror.artificialNull = false;
+    EditMirror(s, [](optics::MirrorConfig& m) { m.artificialNull = false; });
     optics::ZernikeSet set;
     set.name = "astig";
     set.coefficients[4] = 0.3;
     set.coefficients[8] = 0.1;
-    s.AddZernikeSet(set);
+    s.zernikes().AddZernikeSet(set);
     s.ShowContour();
     return s;
   }
 
   void AddEntry(AnalysisSession& s, wavefront::LoadedWavefront entry) {
-    const std::string line = entry.name;
-    s.wavefronts.AddWavefrontToList(std::move(entry), line);
-    s.source = ResultSource::WavefrontList;
-    s.displayMode = DisplayMode::Wavefront3D;
-    s.RefitNeeded = true;
-    s.RefreshCurrent();
+    s.wavefronts().ShowWavefront(std::move(entry), DisplayMode::Wavefront3D);
   }
 
   AnalysisSession& WavefrontContour() {
@@ -146,8 +141,8 @@ TEST_F(SessionPagesTest, ZernikeContourPageShowsFillGreyLinesBarAndHeadline) {
 
   // In Auto the interval of the lines goes to the "Scale in Waves" box.
   const display::ContourGrid grid = display::ZernikeContourGrid(
-      optics::ZernikeSurface(s.zernikes.live, s.zernikes.surfaceTermEnabled,
-                             optics::NullRules::From(s.mirror, s.bath)),
+      optics::ZernikeSurface(s.zernikes().live(), s.zernikes().surfaceTermEnabled(),
+                             optics::NullRules::From(s.mirror(), s.bath)),
       400, 200, 200, {}, false, false);
   EXPECT_EQ(s.colourScale.scaleText(), CFormat("%6.6lf", (grid.highest - grid.lowest) / 11));
 
@@ -184,7 +179,7 @@ TEST_F(SessionPagesTest, RulersAreExclusiveAndDrawnOnThePage) {
 
 TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   AnalysisSession& s = WavefrontContour();
-  ASSERT_FALSE(s.displayedWavefront.empty());
+  ASSERT_FALSE(s.wavefronts().displayed().empty());
   s.SetClientSize(800, 600);
   const raster::ArgbImage page = s.RenderCurrentPage(800, 600);
   int rainbow = 0;
@@ -218,7 +213,7 @@ TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
 
   // Hover over the map: the displayed grid's value under the mouse.
   EXPECT_TRUE(s.ContourMouseMove(180, 220));
-  const wavefront::WavefrontGrid& g = s.displayedWavefront;
+  const wavefront::WavefrontGrid& g = s.wavefronts().displayed();
   const double v =
       g.at(static_cast<int>(g.width * 180 / side), static_cast<int>(g.height * 200 / side));
   EXPECT_EQ(s.statusBar.panes[1], CFormat("Point %d,%d  Error in Waves: %6.3lf", 180, 200, v));
@@ -227,7 +222,7 @@ TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   EXPECT_EQ(s.statusBar.panes[1], "kept");
 
   // The summary of the measured wavefront has no obstruction block.
-  s.mirror.obstruction = 40;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
   EXPECT_EQ(s.ReportSummaryText().find("Excluding"), std::string::npos);
 
   // The Zernike source neither takes section points nor shows the readout.
@@ -258,7 +253,7 @@ TEST_F(SessionPagesTest, WhileAJobRunsTheLastPageIsRepainted) {
 
 TEST_F(SessionPagesTest, TextsUseTheCLocaleNumbers) {
   AnalysisSession& s = ZernikeContour();
-  s.mirror.obstruction = 40;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
   const std::string saved = setlocale(LC_ALL, nullptr);
   if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
   const std::string summary = s.ReportSummaryText();
@@ -280,8 +275,8 @@ TEST_F(SessionPagesTest, PageSizesWithoutAreaGiveNoPage) {
 
 TEST_F(SessionPagesTest, ReportTextsAndLayout) {
   AnalysisSession& s = ZernikeContour();
-  s.mirror.obstruction = 40;
-  s.zernikes.surfaceTermEnabled[10] = false;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
+  EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms[10] = false; });
   s.ShowReport();
   EXPECT_EQ(s.displayMode, DisplayMode::Report);
 
@@ -312,13 +307,15 @@ TEST_F(SessionPagesTest, ReportTextsAndLayout) {
   EXPECT_NE(
       summary.find("\nExcluding Obstruction Wavefront (Waves)\nObstruction  40.00 mm\n   PV\t1/"),
       std::string::npos);
-  s.mirror.obstruction = 0;
-  s.mirror.artificialNull = true;
+  EditMirror(s, [&](optics::MirrorConfig& m) {
+    m.obstruction = 0;
+    m.artificialNull = true;
+  });
   const std::string plain = s.ReportSummaryText();
   EXPECT_EQ(plain.find("Excluding"), std::string::npos);
-  EXPECT_NE(plain.find("Artifical Null: " + CFormat("%6.3lf", s.mirror.ArtificialNullZ8())),
+  EXPECT_NE(plain.find("Artifical Null: " + CFormat("%6.3lf", s.mirror().ArtificialNullZ8())),
             std::string::npos);
-  s.mirror.obstruction = 40;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
 
   const raster::ArgbImage page = s.RenderCurrentPage(1200, 800);
   ASSERT_EQ(page.width, 1200);
@@ -365,7 +362,7 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
   AnalysisSession& s = Session();
   for (int i = 0; i < 5; ++i)
     AddEntry(s, Entry("night " + std::to_string(i), 0.1 * (i + 1)));
-  ASSERT_EQ(s.wavefronts.Size(), 5u);
+  ASSERT_EQ(s.wavefronts().list().Size(), 5u);
   s.ShowContour();
   s.ToggleAllMaps();
   ASSERT_TRUE(s.showAllMaps);
@@ -382,8 +379,10 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
   // A repaint draws the same page; a change of an entry that is not the current one, or
   // of the colour scale, shows on the next paint.
   EXPECT_EQ(s.RenderCurrentPage(900, 600), page);
-  for (double& v : s.wavefronts.At(0).grid.values)
+  wavefront::LoadedWavefront first = s.wavefronts().list().At(0);
+  for (double& v : first.grid.values)
     v *= -3;
+  s.wavefronts().ReplaceEntryData(0, first);
   const raster::ArgbImage changed = s.RenderCurrentPage(900, 600);
   EXPECT_GT(Differences(page, changed), 10000);
   // Only the first cell changed.
@@ -406,14 +405,14 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
 
 TEST_F(SessionPagesTest, AllMapsNeedTwoSets) {
   AnalysisSession& s = ZernikeContour();
-  while (s.zernikes.sets.Size() > 1)
-    s.RemoveCurrentZernikeSet();
+  while (s.zernikes().sets().Size() > 1)
+    s.zernikes().RemoveCurrentZernikeSet();
   s.ToggleAllMaps();
   EXPECT_FALSE(s.showAllMaps);
   optics::ZernikeSet other;
   other.name = "coma";
   other.coefficients[6] = 0.2;
-  s.AddZernikeSet(other);
+  s.zernikes().AddZernikeSet(other);
   s.ShowContour();
   s.ToggleAllMaps();
   EXPECT_TRUE(s.showAllMaps);

@@ -104,7 +104,7 @@ TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
 
 TEST_F(SessionSurfaceTest, ObstructionLeavesTheInnerRingsEmpty) {
   AnalysisSession& s = Session();
-  s.mirror.obstruction = 0.25 * s.mirror.diameter;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 0.25 * m.diameter; });
   s.TogglePolygonMode();  // solid: 200 rings
   s.ShowSurface3D();
   // Rings 0 … 49 of 200 are inside the obstruction.
@@ -118,7 +118,7 @@ TEST_F(SessionSurfaceTest, ObstructionLeavesTheInnerRingsEmpty) {
 TEST_F(SessionSurfaceTest, WavefrontSourceBuildsTheGridMeshWithItsProgressText) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WavefrontText();
-  ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
   s.WaitForJob();
   ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
   const int before = s.surfaceRevision();

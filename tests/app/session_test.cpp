@@ -27,11 +27,11 @@ TEST_F(SessionTest, FirstRunDefaults) {
   EXPECT_FALSE(s.bath.removeFromAnalysis);
   EXPECT_EQ(s.bath.astigWaves, 0.0);
   EXPECT_EQ(s.resizeValue, 640);
-  EXPECT_EQ(s.mirror.ToSettingsText(), optics::MirrorConfig().ToSettingsText());
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 650.0 / 550.0);
+  EXPECT_EQ(s.mirror().ToSettingsText(), optics::MirrorConfig().ToSettingsText());
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 650.0 / 550.0);
   EXPECT_DOUBLE_EQ(s.foucaultGamma, 0.7);
-  EXPECT_FALSE(s.zernikes.surfaceTermEnabled[4]);
-  EXPECT_FALSE(s.zernikes.surfaceTermEnabled[5]);
+  EXPECT_FALSE(s.zernikes().surfaceTermEnabled()[4]);
+  EXPECT_FALSE(s.zernikes().surfaceTermEnabled()[5]);
   EXPECT_EQ(s.colours.outsideEllipse, 0xFFFFFFFFu);
   EXPECT_EQ(s.colours.insideEllipse, 0xFF0000FFu);
   EXPECT_EQ(s.colours.selectedFringe, 0xFF0000FFu);
@@ -41,13 +41,13 @@ TEST_F(SessionTest, FirstRunDefaults) {
   EXPECT_EQ(s.light, kDefaultLight);
   EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
   EXPECT_EQ(s.source, ResultSource::ZernikeSets);
-  ASSERT_EQ(s.tiltReport.size(), 1u);
-  EXPECT_EQ(s.tiltReport[0], "piston, defocus, xtilt, ytilt xastig, yastig\r\n");
+  ASSERT_EQ(s.fourier().tiltReport().size(), 1u);
+  EXPECT_EQ(s.fourier().tiltReport()[0], "piston, defocus, xtilt, ytilt xastig, yastig\r\n");
   // The demonstration surface: tilt 30, 30, focus 3.5, spherical 1.1 K S + 0.00001.
-  EXPECT_EQ(s.zernikes.live[1], 30);
-  EXPECT_EQ(s.zernikes.live[2], 30);
-  EXPECT_EQ(s.zernikes.live[3], 3.5);
-  EXPECT_NEAR(s.zernikes.live[8], 1.1 * -0.8012820512820513 + 0.00001, 1e-12);
+  EXPECT_EQ(s.zernikes().live()[1], 30);
+  EXPECT_EQ(s.zernikes().live()[2], 30);
+  EXPECT_EQ(s.zernikes().live()[3], 3.5);
+  EXPECT_NEAR(s.zernikes().live()[8], 1.1 * -0.8012820512820513 + 0.00001, 1e-12);
   EXPECT_EQ(s.ResizeButtonText(), "Center and Resize image to 640X640");
   // Reading wrote nothing.
   EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
@@ -71,11 +71,11 @@ TEST_F(SessionTest, StoredValuesAreReadAtStart) {
   EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.5);
   EXPECT_FALSE(s.lowerLimitShown);
   EXPECT_EQ(s.resizeValue, 800);
-  EXPECT_EQ(s.mirror.name, "Ten inch");
-  EXPECT_DOUBLE_EQ(s.mirror.fringeSpacing, 0.25);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 532.0 / 550.0);
+  EXPECT_EQ(s.mirror().name, "Ten inch");
+  EXPECT_DOUBLE_EQ(s.mirror().fringeSpacing, 0.25);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 532.0 / 550.0);
   EXPECT_DOUBLE_EQ(s.foucaultGamma, 1.5);
-  EXPECT_TRUE(s.zernikes.surfaceTermEnabled[5]);
+  EXPECT_TRUE(s.zernikes().surfaceTermEnabled()[5]);
   EXPECT_EQ(s.light[10], 30);
   EXPECT_TRUE(s.bath.removeFromAnalysis);
 }
@@ -128,7 +128,7 @@ TEST_F(SessionTest, GermanLocaleKeepsTheFullStopInStoredNumbers) {
   AnalysisSession& again = Restart();
   const std::string stored = store->GetText("mirror_parms", "data", "");
   const std::string gamma = store->GetText("Foucault", "Gama", "");
-  const double diameter = again.mirror.diameter;
+  const double diameter = again.mirror().diameter;
   setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(stored.substr(0, 22), "200.500000,2000.000000");
   EXPECT_EQ(gamma, " 0.500");
@@ -144,8 +144,8 @@ TEST_F(SessionTest, MirrorInfoOkStoresAndCancelChangesNothing) {
     return false;
   };
   s.EditMirrorInfo();
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 200);
-  EXPECT_TRUE(s.mirror.unitsMm);
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 200);
+  EXPECT_TRUE(s.mirror().unitsMm);
   EXPECT_EQ(store->GetText("mirror_parms", "data", "none"), "none");
 
   prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) {
@@ -155,13 +155,13 @@ TEST_F(SessionTest, MirrorInfoOkStoresAndCancelChangesNothing) {
     return true;
   };
   s.EditMirrorInfo();
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 152.4);
-  EXPECT_TRUE(s.mirror.unitsMm);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 532.0 / 550.0);
-  EXPECT_EQ(store->GetText("mirror_parms", "data", ""), s.mirror.ToSettingsText());
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 152.4);
+  EXPECT_TRUE(s.mirror().unitsMm);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 532.0 / 550.0);
+  EXPECT_EQ(store->GetText("mirror_parms", "data", ""), s.mirror().ToSettingsText());
   // The live coefficients became the current set ("Default").
-  ASSERT_EQ(s.zernikes.sets.Size(), 1u);
-  EXPECT_EQ(s.zernikes.sets.At(0).name, "Default");
+  ASSERT_EQ(s.zernikes().sets().Size(), 1u);
+  EXPECT_EQ(s.zernikes().sets().At(0).name, "Default");
 }
 
 TEST_F(SessionTest, MirrorInfoReadAndSaveButtonsReportFailuresAndChangeNothing) {
@@ -189,7 +189,7 @@ TEST_F(SessionTest, MirrorInfoReadAndSaveButtonsReportFailuresAndChangeNothing) 
   EXPECT_EQ(
       prompter.messages[0].rfind(Path("cut.ini") + " is not a valid mirror configuration file.", 0),
       0u);
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 200);
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 200);
   EXPECT_EQ(diameterText, optics::MirrorInfoDialogModel(optics::MirrorConfig{})
                               .Text(optics::MirrorInfoDialogModel::kDiameter));
 
@@ -197,8 +197,8 @@ TEST_F(SessionTest, MirrorInfoReadAndSaveButtonsReportFailuresAndChangeNothing) 
   prompter.openFiles = {Path("good.ini")};
   prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) { return m.ReadButton(); };
   s.EditMirrorInfo();
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 250);
-  EXPECT_DOUBLE_EQ(s.mirror.roc, 2500);
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 250);
+  EXPECT_DOUBLE_EQ(s.mirror().roc, 2500);
 
   // A save into a folder that does not exist: a message, not a silent success.
   prompter.saveFiles = {Path("no/such/folder/m.ini")};
@@ -266,7 +266,7 @@ TEST_F(SessionTest, SourceSwitchKeepsProfileAndReport) {
   s.SetSource(ResultSource::ZernikeSets);
   EXPECT_EQ(s.displayMode, DisplayMode::Report);
   EXPECT_TRUE(s.panels.zernikeBasedChecked);
-  EXPECT_TRUE(s.RefitNeeded);
+  EXPECT_TRUE(s.wavefronts().refitNeeded());
   s.ShowContour();
   s.SetSource(ResultSource::WavefrontList);
   EXPECT_EQ(s.displayMode, DisplayMode::Contour);
@@ -347,7 +347,7 @@ TEST_F(SessionTest, StatisticsToggleRestoresTheMode) {
   for (const char* name : {"a", "b", "c"}) {
     optics::ZernikeSet set;
     set.name = name;
-    s.AddZernikeSet(set);
+    s.zernikes().AddZernikeSet(set);
   }
   EXPECT_TRUE(s.CanToggleStatistics());
   s.ShowContour();
@@ -440,14 +440,14 @@ namespace {
 
 TEST_F(SessionTest, TermsDialogChangesAreAppliedThroughTheNotification) {
   AnalysisSession& s = Session();
-  s.surfaceTermsDialog.ToggleTerm(4);  // X astigmatism on
-  EXPECT_EQ(s.zernikes.sets.Size(), 0u) << "applied before the notification was handled";
+  s.zernikes().surfaceTermsDialog().ToggleTerm(4);  // X astigmatism on
+  EXPECT_EQ(s.zernikes().sets().Size(), 0u) << "applied before the notification was handled";
   s.ProcessNotifications();
-  ASSERT_EQ(s.zernikes.sets.Size(), 1u);
-  EXPECT_EQ(s.zernikes.sets.At(0).name, "Default");
-  EXPECT_EQ(s.zernikes.sets.At(0).coefficients, s.zernikes.live);
+  ASSERT_EQ(s.zernikes().sets().Size(), 1u);
+  EXPECT_EQ(s.zernikes().sets().At(0).name, "Default");
+  EXPECT_EQ(s.zernikes().sets().At(0).coefficients, s.zernikes().live());
   EXPECT_EQ(store->GetInt("Zerns", "xastig", 0), 1);
-  EXPECT_EQ(Restart().zernikes.surfaceTermEnabled[4], true);
+  EXPECT_EQ(Restart().zernikes().surfaceTermEnabled()[4], true);
 }
 
 TEST_F(SessionTest, ZernikeFilesAreReadInOrderAndAMissingOneAddsNothing) {
@@ -457,18 +457,18 @@ TEST_F(SessionTest, ZernikeFilesAreReadInOrderAndAMissingOneAddsNothing) {
     std::ofstream(Path("b.zrn"), std::ios::binary) << "5\n";
   }
   prompter.openFileLists.push_back({Path("a.zrn"), Path("missing.zrn"), Path("b.zrn")});
-  s.ReadZernikeFiles();
+  s.zernikes().ReadZernikeFiles();
   ASSERT_EQ(prompter.fileRequests.size(), 1u);
   EXPECT_EQ(prompter.fileRequests[0].filter, "Zernike  Files (*.zrn)");
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], "Cannot read Zernike file " + Path("missing.zrn"));
-  ASSERT_EQ(s.zernikes.sets.Size(), 2u);
-  EXPECT_EQ(s.zernikes.sets.At(0).name, Path("a.zrn"));
+  ASSERT_EQ(s.zernikes().sets().Size(), 2u);
+  EXPECT_EQ(s.zernikes().sets().At(0).name, Path("a.zrn"));
   // The second file's short list keeps the first file's later terms.
-  const auto& b = s.zernikes.sets.At(1).coefficients;
+  const auto& b = s.zernikes().sets().At(1).coefficients;
   EXPECT_EQ(b[0], 5);
   EXPECT_EQ(b[3], 3);
-  EXPECT_EQ(s.zernikes.sets.CurrentIndex(), 1);
+  EXPECT_EQ(s.zernikes().sets().CurrentIndex(), 1);
   EXPECT_EQ(s.activeTab, kSurfaceTab);
   EXPECT_EQ(s.title(), Path("b.zrn"));
 }
@@ -477,12 +477,12 @@ TEST_F(SessionTest, SavingZernikesProposesTheTitleAndReportsAFailedWrite) {
   AnalysisSession& s = Session();
   s.SetTitle("/data/mirror.zrn");
   prompter.saveFiles.push_back(Path("out.zrn"));
-  s.SaveZernikeFile();
+  s.zernikes().SaveZernikeFile();
   EXPECT_EQ(prompter.fileRequests.back().proposedName, "/data/mirror");
   EXPECT_TRUE(std::filesystem::exists(Path("out.zrn")));
   EXPECT_TRUE(prompter.messages.empty());
   prompter.saveFiles.push_back(Path("no/such/folder/out.zrn"));
-  s.SaveZernikeFile();
+  s.zernikes().SaveZernikeFile();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].rfind("Could not write " + Path("no/such/folder/out.zrn"), 0), 0u);
 }
@@ -492,7 +492,7 @@ TEST_F(SessionTest, StatisticsFileAsksBeforeReplacing) {
   std::ofstream(Path("stats.txt")) << "old";
   prompter.saveFiles.push_back(Path("stats.txt"));
   prompter.yesNo.push_back(false);
-  s.SaveZernikeStatistics();
+  s.zernikes().SaveZernikeStatistics();
   ASSERT_EQ(prompter.questions.size(), 1u);
   EXPECT_EQ(prompter.questions[0],
             Path("stats.txt") + " already exists.\nDo you want to replace it?");
@@ -501,7 +501,7 @@ TEST_F(SessionTest, StatisticsFileAsksBeforeReplacing) {
   EXPECT_EQ(content, "old");
   prompter.saveFiles.push_back(Path("stats.txt"));
   prompter.yesNo.push_back(true);
-  s.SaveZernikeStatistics();
+  s.zernikes().SaveZernikeStatistics();
   std::ifstream again(Path("stats.txt"));
   std::string replaced((std::istreambuf_iterator<char>(again)), {});
   EXPECT_EQ(replaced.rfind("file,", 0), 0u);
@@ -514,35 +514,37 @@ TEST_F(SessionTest, SubtractAverageAndClear) {
   a.coefficients[8] = 0.5;
   b.name = "b";
   b.coefficients[8] = 0.2;
-  s.AddZernikeSet(a);
-  s.AddZernikeSet(b);
+  s.zernikes().AddZernikeSet(a);
+  s.zernikes().AddZernikeSet(b);
   prompter.choices.push_back(0);  // current is "b"; subtract "a"
-  s.SubtractZernikeSet();
+  s.zernikes().SubtractZernikeSet();
   EXPECT_EQ(prompter.questions.back(), "Pick a Zernike Set to Subtract from the current set");
   EXPECT_EQ(s.title(), "b-a");
-  EXPECT_NEAR(s.zernikes.live[8], -0.3, 1e-15);
-  s.SelectAllZernikeSets();
-  s.AverageSelected();
+  EXPECT_NEAR(s.zernikes().live()[8], -0.3, 1e-15);
+  s.zernikes().SelectAllZernikeSets();
+  s.zernikes().AverageSelected();
   EXPECT_EQ(s.title(), "Average");
-  EXPECT_NEAR(s.zernikes.lastAverage[8], (0.5 + 0.2 - 0.3) / 3, 1e-15);
-  EXPECT_FALSE(s.CanSaveAverageZernikes());  // term 0 of the average is zero
+  EXPECT_NEAR(s.zernikes().lastAverage()[8], (0.5 + 0.2 - 0.3) / 3, 1e-15);
+  EXPECT_FALSE(s.zernikes().CanSaveAverageZernikes());  // term 0 of the average is zero
   s.ClearAll();
-  EXPECT_TRUE(s.zernikes.sets.Empty());
-  EXPECT_EQ(s.zernikes.live[8], 0.0);
+  EXPECT_TRUE(s.zernikes().sets().Empty());
+  EXPECT_EQ(s.zernikes().live()[8], 0.0);
   EXPECT_EQ(s.source, ResultSource::ZernikeSets);
 }
 
 TEST_F(SessionTest, NormalizeToAnotherWavelength) {
   AnalysisSession& s = Session();
-  s.zernikes.live.fill(0);
-  s.zernikes.live[8] = 1.0;
-  s.NormalizeZernikes(550, true);
-  EXPECT_NEAR(s.zernikes.live[8], 650.0 / 550.0, 1e-15);
-  EXPECT_EQ(s.mirror.wavelengthNm, 550);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 1.0);
-  s.NormalizeZernikes(0, false);
+  EditLive(s, [](optics::ZernikeCoefficients& live) {
+    live.fill(0);
+    live[8] = 1.0;
+  });
+  s.zernikes().NormalizeZernikes(550, true);
+  EXPECT_NEAR(s.zernikes().live()[8], 650.0 / 550.0, 1e-15);
+  EXPECT_EQ(s.mirror().wavelengthNm, 550);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 1.0);
+  s.zernikes().NormalizeZernikes(0, false);
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_NEAR(s.zernikes.live[8], 650.0 / 550.0, 1e-15);
+  EXPECT_NEAR(s.zernikes().live()[8], 650.0 / 550.0, 1e-15);
 }
 
 }  // namespace
@@ -559,8 +561,10 @@ TEST_F(SessionTest, OpeningAPictureAppliesTheConfiguredFlips) {
   picture.setPixel(0, 0, qRgb(255, 0, 0));  // red at the top left
   ASSERT_TRUE(picture.save(QString::fromStdString(Path("m.png"))));
   AnalysisSession& s = Session();
-  s.mirror.flipVertical = true;
-  s.mirror.flipLeftRight = true;
+  EditMirror(s, [](optics::MirrorConfig& m) {
+    m.flipVertical = true;
+    m.flipLeftRight = true;
+  });
   ASSERT_TRUE(s.OpenInterferogramFile(Path("m.png")));
   ASSERT_EQ(s.igram.LoadedImage().width, 3);
   EXPECT_EQ(s.igram.LoadedImage().at(2, 1), 0xFFFF0000u);  // now at the bottom right
@@ -586,18 +590,18 @@ TEST_F(SessionTest, MetricsFollowTheLiveCoefficientsAndTheWavelength) {
   optics::ZernikeSet astig;
   astig.name = "astig";
   astig.coefficients[4] = 1.0;
-  astig.coefficients[8] = s.mirror.ArtificialNullZ8();  // a perfect conic besides
-  s.zernikes.surfaceTermEnabled[4] = true;
-  s.AddZernikeSet(astig);
+  astig.coefficients[8] = s.mirror().ArtificialNullZ8();  // a perfect conic besides
+  EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms[4] = true; });
+  s.zernikes().AddZernikeSet(astig);
   EXPECT_NEAR(s.metrics.rms, std::sqrt(1.0 / 6.0) * 650.0 / 550.0, 1e-9);
   // The set holding exactly the artificial null is a perfect mirror.
   optics::ZernikeSet null;
   null.name = "null";
-  null.coefficients[8] = s.mirror.ArtificialNullZ8();
-  s.AddZernikeSet(null);
+  null.coefficients[8] = s.mirror().ArtificialNullZ8();
+  s.zernikes().AddZernikeSet(null);
   EXPECT_NEAR(s.metrics.rms, 0.0, 1e-12);
   EXPECT_NEAR(s.metrics.strehl, 1.0, 1e-12);
-  EXPECT_NEAR(s.metrics.bestConic, s.mirror.conic, 1e-9);
+  EXPECT_NEAR(s.metrics.bestConic, s.mirror().conic, 1e-9);
 }
 
 }  // namespace

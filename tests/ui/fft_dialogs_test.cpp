@@ -44,7 +44,7 @@ fourier::UnwrapErrorReport Report(int w, int h) {
 using FftDialogsTest = QtSessionTest;
 
 TEST_F(FftDialogsTest, UnwrapErrorsScrollsThePictureAndHighlightsBoundaries) {
-  s->unwrapErrorReport = Report(300, 200);
+  s->fourier().KeepUnwrapErrors(Report(300, 200));
   answers.Then([&](QWidget* w) {
     auto* dialog = qobject_cast<CUnwrapErrorsDialog*>(w);
     ASSERT_NE(dialog, nullptr);
@@ -88,7 +88,7 @@ TEST_F(FftDialogsTest, UnwrapErrorsScrollsThePictureAndHighlightsBoundaries) {
 
 TEST_F(FftDialogsTest, TiltReportShowsEveryLineFromTheViewMenu) {
   CMainFrame frame(*s, *store, qt);
-  s->tiltReport.push_back("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
+  s->fourier().AddTiltReportLine("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
   QString text;
   answers.Then([&](QWidget* w) {
     ASSERT_EQ(w->windowTitle(), "Tilt Report");
@@ -130,7 +130,7 @@ TEST_F(FftDialogsTest, StagePicturesShowInAWindowPerStageName) {
 
 TEST_F(FftDialogsTest, RotateWavefrontFlipsTheCurrentEntry) {
   EXPECT_FALSE(catalogue.IsEnabled(32903, *s));
-  ASSERT_TRUE(s->ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
+  ASSERT_TRUE(s->wavefronts().ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
   s->WaitForJob();
   ASSERT_TRUE(catalogue.IsEnabled(32903, *s));
   answers.Then([&](QWidget* w) {
@@ -140,8 +140,8 @@ TEST_F(FftDialogsTest, RotateWavefrontFlipsTheCurrentEntry) {
   });
   ASSERT_TRUE(catalogue.Run(32903, *s));  // "Rotate Wavefront"
   EXPECT_TRUE(answers.Done());
-  ASSERT_EQ(s->wavefronts.Size(), 2u);
-  EXPECT_EQ(s->wavefronts.Current()->name, Path("a.wft") + " flipped lr");
+  ASSERT_EQ(s->wavefronts().list().Size(), 2u);
+  EXPECT_EQ(s->wavefronts().list().Current()->name, Path("a.wft") + " flipped lr");
 }
 
 // The wavefront and outline files from the File menu, answered by the scripted port.
@@ -157,7 +157,7 @@ TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   read->trigger();
   s.WaitForJob();
   s.ProcessNotifications();
-  ASSERT_EQ(s.wavefronts.Size(), 1u);
+  ASSERT_EQ(s.wavefronts().list().Size(), 1u);
 
   prompter.saveFiles.push_back(Path("b.wft"));
   QAction* save = MenuItem(32901);

@@ -270,7 +270,7 @@ TEST_F(PanelsTest, PanelSwitchesSwapPanels) {
   frame->RunCommand(32951);
   ASSERT_TRUE(panels().vortexDebugGroup()->isVisible());
   Click(Control(Panel::kFft, 1395));  // "orient"
-  EXPECT_TRUE(session->VortexDebugBoxChecked(fourier::VortexDebugBox::kOrient));
+  EXPECT_TRUE(session->fourier().VortexDebugBoxChecked(fourier::VortexDebugBox::kOrient));
   frame->RunCommand(32951);
   EXPECT_FALSE(panels().vortexDebugGroup()->isVisible());
 }
@@ -317,7 +317,7 @@ TEST_F(PanelsTest, PanelControlsShareTheirCommandsRules) {
   e.name = "w";
   e.outline = image::EllipseOutline(8, 8, 6, 6);
   e.grid = wavefront::WavefrontGrid(16, 16);
-  session->wavefronts.AddWavefrontToList(std::move(e), "w");
+  session->wavefronts().AddWavefront(std::move(e));
   frame->RefreshFromSession();
   EXPECT_TRUE(Control(Panel::kFft, 1390)->isEnabled());
   EXPECT_TRUE(Control(Panel::kSidelobe, 1390)->isEnabled());
@@ -355,11 +355,11 @@ TEST_F(PanelsTest, SpinsAndEditsForwardToTheSession) {
   QLineEdit* edit = Control<QLineEdit>(Panel::kSurface, 1271);
   edit->clear();
   QTest::keyClicks(edit, "0.25");
-  EXPECT_EQ(session->lowPassText, "0.25");
+  EXPECT_EQ(session->wavefronts().lowPassText(), "0.25");
 
   // The orientation slider keeps its position in the session.
   Control<QSlider>(Panel::kFft, 1400)->setValue(40);
-  EXPECT_EQ(session->smoothOrientationSlider, 40);
+  EXPECT_EQ(session->fourier().smoothOrientationSlider(), 40);
 }
 
 TEST_F(PanelsTest, UpDownReportsItsStepEvenAtTheEnd) {
@@ -379,7 +379,7 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
   for (const char* name : {"first", "second", "third"}) {
     optics::ZernikeSet set;
     set.name = name;
-    session->AddZernikeSet(set);
+    session->zernikes().AddZernikeSet(set);
   }
   frame->SelectTab(app::kZernikeListTab);
   auto* list = Control<QListWidget>(Panel::kZernikeList, 1319);
@@ -391,7 +391,7 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
   EXPECT_TRUE(list->selectedItems().isEmpty());
   EXPECT_FALSE(Control(Panel::kZernikeList, 1320)->isEnabled());  // "AVERAGE": nothing selected
   list->item(0)->setSelected(true);
-  EXPECT_EQ(session->zernikes.sets.Selection(), (std::set<int>{0}));
+  EXPECT_EQ(session->zernikes().sets().Selection(), (std::set<int>{0}));
   EXPECT_TRUE(Control(Panel::kZernikeList, 1320)->isEnabled());
 
   for (const char* name : {"a", "b"}) {
@@ -399,16 +399,16 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
     e.name = name;
     e.outline = image::EllipseOutline(8, 8, 6, 6);
     e.grid = wavefront::WavefrontGrid(16, 16);
-    session->wavefronts.AddWavefrontToList(std::move(e), name);
+    session->wavefronts().AddWavefront(std::move(e));
   }
   frame->SelectTab(app::kWavefrontListTab);
   auto* wavefronts = Control<QListWidget>(Panel::kWavefrontList, 1334);
   ASSERT_EQ(wavefronts->count(), 2);
   EXPECT_EQ(wavefronts->currentRow(), 1);
   wavefronts->setCurrentRow(0);
-  EXPECT_EQ(session->wavefronts.CurrentIndex(), 0);
+  EXPECT_EQ(session->wavefronts().list().CurrentIndex(), 0);
   Click(Control(Panel::kWavefrontList, 1253));  // next
-  EXPECT_EQ(session->wavefronts.CurrentIndex(), 1);
+  EXPECT_EQ(session->wavefronts().list().CurrentIndex(), 1);
   EXPECT_EQ(wavefronts->currentRow(), 1);
 }
 

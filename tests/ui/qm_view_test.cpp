@@ -267,18 +267,18 @@ TEST_F(ViewTest, DeferredTimersReplaceAPendingStart) {
 TEST_F(ViewTest, SpectrumViewShowsTheSpectrumAndTakesSelectorClicks) {
   OpenSimulated();
   S().outlines.mirror.outline = image::EllipseOutline(100, 75, 60, 60);
-  ASSERT_TRUE(S().ComputeSpectrum());
+  ASSERT_TRUE(S().fourier().ComputeSpectrum());
   ASSERT_EQ(S().displayMode, app::DisplayMode::FftView);
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
-  const raster::ArgbImage& spectrum = S().fft.spectrumImage;
+  const raster::ArgbImage& spectrum = S().fourier().fft().spectrumImage;
   ASSERT_FALSE(spectrum.empty());
   // Far from the centre disc and the selector the spectrum is shown 1:1.
   EXPECT_EQ(frame.at(3, 3), spectrum.at(3, 3));
   // The spike disc is shaded: the centre pixel is no longer a pure grey.
-  const int c = static_cast<int>(S().fft.SpectrumCentre());
+  const int c = static_cast<int>(S().fourier().fft().SpectrumCentre());
   EXPECT_FALSE(IsGrey(frame.at(c, c)));
   Click({30, 40});
-  ASSERT_EQ(S().fft.selectorPoints.size(), 1u);
+  ASSERT_EQ(S().fourier().fft().selectorPoints.size(), 1u);
 }
 
 TEST_F(ViewTest, KeysRunTheCatalogueCommandsOnTheOutlineOrTheSelector) {
@@ -300,17 +300,17 @@ TEST_F(ViewTest, KeysRunTheCatalogueCommandsOnTheOutlineOrTheSelector) {
 
   // With the spectrum shown the same keys move and size the sidelobe selector, and the
   // mirror outline stays where it is.
-  ASSERT_TRUE(S().ComputeSpectrum());
-  S().PlaceSidelobeSelector(60, 40);
-  S().PlaceSidelobeSelector(70, 40);
-  S().SidelobeCenterAndEdge();
-  const image::EllipseOutline before = S().fft.sidelobeSelector;
+  ASSERT_TRUE(S().fourier().ComputeSpectrum());
+  S().fourier().PlaceSidelobeSelector(60, 40);
+  S().fourier().PlaceSidelobeSelector(70, 40);
+  S().fourier().SidelobeCenterAndEdge();
+  const image::EllipseOutline before = S().fourier().fft().sidelobeSelector;
   const image::EllipseOutline mirrorBefore = mirror;
   Key(Qt::Key_Plus);
-  EXPECT_GT(S().fft.sidelobeSelector.radiusX, before.radiusX);
-  S().SidelobeMouseMove(5, 5);  // away from the selector's points: the arrows move it
+  EXPECT_GT(S().fourier().fft().sidelobeSelector.radiusX, before.radiusX);
+  S().fourier().SidelobeMouseMove(5, 5);  // away from the selector's points: the arrows move it
   Key(Qt::Key_Right);
-  EXPECT_GT(S().fft.sidelobeSelector.centreX, before.centreX);
+  EXPECT_GT(S().fourier().fft().sidelobeSelector.centreX, before.centreX);
   EXPECT_EQ(mirror.centreX, mirrorBefore.centreX);
   EXPECT_EQ(mirror.radiusX, mirrorBefore.radiusX);
 }
@@ -318,7 +318,7 @@ TEST_F(ViewTest, KeysRunTheCatalogueCommandsOnTheOutlineOrTheSelector) {
 TEST_F(ViewTest, JobNotificationsAreHandledOnTheEventLoop) {
   // A job that fails to read its file: its completion arrives through the queue, which
   // the view drains from the event loop without anyone calling WaitForJob.
-  ASSERT_TRUE(S().ReadWavefrontFiles({"/nonexistent/none.wft"}));
+  ASSERT_TRUE(S().wavefronts().ReadWavefrontFiles({"/nonexistent/none.wft"}));
   for (int i = 0; i < 200 && S().JobRunning(); ++i)
     Wait(10);
   EXPECT_FALSE(S().JobRunning());

@@ -218,9 +218,9 @@ TEST_F(SurfaceDialogsTest, CalibrationPatternDialogIsPresetAndRefusesABadHeight)
     Click(w, "circles");
     Click(w, "ok");
   });
-  session.CalibrationIgrams();
-  EXPECT_DOUBLE_EQ(session.calibrationPattern.pvWaves, 0.5);
-  EXPECT_EQ(session.calibrationPattern.kind, fringes::CalibrationPatternKind::kCircles);
+  session.fourier().CalibrationIgrams();
+  EXPECT_DOUBLE_EQ(session.fourier().calibrationPattern().pvWaves, 0.5);
+  EXPECT_EQ(session.fourier().calibrationPattern().kind, fringes::CalibrationPatternKind::kCircles);
   EXPECT_EQ(session.displayMode, app::DisplayMode::CalibrationInterferogram);
 
   // The next opening shows the stored pattern; "Cancel" keeps it.
@@ -231,9 +231,9 @@ TEST_F(SurfaceDialogsTest, CalibrationPatternDialogIsPresetAndRefusesABadHeight)
     Click(w, "star");
     Click(w, "cancel");
   });
-  session.CalibrationIgrams();
-  EXPECT_DOUBLE_EQ(session.calibrationPattern.pvWaves, 0.5);
-  EXPECT_EQ(session.calibrationPattern.kind, fringes::CalibrationPatternKind::kCircles);
+  session.fourier().CalibrationIgrams();
+  EXPECT_DOUBLE_EQ(session.fourier().calibrationPattern().pvWaves, 0.5);
+  EXPECT_EQ(session.fourier().calibrationPattern().kind, fringes::CalibrationPatternKind::kCircles);
 }
 
 TEST_F(SurfaceDialogsTest, ResizeValueIsTypedIntoTheNumberDialogWithinItsRange) {
