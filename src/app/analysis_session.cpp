@@ -45,10 +45,7 @@ AnalysisSession::AnalysisSession(SettingsStore& settings, Prompter& prompter)
 }
 
 AnalysisSession::~AnalysisSession() {
-  if (worker_.joinable()) {
-    progressDialog.Cancel();
-    worker_.join();
-  }
+  jobs_.CancelAndWait();  // the job's worker reads the session's lists
 }
 
 void AnalysisSession::ReadSettings() {
@@ -510,7 +507,7 @@ void AnalysisSession::SetFoucaultGamma(double gamma) {
 // ---- Notifications and jobs ----------------------------------------------------------
 
 bool AnalysisSession::RefuseIfBusy() {
-  if (!jobRunning_ || handlingJobMessage_) return false;
+  if (!jobs_.Busy()) return false;
   statusBar.SetPaneText(0, kBusyMessage);
   return true;
 }
@@ -518,26 +515,11 @@ bool AnalysisSession::RefuseIfBusy() {
 void AnalysisSession::ProcessNotifications() {
   for (const Notification& n : queue_.TakeAll()) {
     if (n.target == NotifyTarget::kProgressDialog) {
-      switch (n.id) {
-        case kDialogPositionMessage:
-          progressDialog.SetPosition(n.a);
-          break;
-        case kDialogRangeMessage:
-          progressDialog.SetRange(n.a, n.b);
-          break;
-        case kDialogHideMessage:
-          progressDialog.Hide();
-          break;
-        case kDialogTextMessage:
-          progressDialog.SetText(n.text);
-          break;
-        default:
-          break;
-      }
+      jobs_.HandleDialogMessage(n);
     } else {
-      handlingJobMessage_ = n.fromJob;
+      jobs_.SetHandlingJobMessage(n.fromJob);
       HandleSessionMessage(n);
-      handlingJobMessage_ = false;
+      jobs_.SetHandlingJobMessage(false);
     }
   }
 }
@@ -567,8 +549,7 @@ void AnalysisSession::HandleSessionMessage(const Notification& n) {
       statusBar.HideProgress(1);
       break;
     case kJobFinishedMessage:
-      if (worker_.joinable()) worker_.join();
-      jobRunning_ = false;
+      jobs_.OnJobFinished();
       if (statusBar.panes[0] == kBusyMessage) statusBar.SetPaneText(0, "Ready");
       break;
     default:
@@ -597,56 +578,6 @@ void AnalysisSession::OnApplyTermsMessage() {
       RefreshCurrent();
       break;
   }
-}
-
-namespace {
-
-// Reports a job's progress by posting to the progress dialog; cancelled by its "Cancel".
-class JobProgress : public ProgressSink {
- public:
-  JobProgress(NotificationQueue& q, const ProgressDialog& d) : queue_(q), dialog_(d) {}
-  void Range(int low, int high) override {
-    queue_.Post({NotifyTarget::kProgressDialog, kDialogRangeMessage, low, high, {}});
-  }
-  void Position(int value) override {
-    queue_.Post({NotifyTarget::kProgressDialog, kDialogPositionMessage, value, 0, {}});
-  }
-  void Text(const std::string& text) override {
-    queue_.Post({NotifyTarget::kProgressDialog, kDialogTextMessage, 0, 0, text});
-  }
-  void Hide() override {
-    queue_.Post({NotifyTarget::kProgressDialog, kDialogHideMessage, 0, 0, {}});
-  }
-  bool Cancelled() const override { return dialog_.Cancelled(); }
-
- private:
-  NotificationQueue& queue_;
-  const ProgressDialog& dialog_;
-};
-
-}  // namespace
-
-bool AnalysisSession::StartJob(Job job) {
-  if (RefuseIfBusy()) return false;
-  if (worker_.joinable()) worker_.join();
-  progressDialog.ClearCancel();
-  jobRunning_ = true;
-  worker_ = std::thread([this, job = std::move(job)] {
-    JobProgress sink(queue_, progressDialog);
-    auto post = [this](Notification n) {
-      n.fromJob = true;
-      queue_.Post(std::move(n));
-    };
-    if (job.run) job.run(sink, post);
-    sink.Hide();
-    queue_.Post({NotifyTarget::kSession, kJobFinishedMessage, 0, 0, job.name});
-  });
-  return true;
-}
-
-void AnalysisSession::WaitForJob() {
-  if (worker_.joinable()) worker_.join();
-  ProcessNotifications();
 }
 
 }  // namespace qm::app

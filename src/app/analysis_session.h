@@ -12,11 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/display_mode.h"
+#include "app/job_runner.h"
 #include "app/notification.h"
 #include "app/panel_layout.h"
 #include "app/progress_dialog.h"
@@ -85,15 +85,6 @@ inline constexpr LightParameters kDefaultLight = {60, 100, 50, 15, 70, 100, 100,
 
 //! The view's one-shot timers that debounce expensive spins; the numbers are the timers'.
 enum class DeferredAction : int { kColourScale = 3, kEdgeMargins = 4, kDefocus = 6 };
-
-//! A background job: `run` is called on a worker thread with a progress sink that reports
-//! to the progress dialog (and is cancelled by its "Cancel"), and a way to post
-//! notifications to the session. A job posts its completion messages (refresh, list
-//! changed) only after it has finished with the session's lists.
-struct Job {
-  std::string name;
-  std::function<void(ProgressSink& progress, const std::function<void(Notification)>& post)> run;
-};
 
 class AnalysisSession {
  public:
@@ -258,7 +249,6 @@ class AnalysisSession {
   std::vector<std::string> tiltReport;
   PanelLayout panels;
   StatusBar statusBar;
-  ProgressDialog progressDialog;
 
   //! The document's title.
   const std::string& title() const { return title_; }
@@ -684,13 +674,9 @@ class AnalysisSession {
   NotificationQueue& queue() { return queue_; }
   //! Handles every queued notification, oldest first (UI thread).
   void ProcessNotifications();
-  //! Starts a background job. Refused (false, status message) while another runs.
-  bool StartJob(Job job);
-  bool JobRunning() const { return jobRunning_; }
-  //! Headless: waits for the running job's worker and handles its notifications.
-  void WaitForJob();
-  //! Progress of long operations on the UI thread (the progress dialog).
-  ProgressSink& progress() { return uiProgress_; }
+  //! The background jobs and the progress dialog.
+  JobRunner& jobs() { return jobs_; }
+  const JobRunner& jobs() const { return jobs_; }
   //! True (with the status message) when a job runs: the caller must not touch the lists,
   //! coefficients or display data.
   bool RefuseIfBusy();
@@ -750,19 +736,6 @@ class AnalysisSession {
   //! The grid mesh of the displayed wavefront is what the 3-D view shows.
   bool WavefrontMeshWanted() const;
 
-  class UiProgress : public ProgressSink {
-   public:
-    explicit UiProgress(ProgressDialog& d) : dialog_(d) {}
-    void Range(int low, int high) override { dialog_.SetRange(low, high); }
-    void Position(int value) override { dialog_.SetPosition(value); }
-    void Text(const std::string& text) override { dialog_.SetText(text); }
-    void Hide() override { dialog_.Hide(); }
-    bool Cancelled() const override { return dialog_.Cancelled(); }
-
-   private:
-    ProgressDialog& dialog_;
-  };
-
   SettingsStore& settings_;
   Prompter& prompter_;
   SessionView silentView_;
@@ -771,10 +744,7 @@ class AnalysisSession {
   bool mirrorNameShown_ = false;
   DisplayMode modeBeforeStatistics_ = DisplayMode::Surface3D;
   NotificationQueue queue_;
-  UiProgress uiProgress_{progressDialog};
-  std::thread worker_;
-  bool jobRunning_ = false;
-  bool handlingJobMessage_ = false;
+  JobRunner jobs_{*this};
 
   // 3-D view: the settings port of its models, the last mesh and its ranges.
   display::SurfaceSettingsOver<SettingsStore> surfaceSettings_{settings_};

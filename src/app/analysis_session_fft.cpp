@@ -90,8 +90,8 @@ bool AnalysisSession::CenterAndResize() {
 bool AnalysisSession::AddFftSurface(fourier::FftSurfaceResult& result) {
   lastFftFit = result.fit;
   const std::string name = result.entry.name;
-  if (!AddFittedWavefront(std::move(result.entry), progress())) {
-    progressDialog.Hide();
+  if (!AddFittedWavefront(std::move(result.entry), jobs_.progress())) {
+    jobs_.progressDialog().Hide();
     return false;
   }
   tiltReport.push_back(result.tiltReportLine);
@@ -123,7 +123,7 @@ bool AnalysisSession::ComputeVortexSurface() {
 
   fourier::VortexSurfaceResult result;
   try {
-    result = fourier::ComputeVortexSurface(fft, request, progress());
+    result = fourier::ComputeVortexSurface(fft, request, jobs_.progress());
   } catch (const std::bad_alloc&) {
     result.surface.message = kFftOutOfMemoryMessage;
   }
@@ -135,7 +135,7 @@ bool AnalysisSession::ComputeVortexSurface() {
   for (const auto& [title, picture] : debugImages)
     prompter_.ShowPicture(title, picture);
   if (!result.surface.ok()) {
-    progressDialog.Hide();
+    jobs_.progressDialog().Hide();
     prompter_.Message(result.surface.message);
     return false;
   }
@@ -148,7 +148,7 @@ bool AnalysisSession::ComputeVortexSurface() {
   displayMode = DisplayMode::Contour;
   ContourPanelSetup();
   RefreshCurrent();
-  progressDialog.Hide();
+  jobs_.progressDialog().Hide();
   return true;
 }
 
@@ -237,18 +237,18 @@ bool AnalysisSession::ComputeSidelobeSurface() {
   request.documentPath = igram.Label();
   fourier::FftSurfaceResult result;
   try {
-    result = fourier::ComputeSidelobeSurface(fft, request, progress());
+    result = fourier::ComputeSidelobeSurface(fft, request, jobs_.progress());
   } catch (const std::bad_alloc&) {
     result.message = kFftOutOfMemoryMessage;
   }
   if (!result.ok()) {
-    progressDialog.Hide();
+    jobs_.progressDialog().Hide();
     prompter_.Message(result.message);
     return false;
   }
   if (!AddFftSurface(result)) return false;
   ShowSurface3D();  // the wavefront source: its 3-D surface
-  progressDialog.Hide();
+  jobs_.progressDialog().Hide();
   return true;
 }
 

@@ -59,8 +59,8 @@ void AnalysisSession::AverageInterferograms() {
   request.filter = kImageFilter;
   const std::vector<std::string> files = prompter_.AskOpenFiles(request);
   if (files.empty()) return;
-  const image::CommandOutcome o = igram.AverageImages(files, progress());
-  progressDialog.Hide();
+  const image::CommandOutcome o = igram.AverageImages(files, jobs_.progress());
+  jobs_.progressDialog().Hide();
   for (const std::string& m : o.messages)
     prompter_.Message(m);
   if (o.changed) Redraw();

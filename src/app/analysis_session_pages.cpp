@@ -400,7 +400,7 @@ raster::ArgbImage AnalysisSession::RenderCurrentPage(int width, int height) {
   const bool usable = width > 0 && height > 0 && width <= kMaxPageSide && height <= kMaxPageSide;
   // A running job may be changing the lists the page is drawn from: repaint the last page
   // (scaled to a new size) until its completion message arrives.
-  if (jobRunning_ && !handlingJobMessage_) {
+  if (jobs_.Busy()) {
     if (!usable) return page;
     if (lastViewImage.empty()) return raster::ArgbImage(width, height, 0xFFFFFFFF);
     if (lastViewImage.width == width && lastViewImage.height == height) return lastViewImage;
@@ -424,7 +424,7 @@ raster::ArgbImage AnalysisSession::RenderCurrentPage(int width, int height) {
 
 display::ContourSection::Click AnalysisSession::ContourLeftClick(int x, int y) {
   using Click = display::ContourSection::Click;
-  if (jobRunning_ && !handlingJobMessage_) return Click::kIgnored;
+  if (jobs_.Busy()) return Click::kIgnored;
   if (displayMode != DisplayMode::Contour || !WavefrontSourceShown() || showAllMaps)
     return Click::kIgnored;
   const Click click = sectionPoints.Press(x, y, ContourPageMapSide());
@@ -433,7 +433,7 @@ display::ContourSection::Click AnalysisSession::ContourLeftClick(int x, int y) {
 }
 
 bool AnalysisSession::ContourMouseMove(int x, int y) {
-  if (jobRunning_ && !handlingJobMessage_) return false;
+  if (jobs_.Busy()) return false;
   if (displayMode != DisplayMode::Contour || !WavefrontSourceShown()) return false;
   const std::optional<std::string> text = display::ContourHoverText(
       x, y, ContourPageMapSide(),

@@ -44,7 +44,7 @@ bool AnalysisSession::WavefrontMeshWanted() const {
 bool AnalysisSession::UpdateSurfaceMesh() {
   if (!meshStale && !surfaceView.rebuildNeeded) return false;
   // A running job may be changing the lists the mesh is built from.
-  if (jobRunning_ && !handlingJobMessage_) return false;
+  if (jobs_.Busy()) return false;
   if (!Surface3DShown()) return false;
   const int before = surfaceRevision_;
   RebuildSurfaceMesh();
@@ -62,7 +62,7 @@ void AnalysisSession::RebuildSurfaceMesh() {
     in.obstruction = entry->obstruction;
     in.polygonMode = colourScale.polygonMode();
     in.wallProfiles = surfaceView.wallProfiles;
-    surfaceScene_ = display::BuildGridSurface(in, progress());
+    surfaceScene_ = display::BuildGridSurface(in, jobs_.progress());
   } else {
     display::ZernikeSurfaceInputs in;
     in.surface = optics::ZernikeSurface(zernikes.live, zernikes.surfaceTermEnabled,
@@ -110,7 +110,7 @@ std::string AnalysisSession::SurfaceHeadline() const {
 
 std::optional<raster::ArgbImage> AnalysisSession::CaptureSurfaceFrame(int width, int height,
                                                                       std::string* error) {
-  const bool busy = jobRunning_ && !handlingJobMessage_;
+  const bool busy = jobs_.Busy();
   if (!busy && (meshStale || surfaceView.rebuildNeeded || surfaceRevision_ == 0)) {
     RebuildSurfaceMesh();
   }

@@ -66,8 +66,8 @@ bool AnalysisSession::FitCurrentWavefront() {
   if (!entry || !RefitNeeded) return entry != nullptr;
   statusBar.SetPaneText(0, "Computing Zernikes Step 1");
   optics::ZernikeCoefficients fit = GridFitCoefficients;
-  const bool ok = FitWavefront(*entry, fit, progress());
-  progressDialog.Hide();
+  const bool ok = FitWavefront(*entry, fit, jobs_.progress());
+  jobs_.progressDialog().Hide();
   statusBar.SetPaneText(0, "Ready");
   if (!ok) return false;
   zernikes.live = fit;
@@ -180,7 +180,7 @@ bool AnalysisSession::ReadWavefrontFiles(const std::vector<std::string>& paths) 
   job.run = [this, paths](ProgressSink& progress, const std::function<void(Notification)>& post) {
     ReadWavefrontFilesJob(paths, progress, post);
   };
-  return StartJob(std::move(job));
+  return jobs_.StartJob(std::move(job));
 }
 
 void AnalysisSession::ReadWavefrontFilesJob(const std::vector<std::string>& paths,
@@ -288,7 +288,7 @@ bool AnalysisSession::SaveWavefrontFile(const std::string& path) {
     }
     post({NotifyTarget::kSession, kHideProgressMessage, 0, 0, {}});
   };
-  return StartJob(std::move(job));
+  return jobs_.StartJob(std::move(job));
 }
 
 }  // namespace qm::app
@@ -320,8 +320,8 @@ void AnalysisSession::TransformWavefront(wavefront::WavefrontTransform transform
   }
   wavefront::LoadedWavefront e =
       wavefront::TransformWavefront(*wavefronts.Current(), transform, angleDegrees);
-  if (!AddFittedWavefront(std::move(e), progress())) return;
-  progressDialog.Hide();
+  if (!AddFittedWavefront(std::move(e), jobs_.progress())) return;
+  jobs_.progressDialog().Hide();
   RefitNeeded = true;
   meshStale = true;
   RefreshCurrent();
@@ -382,7 +382,7 @@ void AnalysisSession::ZernikeSmoothing() {
     meshStale = true;
     post({NotifyTarget::kSession, kRefreshMessage, 0, 0, {}});
   };
-  StartJob(std::move(job));
+  jobs_.StartJob(std::move(job));
 }
 
 // ---- FFT outline file -----------------------------------------------------------------

@@ -174,7 +174,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   if (!o.wftFile.empty()) {
     before = prompter.messageCount();
     const bool started = session.SaveWavefrontFile(o.wftFile);
-    if (started) session.WaitForJob();
+    if (started) session.jobs().WaitForJob();
     if (!started || !Written(prompter, before, o.wftFile)) {
       if (prompter.messageCount() == before) {
         err << "quellmark-cli: the wavefront could not be written to " << o.wftFile << "\n";

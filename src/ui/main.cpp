@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
                    &qm::ui::CMainFrame::RefreshFromSession);
   QObject::connect(view, &qm::ui::CQMView::termsChanged, &frame,
                    [&prompter] { prompter.RefreshTermsDialogs(); });
-  qm::ui::CProgressWindow progress(session.progressDialog, &frame);
+  qm::ui::CProgressWindow progress(session.jobs().progressDialog(), &frame);
 
   // The command line: a picture to open. One that cannot be opened ends the program, after
   // its message.

@@ -259,7 +259,7 @@ void CMainFrame::OpenRecentFile(int index) {
   const std::vector<std::string>& files = recent_.files();
   if (index < 0 || index >= static_cast<int>(files.size())) return;
   const std::string path = files[index];
-  if (session_.JobRunning()) {
+  if (session_.jobs().JobRunning()) {
     session_.RefuseIfBusy();
     return;
   }

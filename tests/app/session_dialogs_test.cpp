@@ -77,7 +77,7 @@ TEST_F(SessionDialogsTest, RotateWavefrontNamesTheNewEntryAndNeedsAWavefront) {
   EXPECT_EQ(prompter.rotations.size(), 1u);
 
   ASSERT_TRUE(s.ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   EXPECT_TRUE(catalogue.IsEnabled(32903, s));
   prompter.rotations.push_back(RotateAnswer{RotateAnswer::Choice::kFlipVertical, 0});
   s.RotateWavefrontFromDialog();

@@ -133,7 +133,7 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   EXPECT_EQ(s.tiltReport.back(), fourier::TiltReportLine(e.name, s.lastFftFit));
   EXPECT_EQ(s.tiltReport.back().rfind("/mirror.pngv ", 0), 0u) << s.tiltReport.back();
   EXPECT_GT(s.metrics.gridRms, 0);
-  EXPECT_FALSE(s.progressDialog.visible());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
 
   // The prepared image was consumed: the button does nothing until the next "2.    FFT".
   EXPECT_FALSE(s.fft.HasPreparedImage());
@@ -267,7 +267,7 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   EXPECT_EQ(prompter.messages[2], fourier::kEmptyVortexMaskMessage);
   EXPECT_EQ(s.wavefronts.Size(), 1u);
   EXPECT_EQ(s.tiltReport.size(), lines + 1);
-  EXPECT_FALSE(s.progressDialog.visible());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
 }
 
 // A picture whose transform would not fit in memory is refused before anything is

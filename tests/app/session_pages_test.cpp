@@ -239,10 +239,11 @@ TEST_F(SessionPagesTest, WhileAJobRunsTheLastPageIsRepainted) {
   AnalysisSession& s = ZernikeContour();
   const raster::ArgbImage before = s.RenderCurrentPage(800, 600);
   std::atomic<bool> release = false;
-  ASSERT_TRUE(s.StartJob({"wait", [&](ProgressSink&, const std::function<void(Notification)>&) {
-                            while (!release)
-                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                          }}));
+  ASSERT_TRUE(
+      s.jobs().StartJob({"wait", [&](ProgressSink&, const std::function<void(Notification)>&) {
+                           while (!release)
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                         }}));
   s.ToggleContourLinesOnly();  // a display option: taken now, drawn after the job
   EXPECT_EQ(s.RenderCurrentPage(800, 600), before);
   const raster::ArgbImage small = s.RenderCurrentPage(400, 300);
@@ -250,7 +251,7 @@ TEST_F(SessionPagesTest, WhileAJobRunsTheLastPageIsRepainted) {
   EXPECT_EQ(small.height, 300);
   EXPECT_EQ(s.lastViewImage, before);
   release = true;
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   EXPECT_GT(Differences(s.RenderCurrentPage(800, 600), before), 10000);
   EXPECT_NE(s.lastViewImage, before);
 }

@@ -85,10 +85,11 @@ TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
   s.ShowSurface3D();
   const int built = s.surfaceRevision();
   std::atomic<bool> release{false};
-  ASSERT_TRUE(s.StartJob({"wait", [&](ProgressSink&, const std::function<void(Notification)>&) {
-                            while (!release)
-                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                          }}));
+  ASSERT_TRUE(
+      s.jobs().StartJob({"wait", [&](ProgressSink&, const std::function<void(Notification)>&) {
+                           while (!release)
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                         }}));
   s.TogglePolygonMode();  // marks the mesh
   EXPECT_FALSE(s.UpdateSurfaceMesh());
   s.ToggleGridOverlay();  // refused
@@ -96,7 +97,7 @@ TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
   EXPECT_FALSE(s.surfaceView.gridOverlay);
   EXPECT_EQ(s.surfaceRevision(), built);
   release = true;
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   EXPECT_TRUE(s.UpdateSurfaceMesh());
   EXPECT_EQ(s.surfaceRevision(), built + 1);
 }
@@ -118,18 +119,18 @@ TEST_F(SessionSurfaceTest, WavefrontSourceBuildsTheGridMeshWithItsProgressText) 
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WavefrontText();
   ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
   const int before = s.surfaceRevision();
   s.RefreshCurrent();
   EXPECT_EQ(s.surfaceRevision(), before + 1);  // one grid mesh per refresh
   EXPECT_FALSE(s.meshStale);
   EXPECT_FALSE(s.surfaceIsZernikeMesh());
-  EXPECT_EQ(s.progressDialog.text(), display::kGridSurfaceProgressText);
+  EXPECT_EQ(s.jobs().progressDialog().text(), display::kGridSurfaceProgressText);
   // Wire frame: step trunc(0.02 × 64) = 1, range 0 … w − step.
-  EXPECT_EQ(s.progressDialog.low(), 0);
-  EXPECT_EQ(s.progressDialog.high(), 63);
-  EXPECT_FALSE(s.progressDialog.visible());
+  EXPECT_EQ(s.jobs().progressDialog().low(), 0);
+  EXPECT_EQ(s.jobs().progressDialog().high(), 63);
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
   const display::SurfaceMesh& mesh = s.surfaceScene().surfaceQuads;
   ASSERT_FALSE(mesh.empty());
   // Spacing 800 / 64 around cell 32: the mesh lies within ±400.

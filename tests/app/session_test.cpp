@@ -376,22 +376,22 @@ TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
     }
     post({NotifyTarget::kSession, kRefreshMessage, 0, 0, {}});
   };
-  ASSERT_TRUE(s.StartJob(job));
+  ASSERT_TRUE(s.jobs().StartJob(job));
   while (!started)
     std::this_thread::yield();
   // While the job runs, commands that touch the lists are refused with a status message.
-  EXPECT_FALSE(s.StartJob(job));
+  EXPECT_FALSE(s.jobs().StartJob(job));
   s.ShowContour();
   EXPECT_NE(s.displayMode, DisplayMode::Contour);
   EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
   s.ProcessNotifications();
-  EXPECT_TRUE(s.progressDialog.visible());
-  s.progressDialog.Cancel();
-  EXPECT_EQ(s.progressDialog.text(), "Canceling");
-  s.WaitForJob();
+  EXPECT_TRUE(s.jobs().progressDialog().visible());
+  s.jobs().progressDialog().Cancel();
+  EXPECT_EQ(s.jobs().progressDialog().text(), "Canceling");
+  s.jobs().WaitForJob();
   EXPECT_LT(steps.load(), 1000);
-  EXPECT_FALSE(s.JobRunning());
-  EXPECT_FALSE(s.progressDialog.visible());
+  EXPECT_FALSE(s.jobs().JobRunning());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
   EXPECT_EQ(s.statusBar.panes[0], "Ready");
   // Its refresh ran after the job ended: the title was set by the refresh cycle.
   EXPECT_EQ(s.title(), "NO File");
@@ -403,8 +403,8 @@ TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
   second.run = [&](ProgressSink& progress, const std::function<void(Notification)>&) {
     if (!progress.Cancelled()) ++ran;
   };
-  ASSERT_TRUE(s.StartJob(second));
-  s.WaitForJob();
+  ASSERT_TRUE(s.jobs().StartJob(second));
+  s.jobs().WaitForJob();
   EXPECT_EQ(ran, 1);
 }
 

@@ -48,7 +48,7 @@ TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200.005, 2000, 650);
   ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   EXPECT_TRUE(prompter.questions.empty());  // 200.005 is within 0.01 of 200
   ASSERT_EQ(s.wavefronts.Size(), 1u);
   EXPECT_EQ(s.wavefronts.At(0).name, Path("a.wft"));
@@ -83,7 +83,7 @@ TEST_F(SessionWavefrontTest, ConfigurationQuestionsAndDefaults) {
   std::ofstream(Path("b.wft"), std::ios::binary) << WftText(254, 2286, 632.8, false);
   prompter.yesNo = {true, false, true};
   ASSERT_TRUE(s.ReadWavefrontFiles({Path("b.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.questions.size(), 3u);
   EXPECT_EQ(prompter.questions[0],
             "WaveMap Diameter 254.000 is not the same as the config diameter 200.000.Do you want "
@@ -112,7 +112,7 @@ TEST_F(SessionWavefrontTest, InvalidFileIsReportedAndTheListStaysUnchanged) {
   AnalysisSession& s = Session();
   std::ofstream(Path("bad.wft")) << "64 64\n1 2 3\n";
   ASSERT_TRUE(s.ReadWavefrontFiles({Path("bad.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.wft") + " is not a valid wavefront file.");
   EXPECT_TRUE(s.wavefronts.Empty());
@@ -127,22 +127,22 @@ TEST_F(SessionWavefrontTest, CancelAfterTheSecondOfFiveFilesKeepsTwo) {
     // The third file asks about its diameter; "Cancel" is pressed while it waits.
     std::ofstream(paths.back(), std::ios::binary) << WftText(i == 2 ? 150 : 200, 2000, 650);
   }
-  prompter.onQuestion = [&](const std::string&) { s.progressDialog.Cancel(); };
+  prompter.onQuestion = [&](const std::string&) { s.jobs().progressDialog().Cancel(); };
   ASSERT_TRUE(s.ReadWavefrontFiles(paths));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   EXPECT_EQ(s.wavefronts.Size(), 2u);
   EXPECT_EQ(s.zernikes.sets.Size(), 2u);
-  EXPECT_FALSE(s.progressDialog.visible());
-  EXPECT_FALSE(s.JobRunning());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
+  EXPECT_FALSE(s.jobs().JobRunning());
 }
 
 TEST_F(SessionWavefrontTest, SaveWritesTheCurrentEntryAndReportsAFailure) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
   ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_TRUE(s.SaveWavefrontFile(Path("copy.wft")));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   wavefront::WavefrontFileContent c;
   ProgressSink quiet;
   ASSERT_EQ(wavefront::ReadWavefrontFile(Path("copy.wft"), c, quiet,
@@ -151,7 +151,7 @@ TEST_F(SessionWavefrontTest, SaveWritesTheCurrentEntryAndReportsAFailure) {
   EXPECT_EQ(c.grid.width, 64);
   EXPECT_TRUE(prompter.messages.empty());
   ASSERT_TRUE(s.SaveWavefrontFile(Path("no/such/dir/copy.wft")));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].rfind("Could not write " + Path("no/such/dir/copy.wft"), 0), 0u);
 }
@@ -166,7 +166,7 @@ TEST_F(SessionWavefrontTest, TransformsAddFittedEntriesAndInvertChangesSign) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
   ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   s.TransformWavefront(wavefront::WavefrontTransform::kRotate, 90);
   ASSERT_EQ(s.wavefronts.Size(), 2u);
   EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
@@ -223,7 +223,7 @@ class SessionWavefrontDisplayTest : public SessionTest {
     s.SetView(&timerView);
     std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
     EXPECT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
-    s.WaitForJob();
+    s.jobs().WaitForJob();
     EXPECT_EQ(s.wavefronts.Size(), 1u);
     return s;
   }
@@ -460,7 +460,7 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
     };
     s.ShowContour();
     s.ZernikeSmoothing();
-    s.WaitForJob();
+    s.jobs().WaitForJob();
     EXPECT_EQ(shownOrder, c.order);
     ASSERT_EQ(s.wavefronts.Size(), 2u);
     EXPECT_EQ(s.wavefronts.At(0).name, source.name);
@@ -482,7 +482,7 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
     EXPECT_EQ(s.source, ResultSource::WavefrontList);
     EXPECT_TRUE(s.panels.fftWavefrontChecked);
     EXPECT_FALSE(s.RefitNeeded);
-    EXPECT_FALSE(s.JobRunning());
+    EXPECT_FALSE(s.jobs().JobRunning());
     EXPECT_TRUE(prompter.messages.empty());
     // The smooth map keeps the figure: the spherical term and no tilt.
     EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], 0.2, 0.01);
@@ -512,20 +512,20 @@ TEST_F(SessionWavefrontDisplayTest, SingularSmoothingIsReportedAndAddsNothing) {
     return m.SelectedOrder() == 30;
   };
   s.ZernikeSmoothing();
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], "Cannot fit Zernike terms to sparse: there is too little data.");
   EXPECT_EQ(s.wavefronts.Size(), 1u);
   EXPECT_EQ(s.zernikes.sets.Current()->name, "sparse");
-  EXPECT_FALSE(s.JobRunning());
-  EXPECT_FALSE(s.progressDialog.visible());
+  EXPECT_FALSE(s.jobs().JobRunning());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
 }
 
 TEST_F(SessionWavefrontDisplayTest, SmoothingDialogCancelledChangesNothing) {
   AnalysisSession& s = Loaded();
   s.ShowContour();
   s.ZernikeSmoothing();  // the scripted dialog is cancelled by default
-  EXPECT_FALSE(s.JobRunning());
+  EXPECT_FALSE(s.jobs().JobRunning());
   EXPECT_EQ(s.wavefronts.Size(), 1u);
   EXPECT_EQ(s.displayMode, DisplayMode::Contour);
 }

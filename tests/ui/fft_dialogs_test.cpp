@@ -131,7 +131,7 @@ TEST_F(FftDialogsTest, StagePicturesShowInAWindowPerStageName) {
 TEST_F(FftDialogsTest, RotateWavefrontFlipsTheCurrentEntry) {
   EXPECT_FALSE(catalogue.IsEnabled(32903, *s));
   ASSERT_TRUE(s->ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
-  s->WaitForJob();
+  s->jobs().WaitForJob();
   ASSERT_TRUE(catalogue.IsEnabled(32903, *s));
   answers.Then([&](QWidget* w) {
     ASSERT_EQ(w->windowTitle(), "Rotate");
@@ -155,7 +155,7 @@ TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   QAction* read = MenuItem(32902);  // "Read FFT WaveFront"
   ASSERT_TRUE(read->isEnabled());
   read->trigger();
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   s.ProcessNotifications();
   ASSERT_EQ(s.wavefronts.Size(), 1u);
 
@@ -163,7 +163,7 @@ TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   QAction* save = MenuItem(32901);
   ASSERT_TRUE(save->isEnabled());
   save->trigger();
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   s.ProcessNotifications();
   EXPECT_TRUE(std::filesystem::exists(Path("b.wft")));
   EXPECT_EQ(prompter.fileRequests.back().filter, "WaveFront FFT file (*.wft)");

@@ -319,10 +319,10 @@ TEST_F(ViewTest, JobNotificationsAreHandledOnTheEventLoop) {
   // A job that fails to read its file: its completion arrives through the queue, which
   // the view drains from the event loop without anyone calling WaitForJob.
   ASSERT_TRUE(S().ReadWavefrontFiles({"/nonexistent/none.wft"}));
-  for (int i = 0; i < 200 && S().JobRunning(); ++i)
+  for (int i = 0; i < 200 && S().jobs().JobRunning(); ++i)
     Wait(10);
-  EXPECT_FALSE(S().JobRunning());
-  EXPECT_FALSE(S().progressDialog.visible());
+  EXPECT_FALSE(S().jobs().JobRunning());
+  EXPECT_FALSE(S().jobs().progressDialog().visible());
 }
 
 TEST_F(ViewTest, ContourPageIsThePageOfTheSession) {

@@ -135,7 +135,7 @@ class GuiRoadTest : public testing::Test {
     frame_->SetView(view_);
     QObject::connect(view_, &CQMView::titleChanged, frame_.get(), &CMainFrame::SetDocumentTitle);
     QObject::connect(view_, &CQMView::redrawn, frame_.get(), &CMainFrame::RefreshFromSession);
-    progress_ = std::make_unique<CProgressWindow>(session_->progressDialog, frame_.get());
+    progress_ = std::make_unique<CProgressWindow>(session_->jobs().progressDialog(), frame_.get());
   }
   void TearDown() override {
     progress_.reset();
