@@ -42,7 +42,7 @@ void BM_SessionRebuildZernikeMesh(benchmark::State& state) {
   SessionHarness h;
   AnalysisSession& s = h.session;
   if (state.range(0)) s.TogglePolygonMode();  // solid
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   for (auto _ : state) {
     s.RebuildSurfaceMesh();
     benchmark::DoNotOptimize(s.surfaceScene().surfaceQuads.quads.data());
@@ -56,7 +56,7 @@ void BM_SessionCaptureSurfaceFrame(benchmark::State& state) {
   SessionHarness h;
   AnalysisSession& s = h.session;
   s.TogglePolygonMode();  // solid
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   std::string error;
   for (auto _ : state) {
     auto frame = s.CaptureSurfaceFrame(800, 600, &error);

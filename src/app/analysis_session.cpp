@@ -71,24 +71,6 @@ void AnalysisSession::ReadSettings() {
   light = display::ReadLightParams(surfaceSettings_);
 }
 
-// ---- Title ---------------------------------------------------------------------------
-
-void AnalysisSession::UpdateTitle() {
-  SetTitle(currentItemName + " " + statusSuffix);
-}
-
-void AnalysisSession::SetTitle(const std::string& title) {
-  title_ = title;
-  view_->TitleChanged(title_);
-}
-
-void AnalysisSession::InitialUpdate() {
-  if (!mirrorNameShown_) {
-    mirrorNameShown_ = true;
-    SetTitle(mirror.name);
-  }
-}
-
 std::string AnalysisSession::ResizeButtonText() const {
   return CFormat("Center and Resize image to %dX%d", resizeValue, resizeValue);
 }
@@ -98,36 +80,38 @@ std::string AnalysisSession::ResizeButtonText() const {
 void AnalysisSession::RefreshCurrent() {
   if (RefuseIfBusy()) return;
   if (zernikes.sets.Size() < 2) allSurfacesShown = false;
-  if (source == ResultSource::ZernikeSets || !HasWavefronts()) {
+  if (presentation_.source() == ResultSource::ZernikeSets || !HasWavefronts()) {
     if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
       zernikes.live = current->coefficients;
-      SetTitle(current->name);
+      presentation_.SetTitle(current->name);
     } else {
-      SetTitle(kNoFileTitle);
+      presentation_.SetTitle(Presentation::kNoFileTitle);
     }
   }
-  if (source == ResultSource::WavefrontList && HasWavefronts()) {
+  if (presentation_.source() == ResultSource::WavefrontList && HasWavefronts()) {
     const wavefront::LoadedWavefront& entry = *wavefronts.Current();
-    SetTitle(entry.name);
-    statusSuffix.clear();
-    currentItemName = entry.name;
-    UpdateTitle();
-    statusBar.SetPaneText(2, CFormat("%dX%d", entry.grid.width, entry.grid.height));
-    if (displayMode == DisplayMode::Profile) {
+    presentation_.SetTitle(entry.name);
+    presentation_.SetStatusSuffix("");
+    presentation_.SetCurrentItemName(entry.name);
+    presentation_.UpdateTitle();
+    presentation_.SetStatusText(2, CFormat("%dX%d", entry.grid.width, entry.grid.height));
+    if (presentation_.mode() == DisplayMode::Profile) {
       meshStale = true;
       Redraw();
       return;
     }
-    if (displayMode == DisplayMode::Wavefront3D) {
+    if (presentation_.mode() == DisplayMode::Wavefront3D) {
       RebuildWavefrontDisplay();
     } else {
       ComputeMetrics();
-      if (displayMode != DisplayMode::RonchiImage && displayMode != DisplayMode::FoucaultImage) {
+      if (presentation_.mode() != DisplayMode::RonchiImage &&
+          presentation_.mode() != DisplayMode::FoucaultImage) {
         BuildDisplayedWavefront();
       }
     }
   }
-  if (displayMode == DisplayMode::RonchiImage || displayMode == DisplayMode::FoucaultImage) {
+  if (presentation_.mode() == DisplayMode::RonchiImage ||
+      presentation_.mode() == DisplayMode::FoucaultImage) {
     Redraw();
   } else {
     RebuildDisplay();
@@ -143,7 +127,7 @@ void AnalysisSession::RebuildDisplay() {
 
 void AnalysisSession::ComputeMetrics() {
   optics::MetricsInputs in;
-  const bool wavefront = source == ResultSource::WavefrontList && HasWavefronts();
+  const bool wavefront = presentation_.source() == ResultSource::WavefrontList && HasWavefronts();
   in.source = wavefront ? optics::MetricsSource::kWavefront : optics::MetricsSource::kZernikeSet;
   in.live = zernikes.live;
   in.surfaceTermEnabled = zernikes.surfaceTermEnabled;
@@ -156,195 +140,6 @@ void AnalysisSession::ComputeMetrics() {
   }
   in.rhoMax = wavefront ? edgeScale : 1.0;
   optics::ComputeMetrics(in, metrics);
-}
-
-// ---- Display commands ----------------------------------------------------------------
-
-void AnalysisSession::ShowSurface3D() {
-  if (RefuseIfBusy()) return;
-  panels.colourScaleGroupTitle = "Color Scale";
-  showInterferogram = false;
-  if (source == ResultSource::WavefrontList) {
-    displayMode = DisplayMode::Wavefront3D;
-  } else {
-    displayMode = DisplayMode::Surface3D;
-    meshStale = true;
-  }
-  panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
-  panels.colourScaleGroupShown = true;
-  panels.scaleOffsetGroupShown = false;
-  panels.defocusGroupShown = true;
-  panels.allSurfacesEnabled = false;
-  RefreshCurrent();
-}
-
-void AnalysisSession::ContourPanelSetup() {
-  panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
-  panels.colourScaleGroupShown = true;
-  panels.colourScaleGroupTitle = "Color Scale";
-  panels.scaleOffsetGroupShown = false;
-  panels.allEnabled = false;
-  panels.surfaceEnabled = true;
-  panels.allSurfacesEnabled = true;
-}
-
-void AnalysisSession::ShowContour() {
-  if (RefuseIfBusy()) return;
-  displayMode = DisplayMode::Contour;
-  ContourPanelSetup();
-  Redraw();
-}
-
-void AnalysisSession::ShowProfile() {
-  if (RefuseIfBusy()) return;
-  displayMode = DisplayMode::Profile;
-  panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
-  panels.colourScaleGroupShown = true;
-  panels.colourScaleGroupTitle = "Vertical Scale";
-  panels.defocusGroupShown = true;
-  panels.scaleOffsetGroupShown = true;
-  panels.allEnabled = true;
-  showInterferogram = false;
-  Redraw();
-}
-
-void AnalysisSession::ShowReport() {
-  if (RefuseIfBusy()) return;
-  displayMode = DisplayMode::Report;
-  ContourPanelSetup();
-  meshStale = true;
-  if (source == ResultSource::WavefrontList && HasWavefronts()) {
-    RebuildWavefrontDisplay();
-  } else {
-    RebuildDisplay();
-  }
-  displayMode = DisplayMode::Report;
-}
-
-void AnalysisSession::ShowIgramOr3DSurface() {
-  if (showInterferogram) {
-    displayMode = DisplayMode::InterferogramView;
-    panels.ShowPanelSet(0, displayMode, false);
-  }
-  Redraw();
-}
-
-void AnalysisSession::SetSource(ResultSource s) {
-  if (RefuseIfBusy()) return;
-  source = s;
-  const bool zernike = s == ResultSource::ZernikeSets;
-  panels.zernikeBasedChecked = zernike;
-  panels.fftWavefrontChecked = !zernike;
-  if (zernike) {
-    RefitNeeded = true;
-    meshStale = true;
-    ComputeMetrics();
-  }
-  // "3D" for the Zernike model; the wavefront's own display for the wavefront list.
-  auto show3D = [&] {
-    if (zernike) {
-      ShowSurface3D();
-    } else {
-      RebuildWavefrontDisplay();
-    }
-  };
-  switch (displayMode) {
-    case DisplayMode::Surface3D:
-    case DisplayMode::Wavefront3D:
-      show3D();
-      if (!zernike) panels.smoothingGroupShown = true;
-      break;
-    case DisplayMode::Contour:
-      ContourPanelSetup();
-      Redraw();
-      break;
-    case DisplayMode::Profile:
-      ShowProfile();
-      break;
-    case DisplayMode::Report:
-      ContourPanelSetup();
-      show3D();
-      displayMode = DisplayMode::Report;
-      break;
-    default:
-      break;
-  }
-}
-
-void AnalysisSession::SelectTab(int index) {
-  if (index < kSurfaceTab || index > kWavefrontListTab) return;
-  if (RefuseIfBusy()) return;
-  magnifierPreviewRunning = false;
-  outlines.areaMode = false;  // area points are entered only beside the excluded-areas panel
-  activeTab = index;
-  switch (index) {
-    case kSurfaceTab:
-      if (displayMode != DisplayMode::Contour && displayMode != DisplayMode::Profile) {
-        displayMode = DisplayMode::Surface3D;
-      }
-      meshStale = true;
-      showInterferogram = false;
-      fftAnalysisActive = false;
-      panels.ShowPanelSet(3, displayMode, source == ResultSource::WavefrontList && HasWavefronts());
-      if (displayMode == DisplayMode::Surface3D) {
-        ShowSurface3D();
-      } else {
-        RefreshCurrent();
-      }
-      break;
-    case kInterferogramTab:
-      displayMode = DisplayMode::InterferogramTab;
-      magnifierPreviewRunning = true;
-      if (!HasInterferogram() && !OpenInterferogram()) return;
-      if (!HasInterferogram()) return;
-      showInterferogram = true;
-      if (igram.WorkingImage().height > 0) {
-        igram.SetZoom(static_cast<double>(clientHeight) / igram.WorkingImage().height);
-      }
-      panels.ShowPanelSet(0, displayMode, false);
-      ShowIgramOr3DSurface();
-      break;
-    case kFftAnalysisTab:
-      if (!HasInterferogram()) OpenInterferogram();
-      fftAnalysisActive = true;
-      showInterferogram = true;
-      panels.ShowPanelSet(2, displayMode, false);
-      break;
-    case kSimulationsTab:
-      showInterferogram = true;
-      displayMode = DisplayMode::PictureView;
-      panels.ShowPanelSet(4, displayMode, false);
-      if (picture.pixels.empty()) picture = raster::ArgbImage(200, 200, 0xFFFFFFFF);
-      Redraw();
-      break;
-    case kZernikeListTab:
-      showInterferogram = false;
-      panels.ShowPanelSet(5, displayMode, false);
-      source = ResultSource::ZernikeSets;
-      displayMode = DisplayMode::Surface3D;
-      RefreshCurrent();
-      break;
-    case kWavefrontListTab:
-      showInterferogram = false;
-      source = ResultSource::WavefrontList;
-      displayMode = DisplayMode::Wavefront3D;
-      panels.ShowPanelSet(6, displayMode, HasWavefronts());
-      RefreshCurrent();
-      break;
-  }
-}
-
-void AnalysisSession::ToggleStatistics() {
-  if (RefuseIfBusy()) return;
-  if (!statsShown) {
-    modeBeforeStatistics_ = displayMode;
-    displayMode = DisplayMode::InterferogramView;
-    statsShown = true;
-  } else {
-    statsShown = false;
-    displayMode = modeBeforeStatistics_;
-  }
-  Redraw();
 }
 
 bool AnalysisSession::OpenInterferogram() {
@@ -374,21 +169,16 @@ void AnalysisSession::OnInterferogramOpened(const raster::ArgbImage& image,
 
 void AnalysisSession::ResetForNewImage(const std::string& path) {
   if (editMode == EditMode::None) editMode = EditMode::Outline;
-  showInterferogram = true;
-  currentItemName = path;
+  presentation_.SetInterferogramShown(true);
+  presentation_.SetCurrentItemName(path);
   outlines.ResetForNewImage();
   outlines.RestoreRememberedOutlines();
   ResetFftForNewImage();
-  displayMode = DisplayMode::InterferogramView;
-  statusSuffix = kFringeNotComputed;
-  UpdateTitle();
-  SelectTab(kInterferogramTab);
+  presentation_.SetMode(DisplayMode::InterferogramView);
+  presentation_.SetStatusSuffix(Presentation::kFringeNotComputed);
+  presentation_.UpdateTitle();
+  presentation_.SelectTab(kInterferogramTab);
   Redraw();
-}
-
-void AnalysisSession::SetClientSize(int width, int height) {
-  clientWidth = width;
-  clientHeight = height;
 }
 
 // ---- Mirror configuration ------------------------------------------------------------
@@ -413,7 +203,7 @@ void AnalysisSession::EditMirrorInfo() {
   settings_.SetText("mirror_parms", "data", mirror.ToSettingsText());
   lambdaScale = mirror.wavelengthNm / 550.0;
   ApplyTermChanges();
-  if (displayMode != DisplayMode::InterferogramView) RefreshCurrent();
+  if (presentation_.mode() != DisplayMode::InterferogramView) RefreshCurrent();
 }
 
 void AnalysisSession::BathAstigCalculator() {
@@ -508,7 +298,7 @@ void AnalysisSession::SetFoucaultGamma(double gamma) {
 
 bool AnalysisSession::RefuseIfBusy() {
   if (!jobs_.Busy()) return false;
-  statusBar.SetPaneText(0, kBusyMessage);
+  presentation_.SetStatusText(0, kBusyMessage);
   return true;
 }
 
@@ -530,27 +320,28 @@ void AnalysisSession::HandleSessionMessage(const Notification& n) {
       OnApplyTermsMessage();
       break;
     case kProgressPositionMessage:
-      statusBar.SetProgress(1, n.a);
+      presentation_.SetStatusProgress(1, n.a);
       break;
     case kProgressRangeMessage:
-      statusBar.ShowProgress(1, n.a, n.b);
+      presentation_.ShowStatusProgress(1, n.a, n.b);
       break;
     case kRefreshMessage:
       RefreshCurrent();
       break;
     case kWavefrontsReadMessage:
-      UpdateTitle();
+      presentation_.UpdateTitle();
       RebuildWavefrontDisplay();
       break;
     case kStatusTextMessage:
-      statusBar.SetPaneText(n.a, n.text);
+      presentation_.SetStatusText(n.a, n.text);
       break;
     case kHideProgressMessage:
-      statusBar.HideProgress(1);
+      presentation_.HideStatusProgress(1);
       break;
     case kJobFinishedMessage:
       jobs_.OnJobFinished();
-      if (statusBar.panes[0] == kBusyMessage) statusBar.SetPaneText(0, "Ready");
+      if (presentation_.statusBar().panes[0] == kBusyMessage)
+        presentation_.SetStatusText(0, "Ready");
       break;
     default:
       break;
@@ -560,11 +351,11 @@ void AnalysisSession::HandleSessionMessage(const Notification& n) {
 void AnalysisSession::OnApplyTermsMessage() {
   if (RefuseIfBusy()) return;
   ApplyTermChanges();
-  switch (displayMode) {
+  switch (presentation_.mode()) {
     case DisplayMode::InterferogramView:
       break;
     case DisplayMode::Wavefront3D:
-      ShowSurface3D();
+      presentation_.ShowSurface3D();
       break;
     case DisplayMode::RonchiImage:
     case DisplayMode::FoucaultImage:

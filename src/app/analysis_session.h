@@ -18,12 +18,11 @@
 #include "app/display_mode.h"
 #include "app/job_runner.h"
 #include "app/notification.h"
-#include "app/panel_layout.h"
+#include "app/presentation.h"
 #include "app/progress_dialog.h"
 #include "app/prompter.h"
 #include "app/session_view.h"
 #include "app/settings_store.h"
-#include "app/status_bar.h"
 #include "base/progress.h"
 #include "display/colour_scale.h"
 #include "display/contour_page.h"
@@ -90,8 +89,6 @@ class AnalysisSession {
  public:
   static constexpr const char* kTiltReportHeader =
       "piston, defocus, xtilt, ytilt xastig, yastig\r\n";
-  static constexpr const char* kNoFileTitle = "NO File";
-  static constexpr const char* kFringeNotComputed = " fringe not computed";
   static constexpr const char* kBusyMessage = "Please wait: a background job is running.";
 
   //! Builds the session in start-up order: settings, mirror configuration, lambdaScale,
@@ -105,21 +102,12 @@ class AnalysisSession {
   void SetView(SessionView* view) { view_ = view ? view : &silentView_; }
 
   // ---- Top-level state --------------------------------------------------------------
-  DisplayMode displayMode = DisplayMode::Surface3D;
-  ResultSource source = ResultSource::ZernikeSets;
-  bool showInterferogram = false;
-  bool statsShown = false;
   bool allSurfacesShown = false;
   //! The mirror and obstruction outlines, rulers and excluded areas with their editing.
   image::OutlineEditor outlines;
   EditMode& editMode = outlines.editMode;
   bool RefitNeeded = false;
   bool meshStale = true;
-  std::string currentItemName;
-  std::string statusSuffix;
-  int activeTab = kSurfaceTab;
-  bool fftAnalysisActive = false;        // the "FFT analysis" tab is the working context
-  bool magnifierPreviewRunning = false;  // the 100 ms preview of the "Inteferogram" tab
 
   // ---- Mirror and test --------------------------------------------------------------
   optics::MirrorConfig mirror;
@@ -242,37 +230,34 @@ class AnalysisSession {
   image::Interferogram igram;
   image::FilterChoice filter;  // the filter menu's choice and the panels' button caption
   raster::ArgbImage picture;   // the prepared chart or graph of the picture view
-  int clientWidth = 800;       // the view's client area, screen pixels
-  int clientHeight = 600;
 
-  // ---- Tilt report, panels, status bar, progress ------------------------------------
+  // ---- Tilt report ------------------------------------------------------------------
   std::vector<std::string> tiltReport;
-  PanelLayout panels;
-  StatusBar statusBar;
 
-  //! The document's title.
-  const std::string& title() const { return title_; }
-  //! "%s %s" of currentItemName and statusSuffix.
-  void UpdateTitle();
-  void SetTitle(const std::string& title);
-  //! The view's first update: the mirror's name becomes the title, once per run.
-  void InitialUpdate();
   //! "Center and Resize image to %dX%d" with the resize value.
   std::string ResizeButtonText() const;
 
-  // ---- Refresh and display commands -------------------------------------------------
+  // ---- Controllers --------------------------------------------------------------------
+  //! Display mode, source, tabs, panels, title and status bar, and the display commands.
+  Presentation& presentation() { return presentation_; }
+  const Presentation& presentation() const { return presentation_; }
+  //! The window that shows the session (the silent one when there is none).
+  SessionView& view() { return *view_; }
+
+  // ---- Refresh cycle ------------------------------------------------------------------
+  //! The current result again from its source: coefficients or wavefront, title, metrics,
+  //! the display's data; then a redraw.
   void RefreshCurrent();
+  //! Metrics, the mesh when a 3-D surface is shown, and a redraw.
   void RebuildDisplay();
-  void SetSource(ResultSource s);
-  void ShowSurface3D();         // "3D"
-  void ShowContour();           // "CONTOUR"
-  void ShowProfile();           // "Profile"
-  void ShowReport();            // "Report"
-  void ShowIgramOr3DSurface();  // "Show Igram or 3D surface"
-  void SelectTab(int index);
-  //! "Zernike stats": on remembers the mode and shows the table; off restores the mode.
-  void ToggleStatistics();
-  bool CanToggleStatistics() const { return zernikes.sets.Size() >= 2; }
+  //! The view draws again from the data prepared here.
+  void Redraw() { view_->Redraw(); }
+  //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
+  void ResultChanged();
+  //! Fit, term removal and metrics of the current wavefront, then its display.
+  void RebuildWavefrontDisplay();
+  //! RMS, Strehl and best conic of the current result.
+  void ComputeMetrics();
   //! "Open Interferogram": asks for the file and opens it. False when nothing was opened.
   bool OpenInterferogram();
   //! Decodes the picture, applies the configured flips (rows reversed first, then each row)
@@ -282,7 +267,6 @@ class AnalysisSession {
   //! The reset after a new interferogram was decoded (its flips already applied).
   void OnInterferogramOpened(const raster::ArgbImage& image, const std::string& path);
   bool HasInterferogram() const { return igram.HasImage(); }
-  void SetClientSize(int width, int height);
   bool HasWavefronts() const { return !wavefronts.Empty(); }
 
   // ---- Mirror configuration ---------------------------------------------------------
@@ -636,10 +620,6 @@ class AnalysisSession {
   std::string ReportTermTableText() const;
 
   // ---- Side panels --------------------------------------------------------------------
-  //! View "WaveFront Excluded Areas": the excluded-areas panel alone (the seventh tab index
-  //! the tab strip never offers); clicks on the interferogram enter area points until the
-  //! next tab switch.
-  void ShowExcludedAreas();
   //! "Circle center then edge" / "Polygon": how "End Current Area" closes the entry.
   void SetAreaShape(image::ExcludedRegions::ShapeKind kind);
   //! "Scale Offset" spin (1257): shifts the profile plot; ignored outside the profile display.
@@ -661,12 +641,6 @@ class AnalysisSession {
   //! Puts the low-pass spin (1275) at `position` (kept in 0 … 100) without writing its
   //! edit: the window's start position, from which the spin's steps go on.
   void SetLowPassSpinPosition(int position);
-  //! "Do Fringes" / "Edit Elipse".
-  void DoFringes() { panels.DoFringes(); }
-  void EditEllipse() { panels.EditEllipse(); }
-  //! "Switch to Manual Sidelobe Selection" and the sidelobe panel's "X".
-  void SwitchToManualSidelobes() { panels.ManualSidelobes(); }
-  void LeaveManualSidelobes() { panels.LeaveManualSidelobes(); }
 
   // ---- Notifications and jobs -------------------------------------------------------
   //! Post a notification (any thread).
@@ -685,18 +659,12 @@ class AnalysisSession {
   void ReadSettings();
   void HandleSessionMessage(const Notification& n);
   void OnApplyTermsMessage();
-  void Redraw() { view_->Redraw(); }
-  void ContourPanelSetup();
   void Defer(DeferredAction action, int delayMs);
   void ApplyColourScale(display::ScaleRecompute r);
   //! The per-image part of opening an interferogram, after it was installed.
   void ResetForNewImage(const std::string& path);
-  //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
-  void ResultChanged();
-  void RebuildWavefrontDisplay();
   //! Fit (when RefitNeeded), term removal, low-pass, metrics of the current entry.
   void BuildDisplayedWavefront();
-  void ComputeMetrics();
   void TermsChanged() { view_->TermsChanged(); }
   std::optional<std::string> AskZernikeSaveName();
   std::string ProposedName() const;
@@ -740,11 +708,9 @@ class AnalysisSession {
   Prompter& prompter_;
   SessionView silentView_;
   SessionView* view_ = &silentView_;
-  std::string title_;
-  bool mirrorNameShown_ = false;
-  DisplayMode modeBeforeStatistics_ = DisplayMode::Surface3D;
   NotificationQueue queue_;
   JobRunner jobs_{*this};
+  Presentation presentation_{*this};
 
   // 3-D view: the settings port of its models, the last mesh and its ranges.
   display::SurfaceSettingsOver<SettingsStore> surfaceSettings_{settings_};

@@ -57,8 +57,8 @@ bool AnalysisSession::ComputeSpectrum() {
         CFormat(kFftTooLargeFormat, picture.width, picture.height, kMaxFftSize, kMaxFftSize));
     return false;
   }
-  statusSuffix.clear();
-  UpdateTitle();
+  presentation_.SetStatusSuffix("");
+  presentation_.UpdateTitle();
   if (igram.CurrentChannel() == image::Channel::kAll) {
     igram.SetChannel(
         fourier::AdviseChannel(igram.WorkingImage(), image::Channel::kAll,
@@ -75,7 +75,7 @@ bool AnalysisSession::ComputeSpectrum() {
     prompter_.Message(message);
     return false;
   }
-  displayMode = DisplayMode::FftView;
+  presentation_.SetMode(DisplayMode::FftView);
   Redraw();
   return true;
 }
@@ -95,11 +95,10 @@ bool AnalysisSession::AddFftSurface(fourier::FftSurfaceResult& result) {
     return false;
   }
   tiltReport.push_back(result.tiltReportLine);
-  currentItemName = name;
-  statusSuffix.clear();
-  source = ResultSource::WavefrontList;
-  panels.zernikeBasedChecked = false;
-  panels.fftWavefrontChecked = true;
+  presentation_.SetCurrentItemName(name);
+  presentation_.SetStatusSuffix("");
+  presentation_.UseSource(ResultSource::WavefrontList);
+  presentation_.CheckSourceButtons(ResultSource::WavefrontList);
   RefitNeeded = true;
   meshStale = true;
   return true;
@@ -107,8 +106,8 @@ bool AnalysisSession::AddFftSurface(fourier::FftSurfaceResult& result) {
 
 bool AnalysisSession::ComputeVortexSurface() {
   if (RefuseIfBusy() || !fft.HasPreparedImage()) return false;
-  statusSuffix.clear();
-  UpdateTitle();
+  presentation_.SetStatusSuffix("");
+  presentation_.UpdateTitle();
   fourier::VortexSurfaceRequest request;
   request.outline = outlines.mirror.outline;
   request.obstruction = outlines.obstruction.outline;
@@ -145,8 +144,8 @@ bool AnalysisSession::ComputeVortexSurface() {
   unwrapErrorReport.errorMap.shrink_to_fit();
   lastFftInverted = result.inverted;
   if (!AddFftSurface(result.surface)) return false;
-  displayMode = DisplayMode::Contour;
-  ContourPanelSetup();
+  presentation_.SetMode(DisplayMode::Contour);
+  presentation_.ContourPanelSetup();
   RefreshCurrent();
   jobs_.progressDialog().Hide();
   return true;
@@ -247,7 +246,7 @@ bool AnalysisSession::ComputeSidelobeSurface() {
     return false;
   }
   if (!AddFftSurface(result)) return false;
-  ShowSurface3D();  // the wavefront source: its 3-D surface
+  presentation_.ShowSurface3D();  // the wavefront source: its 3-D surface
   jobs_.progressDialog().Hide();
   return true;
 }
@@ -279,7 +278,7 @@ bool AnalysisSession::DrawSimulatedIgram(
   inputs.nullSpherical = simulationNullSpherical;
   inputs.pattern = pattern;
   if (!fringes::ShowSimulatedIgram(inputs, igram, outlines.mirror, outlines.obstruction.outline,
-                                   clientWidth, clientHeight)) {
+                                   presentation_.clientWidth(), presentation_.clientHeight())) {
     return false;
   }
   ResetFftForNewImage();
@@ -288,8 +287,8 @@ bool AnalysisSession::DrawSimulatedIgram(
 
 void AnalysisSession::ShowSimulatedIgram() {
   if (RefuseIfBusy()) return;
-  displayMode = DisplayMode::ArtificialInterferogram;
-  panels.ShowPanelSet(4, displayMode, false);  // the simulation panel beside the picture
+  presentation_.SetMode(DisplayMode::ArtificialInterferogram);
+  presentation_.ShowPanelSet(4, false);  // the simulation panel beside the picture
   DrawSimulatedIgram(std::nullopt);
   Redraw();
 }
@@ -303,10 +302,10 @@ void AnalysisSession::ToggleSimulationNullSpherical() {
 void AnalysisSession::ShowCalibrationIgram(const fringes::CalibrationPattern& pattern) {
   if (RefuseIfBusy()) return;
   calibrationPattern = pattern;
-  displayMode = DisplayMode::CalibrationInterferogram;
+  presentation_.SetMode(DisplayMode::CalibrationInterferogram);
   DrawSimulatedIgram(calibrationPattern);
   // The tab control shows the interferogram tab; the picture stays the calibration display.
-  activeTab = kInterferogramTab;
+  presentation_.SetActiveTab(kInterferogramTab);
   Redraw();
 }
 
@@ -319,9 +318,9 @@ void AnalysisSession::CalibrationIgrams() {
 
 void AnalysisSession::RegenerateSimulatedIgram() {
   if (RefuseIfBusy()) return;
-  if (displayMode == DisplayMode::ArtificialInterferogram) {
+  if (presentation_.mode() == DisplayMode::ArtificialInterferogram) {
     DrawSimulatedIgram(std::nullopt);
-  } else if (displayMode == DisplayMode::CalibrationInterferogram) {
+  } else if (presentation_.mode() == DisplayMode::CalibrationInterferogram) {
     DrawSimulatedIgram(calibrationPattern);
   }
   Redraw();

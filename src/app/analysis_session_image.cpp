@@ -24,7 +24,7 @@ void AnalysisSession::ResizeToOutline() {
   image::ScaleOutlineWithImage(m.outline, m.edgePoints, *f);
   image::ScaleOutlineWithImage(outlines.obstruction.outline, outlines.obstruction.edgePoints, *f);
   outlines.regions.Scale(*f);
-  igram.ZoomFit(clientWidth, clientHeight, m.outline);
+  igram.ZoomFit(presentation_.clientWidth(), presentation_.clientHeight(), m.outline);
   Redraw();
 }
 
@@ -114,19 +114,19 @@ void AnalysisSession::ZoomOut() {
 }
 
 void AnalysisSession::ZoomFit() {
-  igram.ZoomFit(clientWidth, clientHeight, outlines.mirror.outline);
+  igram.ZoomFit(presentation_.clientWidth(), presentation_.clientHeight(), outlines.mirror.outline);
   Redraw();
 }
 
 void AnalysisSession::ToggleMagnifier() {
   igram.ToggleMagnifier();
-  statusBar.SetPaneText(2, igram.MagnifierText());
+  presentation_.SetStatusText(2, igram.MagnifierText());
   Redraw();
 }
 
 void AnalysisSession::NextMagnification() {
   igram.NextMagnification();
-  statusBar.SetPaneText(2, igram.MagnifierText());
+  presentation_.SetStatusText(2, igram.MagnifierText());
   Redraw();
 }
 
@@ -138,8 +138,8 @@ void AnalysisSession::SetChannel(image::Channel channel) {
 
 void AnalysisSession::SelectHistory(int index) {
   if (RefuseIfBusy() || !igram.SelectHistory(index)) return;
-  currentItemName = igram.Label();
-  UpdateTitle();
+  presentation_.SetCurrentItemName(igram.Label());
+  presentation_.UpdateTitle();
   Redraw();
 }
 
@@ -191,7 +191,7 @@ void AnalysisSession::ArrowKey(image::ArrowKey key) {
 }
 
 void AnalysisSession::LeftButtonDown(double sx, double sy) {
-  if (RefuseIfBusy() || !HasInterferogram() || !showInterferogram) return;
+  if (RefuseIfBusy() || !HasInterferogram() || !presentation_.interferogramShown()) return;
   const raster::ArgbImage& w = igram.WorkingImage();
   if (outlines.LeftButtonDown(sx, sy, igram.Zoom(), w.width, w.height) !=
       image::PressResult::None) {
@@ -200,15 +200,15 @@ void AnalysisSession::LeftButtonDown(double sx, double sy) {
 }
 
 void AnalysisSession::RightButtonDown(double sx, double sy) {
-  if (RefuseIfBusy() || !HasInterferogram() || !showInterferogram) return;
+  if (RefuseIfBusy() || !HasInterferogram() || !presentation_.interferogramShown()) return;
   if (outlines.RightButtonDown(sx, sy, igram.Zoom())) Redraw();
 }
 
 image::EditorCursor AnalysisSession::MouseMove(double sx, double sy) {
-  if (!HasInterferogram() || !showInterferogram) return image::EditorCursor::Arrow;
+  if (!HasInterferogram() || !presentation_.interferogramShown()) return image::EditorCursor::Arrow;
   const raster::ArgbImage& w = igram.WorkingImage();
   const image::HoverResult hover = outlines.MouseMove(sx, sy, igram.Zoom(), w.width, w.height);
-  statusBar.SetPaneText(2, outlines.HoverReadout(sx, sy, igram.Zoom(), w, mirror.diameter));
+  presentation_.SetStatusText(2, outlines.HoverReadout(sx, sy, igram.Zoom(), w, mirror.diameter));
   if (hover.redraw) Redraw();
   return hover.cursor;
 }
@@ -306,7 +306,8 @@ void AnalysisSession::RunDeferred(DeferredAction action) {
   if (RefuseIfBusy()) return;
   switch (action) {
     case DeferredAction::kColourScale:
-      if (displayMode == DisplayMode::Surface3D || displayMode == DisplayMode::Wavefront3D) {
+      if (presentation_.mode() == DisplayMode::Surface3D ||
+          presentation_.mode() == DisplayMode::Wavefront3D) {
         meshStale = true;
       }
       RefreshCurrent();

@@ -125,11 +125,13 @@ void AnalysisSession::ToggleAllMaps() {
 // ---- Pages -------------------------------------------------------------------------------
 
 bool AnalysisSession::WavefrontSourceShown() const {
-  return source == ResultSource::WavefrontList && HasWavefronts() && !displayedWavefront.empty();
+  return presentation_.source() == ResultSource::WavefrontList && HasWavefronts() &&
+         !displayedWavefront.empty();
 }
 
 double AnalysisSession::ContourPageMapSide() const {
-  return display::ContourMapSide(display::ContourCellSide(clientWidth, clientHeight));
+  return display::ContourMapSide(
+      display::ContourCellSide(presentation_.clientWidth(), presentation_.clientHeight()));
 }
 
 raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
@@ -407,7 +409,7 @@ raster::ArgbImage AnalysisSession::RenderCurrentPage(int width, int height) {
     return raster::ScaleBicubic(lastViewImage, width, height);
   }
   if (usable) {
-    if (displayMode == DisplayMode::Report) {
+    if (presentation_.mode() == DisplayMode::Report) {
       page = RenderReportPage(width, height);
     } else if (showAllMaps &&
                (WavefrontSourceShown() ? wavefronts.Size() >= 2 : zernikes.sets.Size() >= 2)) {
@@ -425,7 +427,7 @@ raster::ArgbImage AnalysisSession::RenderCurrentPage(int width, int height) {
 display::ContourSection::Click AnalysisSession::ContourLeftClick(int x, int y) {
   using Click = display::ContourSection::Click;
   if (jobs_.Busy()) return Click::kIgnored;
-  if (displayMode != DisplayMode::Contour || !WavefrontSourceShown() || showAllMaps)
+  if (presentation_.mode() != DisplayMode::Contour || !WavefrontSourceShown() || showAllMaps)
     return Click::kIgnored;
   const Click click = sectionPoints.Press(x, y, ContourPageMapSide());
   if (click == Click::kSecond) Redraw();
@@ -434,12 +436,12 @@ display::ContourSection::Click AnalysisSession::ContourLeftClick(int x, int y) {
 
 bool AnalysisSession::ContourMouseMove(int x, int y) {
   if (jobs_.Busy()) return false;
-  if (displayMode != DisplayMode::Contour || !WavefrontSourceShown()) return false;
+  if (presentation_.mode() != DisplayMode::Contour || !WavefrontSourceShown()) return false;
   const std::optional<std::string> text = display::ContourHoverText(
       x, y, ContourPageMapSide(),
       {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height},
       surfaceView.viewFlipLeftRight);
-  if (text) statusBar.SetPaneText(1, *text);
+  if (text) presentation_.SetStatusText(1, *text);
   return true;
 }
 

@@ -22,14 +22,14 @@ display::Rgb8 FromArgb(uint32_t argb) {
 // ---- Mesh ----------------------------------------------------------------------------
 
 bool AnalysisSession::Surface3DShown() const {
-  if (statsShown) return false;
-  switch (displayMode) {
+  if (presentation_.statisticsShown()) return false;
+  switch (presentation_.mode()) {
     case DisplayMode::Surface3D:
     case DisplayMode::Wavefront3D:
     case DisplayMode::InterferogramView:
     case DisplayMode::InterferogramTab:
       // These share one drawer: the interferogram and the thumbnails take precedence.
-      return !showInterferogram && !allSurfacesShown;
+      return !presentation_.interferogramShown() && !allSurfacesShown;
     case DisplayMode::Report:
       return true;  // the report page shows the captured 3-D frame
     default:
@@ -38,7 +38,8 @@ bool AnalysisSession::Surface3DShown() const {
 }
 
 bool AnalysisSession::WavefrontMeshWanted() const {
-  return source == ResultSource::WavefrontList && displayMode != DisplayMode::Surface3D;
+  return presentation_.source() == ResultSource::WavefrontList &&
+         presentation_.mode() != DisplayMode::Surface3D;
 }
 
 bool AnalysisSession::UpdateSurfaceMesh() {
@@ -127,8 +128,9 @@ void AnalysisSession::SurfaceButtonDown(display::SurfaceMouseButton button, int 
 
 void AnalysisSession::SurfaceMouseMove(int x, int y, bool ctrl) {
   if (!surfaceView.MouseMove(x, y, ctrl)) return;
-  if (surfaceView.lastMoveRotated()) statusBar.SetPaneText(2, surfaceView.RotationStatusText());
-  if (displayMode != DisplayMode::Report) Redraw();
+  if (surfaceView.lastMoveRotated())
+    presentation_.SetStatusText(2, surfaceView.RotationStatusText());
+  if (presentation_.mode() != DisplayMode::Report) Redraw();
 }
 
 bool AnalysisSession::SurfaceButtonUp(display::SurfaceMouseButton button) {

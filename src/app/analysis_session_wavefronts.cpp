@@ -23,8 +23,8 @@ constexpr int kEdgeMarginsDelayMs = 1000;
 }  // namespace
 
 std::string AnalysisSession::ProposedName() const {
-  const size_t dot = title_.rfind('.');
-  return dot == std::string::npos ? title_ : title_.substr(0, dot);
+  const size_t dot = presentation_.title().rfind('.');
+  return dot == std::string::npos ? presentation_.title() : presentation_.title().substr(0, dot);
 }
 
 wavefront::TermRemoval AnalysisSession::CurrentTermRemoval() const {
@@ -64,11 +64,11 @@ bool AnalysisSession::FitWavefront(const wavefront::LoadedWavefront& entry,
 bool AnalysisSession::FitCurrentWavefront() {
   const wavefront::LoadedWavefront* entry = wavefronts.Current();
   if (!entry || !RefitNeeded) return entry != nullptr;
-  statusBar.SetPaneText(0, "Computing Zernikes Step 1");
+  presentation_.SetStatusText(0, "Computing Zernikes Step 1");
   optics::ZernikeCoefficients fit = GridFitCoefficients;
   const bool ok = FitWavefront(*entry, fit, jobs_.progress());
   jobs_.progressDialog().Hide();
-  statusBar.SetPaneText(0, "Ready");
+  presentation_.SetStatusText(0, "Ready");
   if (!ok) return false;
   zernikes.live = fit;
   GridFitCoefficients = fit;
@@ -115,7 +115,7 @@ void AnalysisSession::BuildDisplayedWavefront() {
 
 void AnalysisSession::RebuildWavefrontDisplay() {
   BuildDisplayedWavefront();
-  displayMode = DisplayMode::Wavefront3D;
+  presentation_.SetMode(DisplayMode::Wavefront3D);
   Redraw();
 }
 
@@ -169,12 +169,11 @@ void AnalysisSession::ReadWavefrontFiles() {
 
 bool AnalysisSession::ReadWavefrontFiles(const std::vector<std::string>& paths) {
   if (RefuseIfBusy()) return false;
-  source = ResultSource::WavefrontList;
-  displayMode = DisplayMode::Wavefront3D;
-  panels.ShowPanelSet(3, displayMode, true);
-  panels.zernikeBasedChecked = false;
-  panels.fftWavefrontChecked = true;
-  panels.allEnabled = false;
+  presentation_.UseSource(ResultSource::WavefrontList);
+  presentation_.SetMode(DisplayMode::Wavefront3D);
+  presentation_.ShowPanelSet(3, true);
+  presentation_.CheckSourceButtons(ResultSource::WavefrontList);
+  presentation_.SetAllEnabled(false);
   Job job;
   job.name = "Read FFT WaveFront";
   job.run = [this, paths](ProgressSink& progress, const std::function<void(Notification)>& post) {
@@ -245,8 +244,8 @@ void AnalysisSession::ReadWavefrontFilesJob(const std::vector<std::string>& path
                                                        fit, k, k + 1, removal);
     }
     if (!AddFittedWavefront(std::move(entry), progress)) continue;
-    currentItemName = path;
-    statusSuffix.clear();
+    presentation_.SetCurrentItemName(path);
+    presentation_.SetStatusSuffix("");
     added = true;
   }
   if (added) {
@@ -332,7 +331,7 @@ void AnalysisSession::InvertWavefront() {
   wavefront::InvertWavefront(wavefronts.Current()->grid);
   RefitNeeded = true;
   meshStale = true;
-  displayMode = DisplayMode::Contour;
+  presentation_.SetMode(DisplayMode::Contour);
   RefreshCurrent();
 }
 
@@ -348,12 +347,11 @@ void AnalysisSession::ZernikeSmoothing() {
   input.current = zernikes.live;
   input.surfaceTermEnabled = zernikes.surfaceTermEnabled;
   input.removal = CurrentTermRemoval();
-  source = ResultSource::WavefrontList;
-  showInterferogram = false;
-  displayMode = DisplayMode::Wavefront3D;
-  panels.ShowPanelSet(3, displayMode, true);
-  panels.zernikeBasedChecked = false;
-  panels.fftWavefrontChecked = true;
+  presentation_.UseSource(ResultSource::WavefrontList);
+  presentation_.SetInterferogramShown(false);
+  presentation_.SetMode(DisplayMode::Wavefront3D);
+  presentation_.ShowPanelSet(3, true);
+  presentation_.CheckSourceButtons(ResultSource::WavefrontList);
   Job job;
   job.name = "Zernike Smoothing";
   // The worker smooths a copy; the list changes only when the result is complete.
@@ -374,8 +372,8 @@ void AnalysisSession::ZernikeSmoothing() {
     zernikes.sets.AddZernikeSet(std::move(set));
     zernikes.live = r.fit;
     GridFitCoefficients = r.fit;
-    currentItemName = r.entry.name;
-    statusSuffix.clear();
+    presentation_.SetCurrentItemName(r.entry.name);
+    presentation_.SetStatusSuffix("");
     const std::string line = r.entry.name;
     wavefronts.AddWavefrontToList(std::move(r.entry), line);
     RefitNeeded = true;

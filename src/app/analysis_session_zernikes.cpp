@@ -81,7 +81,7 @@ void AnalysisSession::ClearAll() {
   optics::ClearZernikeSets(zernikes);
   wavefronts.Clear();
   displayedWavefront = {};
-  source = ResultSource::ZernikeSets;
+  presentation_.UseSource(ResultSource::ZernikeSets);
   allSurfacesShown = false;
   RefitNeeded = true;
   meshStale = true;
@@ -92,7 +92,7 @@ void AnalysisSession::AverageSelected() {
   if (RefuseIfBusy()) return;
   if (!optics::AverageSelected(zernikes)) return;
   ResultChanged();
-  SetTitle(optics::kAverageSetName);
+  presentation_.SetTitle(optics::kAverageSetName);
 }
 
 void AnalysisSession::SubtractZernikeSet() {
@@ -106,7 +106,7 @@ void AnalysisSession::SubtractZernikeSet() {
   const std::optional<std::string> name = optics::SubtractZernikeSet(zernikes, *chosen);
   if (!name) return;
   ResultChanged();
-  SetTitle(*name);
+  presentation_.SetTitle(*name);
 }
 
 void AnalysisSession::RotateZernikes(double angleDeg) {
@@ -160,12 +160,12 @@ void AnalysisSession::ReadZernikeFiles(const std::vector<std::string>& paths) {
     set.name = path;
     set.coefficients = zernikes.live;
     zernikes.sets.AddZernikeSet(std::move(set));
-    SetTitle(path);
+    presentation_.SetTitle(path);
   }
   RefitNeeded = true;
   meshStale = true;
   TermsChanged();
-  SelectTab(kSurfaceTab);
+  presentation_.SelectTab(kSurfaceTab);
 }
 
 std::optional<std::string> AnalysisSession::AskZernikeSaveName() {
@@ -173,8 +173,9 @@ std::optional<std::string> AnalysisSession::AskZernikeSaveName() {
   request.title = "Save Zernike file";
   request.filter = kZernikeFilter;
   request.defaultExtension = "zrn";
-  const size_t dot = title_.rfind('.');
-  request.proposedName = dot == std::string::npos ? title_ : title_.substr(0, dot);
+  const size_t dot = presentation_.title().rfind('.');
+  request.proposedName =
+      dot == std::string::npos ? presentation_.title() : presentation_.title().substr(0, dot);
   return prompter_.AskSaveFile(request);
 }
 

@@ -19,7 +19,7 @@ bool HasImage(const S& s) {
 }
 //! While the spectrum is shown, the outline tools and keys act on the sidelobe selector.
 bool SpectrumShown(const S& s) {
-  return s.displayMode == DisplayMode::FftView && s.fft.HasSpectrum();
+  return s.presentation().mode() == DisplayMode::FftView && s.fft.HasSpectrum();
 }
 bool HasMirrorOutline(const S& s) {
   return s.outlines.mirror.outline.radiusX != 0;
@@ -28,13 +28,13 @@ bool HasMirrorOutline(const S& s) {
 //! Differencing and removing wavefronts are not available yet, so the toolbar's subtract
 //! and remove commands need the Zernike source.
 bool ZernikeSourceWith(const S& s, size_t count) {
-  return s.source == ResultSource::ZernikeSets && s.zernikes.sets.Size() >= count;
+  return s.presentation().source() == ResultSource::ZernikeSets && s.zernikes.sets.Size() >= count;
 }
 
 //! "next" and "Previous Surface", on the toolbar and as the list panels' arrows, step
 //! through the list of the current source.
 void StepSurface(S& s, bool next) {
-  if (s.source == ResultSource::WavefrontList) {
+  if (s.presentation().source() == ResultSource::WavefrontList) {
     next ? s.NextWavefront() : s.PreviousWavefront();
   } else {
     next ? s.NextZernikeSet() : s.PreviousZernikeSet();
@@ -42,7 +42,7 @@ void StepSurface(S& s, bool next) {
 }
 bool CanStepSurfaces(const S& s) {
   return s.zernikes.sets.Size() >= 2 ||
-         (s.source == ResultSource::WavefrontList && s.wavefronts.Size() >= 2);
+         (s.presentation().source() == ResultSource::WavefrontList && s.wavefronts.Size() >= 2);
 }
 
 MenuEntry Item(int id) {
@@ -143,8 +143,9 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- View ---------------------------------------------------------------------------
   toggle(
-      32828, "Zernike stats", [](S& s) { s.ToggleStatistics(); },
-      [](const S& s) { return s.statsShown; }, [](const S& s) { return s.CanToggleStatistics(); });
+      32828, "Zernike stats", [](S& s) { s.presentation().ToggleStatistics(); },
+      [](const S& s) { return s.presentation().statisticsShown(); },
+      [](const S& s) { return s.presentation().CanToggleStatistics(); });
   toggle(
       32975, "Shaded Grid Overlay", [](S& s) { s.ToggleGridOverlay(); },
       [](const S& s) { return s.surfaceView.gridOverlay; });
@@ -230,7 +231,7 @@ CommandCatalogue::CommandCatalogue() {
   filter(32868, image::FilterMenuItem::kBlur);
   session(
       1103, "Threshold", [](S& s) { s.ThresholdFromDialog(); },
-      [](const S& s) { return s.showInterferogram && HasImage(s); });
+      [](const S& s) { return s.presentation().interferogramShown() && HasImage(s); });
   session(
       32940, "Brightness and Contrast", [](S& s) { s.ShowBrightnessDialog(); },
       [](const S& s) { return s.CanAdjustBrightness(); });
@@ -279,7 +280,7 @@ CommandCatalogue::CommandCatalogue() {
   toggle(
       32775, "Wire Frame\\Solid 3d", [](S& s) { s.TogglePolygonMode(); },
       [](const S& s) { return s.colourScale.WireFrameChecked(); },
-      [](const S& s) { return !(s.showInterferogram && s.HasInterferogram()); });
+      [](const S& s) { return !(s.presentation().interferogramShown() && s.HasInterferogram()); });
   {
     Command& c = toggle(
         32783, "Grey or Color surface", [](S& s) { s.ToggleGreyShading(); },
@@ -379,24 +380,24 @@ CommandCatalogue::CommandCatalogue() {
   };
   auto mode = [](std::initializer_list<DisplayMode> modes) {
     return [modes = std::vector<DisplayMode>(modes)](const S& s) {
-      return std::find(modes.begin(), modes.end(), s.displayMode) != modes.end();
+      return std::find(modes.begin(), modes.end(), s.presentation().mode()) != modes.end();
     };
   };
   panel(toggle(
-      1430, "3D", [](S& s) { s.ShowSurface3D(); },
+      1430, "3D", [](S& s) { s.presentation().ShowSurface3D(); },
       mode({DisplayMode::Surface3D, DisplayMode::Wavefront3D})));
   panel(toggle(
-      1429, "CONTOUR", [](S& s) { s.ShowContour(); }, mode({DisplayMode::Contour})));
+      1429, "CONTOUR", [](S& s) { s.presentation().ShowContour(); }, mode({DisplayMode::Contour})));
   panel(toggle(
-      1428, "Profile", [](S& s) { s.ShowProfile(); }, mode({DisplayMode::Profile})));
+      1428, "Profile", [](S& s) { s.presentation().ShowProfile(); }, mode({DisplayMode::Profile})));
   panel(toggle(
-      1369, "Report", [](S& s) { s.ShowReport(); }, mode({DisplayMode::Report})));
+      1369, "Report", [](S& s) { s.presentation().ShowReport(); }, mode({DisplayMode::Report})));
   panel(toggle(
-      1199, "Zernike Based", [](S& s) { s.SetSource(ResultSource::ZernikeSets); },
-      [](const S& s) { return s.panels.zernikeBasedChecked; }));
+      1199, "Zernike Based", [](S& s) { s.presentation().SetSource(ResultSource::ZernikeSets); },
+      [](const S& s) { return s.presentation().panels().zernikeBasedChecked; }));
   panel(toggle(
-      1200, "FFT WaveFront", [](S& s) { s.SetSource(ResultSource::WavefrontList); },
-      [](const S& s) { return s.panels.fftWavefrontChecked; }));
+      1200, "FFT WaveFront", [](S& s) { s.presentation().SetSource(ResultSource::WavefrontList); },
+      [](const S& s) { return s.presentation().panels().fftWavefrontChecked; }));
   panel(session(
       1411, "Center and Resize image to %dX%d", [](S& s) { s.CenterAndResize(); },
       [](const S& s) {
@@ -404,7 +405,9 @@ CommandCatalogue::CommandCatalogue() {
       }));
   panel(session(
       32848, "2.    FFT", [](S& s) { s.ComputeSpectrum(); },
-      [](const S& s) { return s.fftAnalysisActive && HasImage(s) && HasMirrorOutline(s); }));
+      [](const S& s) {
+        return s.presentation().fftAnalysisActive() && HasImage(s) && HasMirrorOutline(s);
+      }));
   panel(session(
       1389, "3. Compute Surface", [](S& s) { s.ComputeVortexSurface(); },
       [](const S& s) { return HasImage(s) && HasMirrorOutline(s); }));
@@ -414,7 +417,7 @@ CommandCatalogue::CommandCatalogue() {
   panel(session(
       32853, "Compute Surface", [](S& s) { s.ComputeSidelobeSurface(); },
       [](const S& s) {
-        return s.fftAnalysisActive && s.fft.HasSpectrum() &&
+        return s.presentation().fftAnalysisActive() && s.fft.HasSpectrum() &&
                !s.fft.sidelobeSelector.polyline.empty();
       }));
   panel(toggle(
@@ -456,14 +459,14 @@ CommandCatalogue::CommandCatalogue() {
   panelToggle(
       1236, "Surface", [](S& s) { s.ToggleSurfaceMode(); },
       [](const S& s) { return s.colourScale.surfaceMode(); },
-      [](const S& s) { return s.panels.surfaceEnabled; });
+      [](const S& s) { return s.presentation().panels().surfaceEnabled; });
   panelToggle(
       32898, "3D Grey Limit", [](S& s) { s.ToggleGreyLimit(); },
       [](const S& s) { return s.colourScale.greyLimit(); });
   panelToggle(
       32894, "All  3D/Contours", [](S& s) { s.ToggleAllMaps(); },
       [](const S& s) { return s.allSurfacesShown; },
-      [](const S& s) { return s.panels.allSurfacesEnabled; });
+      [](const S& s) { return s.presentation().panels().allSurfacesEnabled; });
   // The profile options wait for the profile graph; the rule of "All" will be the
   // layout's `allEnabled` with the profile display's own.
   panelLater(1162, "All");
@@ -509,11 +512,11 @@ CommandCatalogue::CommandCatalogue() {
       [](const S& s) { return s.outlines.rulersOn; });
   panelButton(
       1106, image::FilterChoice::kInitialCaption, [](S& s) { s.ApplyFilter(); }, HasImage);
-  panelButton(1111, "Do Fringes", [](S& s) { s.DoFringes(); });
-  panelButton(1112, "Edit Elipse", [](S& s) { s.EditEllipse(); });
+  panelButton(1111, "Do Fringes", [](S& s) { s.presentation().DoFringes(); });
+  panelButton(1112, "Edit Elipse", [](S& s) { s.presentation().EditEllipse(); });
   panelButton(1410, "Switch to Manual Sidelobe Selection",
-              [](S& s) { s.SwitchToManualSidelobes(); });
-  panelButton(1419, "X", [](S& s) { s.LeaveManualSidelobes(); });
+              [](S& s) { s.presentation().SwitchToManualSidelobes(); });
+  panelButton(1419, "X", [](S& s) { s.presentation().LeaveManualSidelobes(); });
 
   // ---- Fringe panel: fringe editing is not part of the program yet --------------------
   for (auto [id, text] :
@@ -603,7 +606,8 @@ CommandCatalogue::CommandCatalogue() {
       [](const S& s) { return s.outlines.regions.CanCancel(); });
   panelButton(1515, "Load", [](S& s) { s.LoadRegions(); });
   panelButton(1516, "Save File", [](S& s) { s.SaveRegions(); });
-  session(kExcludedAreasCommand, "WaveFront Excluded Areas", [](S& s) { s.ShowExcludedAreas(); });
+  session(kExcludedAreasCommand, "WaveFront Excluded Areas",
+          [](S& s) { s.presentation().ShowExcludedAreas(); });
 
   // ---- Status-bar prompts of the contour, ruler and 3-D view toggles ------------------
   // Their string-table texts differ from the menu and toolbar texts.

@@ -68,8 +68,8 @@ AnalysisReport TrueFigures(const optics::ZernikeCoefficients& c, const optics::M
   r.gridWidth = truth.grid.width;
   r.gridHeight = truth.grid.height;
   session.wavefronts.AddWavefrontToList(std::move(truth), "true surface");
-  session.source = app::ResultSource::WavefrontList;
-  session.displayMode = app::DisplayMode::Contour;
+  session.presentation().UseSource(app::ResultSource::WavefrontList);
+  session.presentation().SetMode(app::DisplayMode::Contour);
   session.RefitNeeded = true;
   session.RefreshCurrent();
   r.rms = session.metrics.rms;

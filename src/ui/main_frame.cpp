@@ -252,7 +252,7 @@ void CMainFrame::RunWindowCommand(int id) {
 }
 
 void CMainFrame::OpenInterferogram() {
-  if (session_.OpenInterferogram()) AddRecentFile(Q(session_.currentItemName));
+  if (session_.OpenInterferogram()) AddRecentFile(Q(session_.presentation().currentItemName()));
 }
 
 void CMainFrame::OpenRecentFile(int index) {
@@ -346,7 +346,7 @@ void CMainFrame::RefreshFromSession() {
 }
 
 void CMainFrame::SyncTabBar() {
-  const int tab = session_.activeTab;
+  const int tab = session_.presentation().activeTab();
   if (tab >= 0 && tab < kTabCount && tabBar_->currentIndex() != tab) {
     const QSignalBlocker block(tabBar_);
     tabBar_->setCurrentIndex(tab);
@@ -354,7 +354,7 @@ void CMainFrame::SyncTabBar() {
 }
 
 void CMainFrame::SyncStatusBar() {
-  const app::StatusBar& model = session_.statusBar;
+  const app::StatusBar& model = session_.presentation().statusBar();
   for (int i = 0; i < 3; ++i) {
     // Pane 0 keeps "Ready" until a command writes into it.
     if (i > 0 || !model.panes[0].empty()) SetPaneText(i, Q(model.panes[i]));
@@ -395,9 +395,10 @@ void CMainFrame::SelectTab(int index) {
     tabBar_->setCurrentIndex(index);
   }
   const bool hadImage = session_.HasInterferogram();
-  session_.SelectTab(index);
+  session_.presentation().SelectTab(index);
   // The interferogram and FFT tabs open a picture when there is none.
-  if (!hadImage && session_.HasInterferogram()) AddRecentFile(Q(session_.currentItemName));
+  if (!hadImage && session_.HasInterferogram())
+    AddRecentFile(Q(session_.presentation().currentItemName()));
   // The strip shows the session's tab: a refused switch (a job runs) puts it back.
   RefreshFromSession();
   emit commandDone();
@@ -502,9 +503,9 @@ void CMainFrame::BuildPanels() {
 
 void CMainFrame::SyncMagnifierTimer() {
   if (!magnifierTimer_) return;
-  if (session_.magnifierPreviewRunning && !magnifierTimer_->isActive())
+  if (session_.presentation().magnifierPreviewRunning() && !magnifierTimer_->isActive())
     magnifierTimer_->start();
-  else if (!session_.magnifierPreviewRunning && magnifierTimer_->isActive())
+  else if (!session_.presentation().magnifierPreviewRunning() && magnifierTimer_->isActive())
     magnifierTimer_->stop();
 }
 

@@ -737,7 +737,7 @@ void CPanels::ShareDockHeights() {
 void CPanels::Sync() {
   const bool wasSyncing = syncing_;
   syncing_ = true;
-  const app::PanelLayout& layout = session_.panels;
+  const app::PanelLayout& layout = session_.presentation().panels();
   bool docksChanged = false;
   for (int i = 0; i < static_cast<int>(app::Panel::kCount); ++i) {
     const bool on = layout.IsShown(static_cast<app::Panel>(i));

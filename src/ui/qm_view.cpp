@@ -147,7 +147,7 @@ void CQMView::Redraw() {
   UpdateScrollExtent();
   // The interferogram display shows the working picture's size in the second pane.
   if (CurrentKind() == Kind::Interferogram)
-    session_.statusBar.SetPaneText(1, session_.igram.SizeText());
+    session_.presentation().SetStatusText(1, session_.igram.SizeText());
   update();
   emit redrawn();
 }
@@ -182,8 +182,8 @@ void CQMView::StartTabSwitch(int index) {
   QTimer* t = TimerFor(kTabTimer);
   t->disconnect();
   connect(t, &QTimer::timeout, this, [this, index] {
-    session_.SelectTab(index);
-    if (session_.magnifierPreviewRunning) StartMagnifierPreview();
+    session_.presentation().SelectTab(index);
+    if (session_.presentation().magnifierPreviewRunning()) StartMagnifierPreview();
   });
   t->start(kTabDelayMs);
 }
@@ -193,7 +193,7 @@ void CQMView::StartMagnifierPreview() {
   t->disconnect();
   connect(t, &QTimer::timeout, this, [this] {
     emit magnifierTick();
-    if (session_.magnifierPreviewRunning) StartMagnifierPreview();
+    if (session_.presentation().magnifierPreviewRunning()) StartMagnifierPreview();
   });
   t->start(kMagnifierDelayMs);
 }
@@ -210,11 +210,12 @@ bool CQMView::Spinning() const {
 // ---- What is shown ------------------------------------------------------------------------
 
 CQMView::Kind CQMView::CurrentKind() const {
-  const DisplayMode m = session_.displayMode;
+  const DisplayMode m = session_.presentation().mode();
   if (m == DisplayMode::FftView && session_.fft.HasSpectrum()) return Kind::Spectrum;
   if (m == DisplayMode::Contour || m == DisplayMode::Report) return Kind::Page;
   if (m == DisplayMode::PictureView) return Kind::Picture;
-  const bool igramShown = session_.showInterferogram || m == DisplayMode::InterferogramTab;
+  const bool igramShown =
+      session_.presentation().interferogramShown() || m == DisplayMode::InterferogramTab;
   if (session_.HasInterferogram() &&
       (IsInterferogramMode(m) || (igramShown && m == DisplayMode::FftView)))
     return Kind::Interferogram;
@@ -226,7 +227,7 @@ void CQMView::UpdateScrollExtent() {
   const int cw = std::max(1, width()), ch = std::max(1, height());
   int w = cw, h = ch;
   const Kind kind = CurrentKind();
-  if (session_.statsShown) {
+  if (session_.presentation().statisticsShown()) {
     w = 800;
     h = 1600;
   } else if (kind == Kind::Interferogram) {
@@ -302,7 +303,8 @@ void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
       image::DrawOutlineRulers(canvas, ed, zoom, img.width, img.height, session_.mirror.diameter,
                                !session_.rulerInch, colours.ruler);
     }
-    if (session_.displayMode != DisplayMode::FftView && !ed.mirror.outline.polyline.empty()) {
+    if (session_.presentation().mode() != DisplayMode::FftView &&
+        !ed.mirror.outline.polyline.empty()) {
       if (!session_.igram.MagnifierOn()) image::DrawOutlines(canvas, ed, zoom, colours);
       image::DrawExcludedRegions(canvas, ed.regions, zoom);
     }
@@ -345,10 +347,10 @@ void CQMView::initializeGL() {
 }
 
 void CQMView::resizeGL(int w, int h) {
-  session_.SetClientSize(w, h);
+  session_.presentation().SetClientSize(w, h);
   if (!initialUpdateDone_) {
     initialUpdateDone_ = true;
-    session_.InitialUpdate();
+    session_.presentation().InitialUpdate();
   }
   UpdateScrollExtent();
 }
@@ -464,7 +466,7 @@ void CQMView::mousePressEvent(QMouseEvent* e) {
       if (right) session_.RemoveSidelobeSelectorPoint(d.x(), d.y());
       break;
     case Kind::Page:
-      if (left && session_.displayMode == DisplayMode::Contour)
+      if (left && session_.presentation().mode() == DisplayMode::Contour)
         session_.ContourLeftClick(static_cast<int>(v.x()), static_cast<int>(v.y()));
       break;
     case Kind::Surface:

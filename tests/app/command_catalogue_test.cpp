@@ -222,7 +222,7 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
     e.grid = wavefront::WavefrontGrid(16, 16);
     s.wavefronts.AddWavefrontToList(std::move(e), name);
   }
-  s.source = ResultSource::WavefrontList;
+  s.presentation().UseSource(ResultSource::WavefrontList);
   // The toolbar's "next" and "Previous Surface" and the arrows of both list panels.
   struct Case {
     int id;
@@ -231,7 +231,7 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     s.wavefronts.SetCurrent(2);
-    s.source = ResultSource::WavefrontList;
+    s.presentation().UseSource(ResultSource::WavefrontList);
     ASSERT_TRUE(catalogue.Run(c.id, s));
     EXPECT_EQ(s.wavefronts.CurrentIndex(), c.current);
   }
@@ -241,7 +241,7 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
     set.name = name;
     s.AddZernikeSet(set);
   }
-  s.source = ResultSource::ZernikeSets;
+  s.presentation().UseSource(ResultSource::ZernikeSets);
   s.wavefronts.SetCurrent(2);
   for (int id : {32786, 1253, 1251}) {
     SCOPED_TRACE(id);

@@ -183,7 +183,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
   ASSERT_TRUE(s.ComputeSpectrum());
   if (c.road == Road::kVortex) {
     ASSERT_TRUE(s.ComputeVortexSurface());
-    ASSERT_EQ(s.displayMode, DisplayMode::Contour);
+    ASSERT_EQ(s.presentation().mode(), DisplayMode::Contour);
   } else {
     // A click on the carrier's sidelobe, then "Center Ellipse". Tilt t waves of term 1 over
     // radius r is t / r cycles per pixel, N t / r frequency steps; rows run downward.
@@ -193,7 +193,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
     s.SetSidelobeFilterMode(c.road == Road::kCircle ? fourier::SidelobeFilterMode::kCircle
                                                     : fourier::SidelobeFilterMode::kHalfPlane);
     ASSERT_TRUE(s.ComputeSidelobeSurface());
-    ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+    ASSERT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
   }
   ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
   const wavefront::LoadedWavefront& e = *s.wavefronts.Current();

@@ -101,7 +101,7 @@ TEST_F(ConfigCommandTest, ResizeValueIsAskedInRangeStoredAndShownOnTheButton) {
 TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEverything) {
   AnalysisSession& s = Session();
   ASSERT_TRUE(catalogue.IsEnabled(32923, s));
-  const DisplayMode mode = s.displayMode;
+  const DisplayMode mode = s.presentation().mode();
 
   // Cancel: the edits made in the dialog are dropped.
   prompter.calibrationPattern = [](fringes::CalibrationPattern& p) {
@@ -110,7 +110,7 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
   };
   ASSERT_TRUE(catalogue.Run(32923, s));
   EXPECT_EQ(s.calibrationPattern, fringes::CalibrationPattern{});
-  EXPECT_EQ(s.displayMode, mode);
+  EXPECT_EQ(s.presentation().mode(), mode);
   EXPECT_FALSE(s.HasInterferogram());
 
   // OK: the pattern is kept, drawn, and the interferogram tab selected.
@@ -125,8 +125,8 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
   EXPECT_EQ(shown, fringes::CalibrationPattern{});
   EXPECT_DOUBLE_EQ(s.calibrationPattern.pvWaves, 0.5);
   EXPECT_EQ(s.calibrationPattern.kind, fringes::CalibrationPatternKind::kCircles);
-  EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
-  EXPECT_EQ(s.activeTab, kInterferogramTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::CalibrationInterferogram);
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
   EXPECT_TRUE(s.HasInterferogram());
 
   // The next opening starts with the stored pattern.
@@ -161,11 +161,11 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   // switch and shows the picture with it.
   EXPECT_FALSE(catalogue.IsChecked(1332, s));
   ASSERT_TRUE(catalogue.Run(1332, s));
-  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
   EXPECT_TRUE(s.HasInterferogram());
   EXPECT_TRUE(catalogue.IsChecked(1332, s));
   EXPECT_FALSE(catalogue.IsChecked(1333, s));
-  s.displayMode = DisplayMode::Surface3D;
+  s.presentation().SetMode(DisplayMode::Surface3D);
   ASSERT_TRUE(catalogue.Run(1333, s));
   EXPECT_TRUE(s.simulationNullSpherical);
   EXPECT_TRUE(catalogue.IsChecked(1333, s));

@@ -111,7 +111,7 @@ TEST_F(SessionDialogsTest, ThresholdProposesFromTheMirrorRowAndAppliesTheAnswer)
   CommandCatalogue catalogue;
   EXPECT_FALSE(catalogue.IsEnabled(1103, s));
   s.OnInterferogramOpened(HalfBright(), "/data/m.png");
-  s.SelectTab(kInterferogramTab);
+  s.presentation().SelectTab(kInterferogramTab);
   EXPECT_TRUE(catalogue.IsEnabled(1103, s));
   // Without an outline the last value (initially 0.5) is proposed.
   prompter.thresholds.push_back(1.5);  // a port that lets it through is ignored
@@ -134,7 +134,7 @@ TEST_F(SessionDialogsTest, BrightnessRendersIntoThePictureViewAndAcceptKeepsIt) 
   CommandCatalogue catalogue;
   s.OnInterferogramOpened(HalfBright(), "/data/m.png");
   EXPECT_FALSE(catalogue.IsEnabled(32940, s));  // no secondary picture yet
-  s.SelectTab(kSimulationsTab);
+  s.presentation().SelectTab(kSimulationsTab);
   ASSERT_TRUE(catalogue.IsEnabled(32940, s));
 
   image::BrightnessModel* shown = nullptr;

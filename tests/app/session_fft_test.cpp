@@ -92,7 +92,7 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   AnalysisSession& s = Prepared();
   s.mirror.conic = 0;  // no inversion question
   ASSERT_TRUE(s.ComputeSpectrum());
-  EXPECT_EQ(s.displayMode, DisplayMode::FftView);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::FftView);
   EXPECT_EQ(s.fft.fftSize, 600);
   EXPECT_EQ(s.fft.spectrumImage.width, 600);
   EXPECT_TRUE(s.fft.HasPreparedImage());
@@ -105,9 +105,9 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
   EXPECT_EQ(e.name, std::string(kPath) + "v");
   EXPECT_EQ(s.wavefronts.Lines().back(), e.name);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  EXPECT_EQ(s.source, ResultSource::WavefrontList);
-  EXPECT_EQ(s.currentItemName, e.name);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().currentItemName(), e.name);
   // The clicked outline reaches a pixel past the mirror on one side: a jump or two there.
   EXPECT_LE(s.unwrapErrors, 5);
   EXPECT_EQ(s.unwrapErrorReport.count, s.unwrapErrors);
@@ -239,7 +239,7 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], fourier::kNoMirrorPixelsMessage);
   EXPECT_FALSE(s.fft.HasSpectrum());
-  EXPECT_NE(s.displayMode, DisplayMode::FftView);
+  EXPECT_NE(s.presentation().mode(), DisplayMode::FftView);
 
   // The outline must lie inside the N x N image: cx + rx = N passes, N + 0.1 does not.
   s.outlines.obstruction.outline = image::EllipseOutline();
@@ -380,8 +380,8 @@ TEST_F(SessionFftTest, SidelobeRoadAddsSideLEntry) {
     ASSERT_EQ(s.wavefronts.Size(), ++entries);
     const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
     EXPECT_EQ(e.name, std::string(kPath) + fourier::kSidelobeSuffix);
-    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-    EXPECT_EQ(s.source, ResultSource::WavefrontList);
+    EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+    EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
     ASSERT_EQ(s.tiltReport.size(), lines + 1);
     EXPECT_EQ(s.tiltReport.back(), fourier::TiltReportLine(e.name, s.lastFftFit));
     EXPECT_EQ(s.tiltReport.back().rfind("/mirror.png SideL ", 0), 0u);
@@ -516,7 +516,7 @@ TEST_F(SessionFftTest, InverseFftReproducesThePreparedImage) {
 TEST_F(SessionFftTest, SimulatedIgramWithoutImageOrOutline) {
   AnalysisSession& s = Session();
   s.ShowSimulatedIgram();
-  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
   ASSERT_TRUE(s.HasInterferogram());
   EXPECT_EQ(s.igram.WorkingImage().width, 600);
   EXPECT_EQ(s.igram.WorkingImage().height, 600);
@@ -591,8 +591,8 @@ TEST_F(SessionFftTest, CalibrationIgramAddsItsPatternAndFollowsTheTerms) {
 
   // A star of PV 1: ten maxima around the circle, the surround untouched.
   s.ShowCalibrationIgram({1.0, fringes::CalibrationPatternKind::kStar});
-  EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
-  EXPECT_EQ(s.activeTab, kInterferogramTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::CalibrationInterferogram);
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
   EXPECT_EQ(s.calibrationPattern.pvWaves, 1.0);
   const std::vector<int> star = GreensAround(s.igram.WorkingImage(), 300, 300, 295, 40);
   EXPECT_GT(*std::max_element(star.begin(), star.end()), 50);
@@ -602,7 +602,7 @@ TEST_F(SessionFftTest, CalibrationIgramAddsItsPatternAndFollowsTheTerms) {
   s.zernikes.live[3] = 0.5;
   s.Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
   s.ProcessNotifications();
-  EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::CalibrationInterferogram);
   EXPECT_NE(s.igram.WorkingImage().pixels, flat.pixels);
   const std::vector<int> again = GreensAround(s.igram.WorkingImage(), 300, 300, 295, 40);
   EXPECT_NE(again, star);
@@ -619,7 +619,7 @@ TEST_F(SessionFftTest, NullSphericalTogglesAndRedraws) {
   const raster::ArgbImage plain = s.igram.WorkingImage();
   s.ToggleSimulationNullSpherical();
   EXPECT_TRUE(s.simulationNullSpherical);
-  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
   EXPECT_NE(s.igram.WorkingImage().pixels, plain.pixels) << "the null's spherical shows";
   s.ToggleSimulationNullSpherical();
   EXPECT_FALSE(s.simulationNullSpherical);

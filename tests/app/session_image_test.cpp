@@ -25,7 +25,7 @@ std::string WritePicture(const std::string& path) {
 
 TEST_F(SessionImageTest, ClickTheEdgeCropAndKeepTheOutlineOnTheMirror) {
   AnalysisSession& s = Session();
-  s.SetClientSize(400, 300);
+  s.presentation().SetClientSize(400, 300);
   ASSERT_TRUE(s.OpenInterferogramFile(WritePicture(Path("m.png"))));
   EXPECT_EQ(s.igram.Zoom(), 2.0);  // client height / picture height
   EXPECT_EQ(s.editMode, EditMode::Outline);
@@ -49,7 +49,7 @@ TEST_F(SessionImageTest, ClickTheEdgeCropAndKeepTheOutlineOnTheMirror) {
   EXPECT_EQ(s.igram.WorkingImage().at(x, y) & 0xFFFFFF, 0xC8C8C8u);
   // The hover readout goes to the third status pane.
   s.MouseMove(10, 10);
-  EXPECT_EQ(s.statusBar.panes[2].rfind("(X:", 0), 0u);
+  EXPECT_EQ(s.presentation().statusBar().panes[2].rfind("(X:", 0), 0u);
 }
 
 TEST_F(SessionImageTest, ExcludedAreasRoundTripThroughTheirFile) {
@@ -99,12 +99,12 @@ TEST_F(SessionImageTest, MagnifierKeysShowTheFactorInTheThirdPane) {
   ASSERT_TRUE(s.OpenInterferogramFile(WritePicture(Path("m.png"))));
   s.ToggleMagnifier();  // B
   EXPECT_TRUE(s.igram.MagnifierOn());
-  EXPECT_EQ(s.statusBar.panes[2], "Magnify 2");
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "Magnify 2");
   s.NextMagnification();  // Shift+B: the first press enters the cycle at 2
-  EXPECT_EQ(s.statusBar.panes[2], "Magnify 2");
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "Magnify 2");
   s.NextMagnification();
-  EXPECT_EQ(s.statusBar.panes[2], "Magnify 3");
-  EXPECT_EQ(s.statusBar.panes[0], "Ready");
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "Magnify 3");
+  EXPECT_EQ(s.presentation().statusBar().panes[0], "Ready");
   s.ToggleMagnifier();
   EXPECT_FALSE(s.igram.MagnifierOn());
 }

@@ -90,15 +90,15 @@ class SessionPagesTest : public SessionTest {
     set.coefficients[4] = 0.3;
     set.coefficients[8] = 0.1;
     s.AddZernikeSet(set);
-    s.ShowContour();
+    s.presentation().ShowContour();
     return s;
   }
 
   void AddEntry(AnalysisSession& s, wavefront::LoadedWavefront entry) {
     const std::string line = entry.name;
     s.wavefronts.AddWavefrontToList(std::move(entry), line);
-    s.source = ResultSource::WavefrontList;
-    s.displayMode = DisplayMode::Wavefront3D;
+    s.presentation().UseSource(ResultSource::WavefrontList);
+    s.presentation().SetMode(DisplayMode::Wavefront3D);
     s.RefitNeeded = true;
     s.RefreshCurrent();
   }
@@ -106,7 +106,7 @@ class SessionPagesTest : public SessionTest {
   AnalysisSession& WavefrontContour() {
     AnalysisSession& s = Session();
     AddEntry(s, Entry("night", 0.3));
-    s.ShowContour();
+    s.presentation().ShowContour();
     return s;
   }
 };
@@ -184,7 +184,7 @@ TEST_F(SessionPagesTest, RulersAreExclusiveAndDrawnOnThePage) {
 TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   AnalysisSession& s = WavefrontContour();
   ASSERT_FALSE(s.displayedWavefront.empty());
-  s.SetClientSize(800, 600);
+  s.presentation().SetClientSize(800, 600);
   const raster::ArgbImage page = s.RenderCurrentPage(800, 600);
   int rainbow = 0;
   for (int k = 0; k < 12; ++k) {
@@ -220,17 +220,18 @@ TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   const wavefront::WavefrontGrid& g = s.displayedWavefront;
   const double v =
       g.at(static_cast<int>(g.width * 180 / side), static_cast<int>(g.height * 200 / side));
-  EXPECT_EQ(s.statusBar.panes[1], CFormat("Point %d,%d  Error in Waves: %6.3lf", 180, 200, v));
-  s.statusBar.SetPaneText(1, "kept");
+  EXPECT_EQ(s.presentation().statusBar().panes[1],
+            CFormat("Point %d,%d  Error in Waves: %6.3lf", 180, 200, v));
+  s.presentation().SetStatusText(1, "kept");
   EXPECT_TRUE(s.ContourMouseMove(600, 300));
-  EXPECT_EQ(s.statusBar.panes[1], "kept");
+  EXPECT_EQ(s.presentation().statusBar().panes[1], "kept");
 
   // The summary of the measured wavefront has no obstruction block.
   s.mirror.obstruction = 40;
   EXPECT_EQ(s.ReportSummaryText().find("Excluding"), std::string::npos);
 
   // The Zernike source neither takes section points nor shows the readout.
-  s.SetSource(ResultSource::ZernikeSets);
+  s.presentation().SetSource(ResultSource::ZernikeSets);
   EXPECT_EQ(s.ContourLeftClick(60, 200), Click::kIgnored);
   EXPECT_FALSE(s.ContourMouseMove(180, 220));
 }
@@ -282,8 +283,8 @@ TEST_F(SessionPagesTest, ReportTextsAndLayout) {
   AnalysisSession& s = ZernikeContour();
   s.mirror.obstruction = 40;
   s.zernikes.surfaceTermEnabled[10] = false;
-  s.ShowReport();
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
+  s.presentation().ShowReport();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
 
   const std::string table = s.ReportTermTableText();
   EXPECT_EQ(table.rfind("Zernike Terms\t\t WaveFront\n\t(Wyant)\t\tRMS\n", 0), 0u);
@@ -366,7 +367,7 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
   for (int i = 0; i < 5; ++i)
     AddEntry(s, Entry("night " + std::to_string(i), 0.1 * (i + 1)));
   ASSERT_EQ(s.wavefronts.Size(), 5u);
-  s.ShowContour();
+  s.presentation().ShowContour();
   s.ToggleAllMaps();
   ASSERT_TRUE(s.showAllMaps);
   const raster::ArgbImage page = s.RenderCurrentPage(900, 600);
@@ -414,7 +415,7 @@ TEST_F(SessionPagesTest, AllMapsNeedTwoSets) {
   other.name = "coma";
   other.coefficients[6] = 0.2;
   s.AddZernikeSet(other);
-  s.ShowContour();
+  s.presentation().ShowContour();
   s.ToggleAllMaps();
   EXPECT_TRUE(s.showAllMaps);
   const raster::ArgbImage page = s.RenderCurrentPage(800, 400);

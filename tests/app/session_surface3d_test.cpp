@@ -39,7 +39,7 @@ std::string WavefrontText() {
 
 TEST_F(SessionSurfaceTest, MeshIsRebuiltOnceAfterAChangeAndNotOnARedraw) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   EXPECT_FALSE(s.meshStale);
   EXPECT_TRUE(s.surfaceIsZernikeMesh());
   // Wire frame at start: 50 rings of 50 quads, no obstruction configured.
@@ -71,18 +71,18 @@ TEST_F(SessionSurfaceTest, MeshIsRebuiltOnceAfterAChangeAndNotOnARedraw) {
   EXPECT_EQ(s.surfaceRevision(), built + 2);
 
   // Not shown, not built: the contour display leaves the flag for the next 3-D display.
-  s.ShowContour();
+  s.presentation().ShowContour();
   s.ToggleGreyShading();
   EXPECT_FALSE(s.UpdateSurfaceMesh());
   EXPECT_TRUE(s.meshStale);
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   EXPECT_EQ(s.surfaceRevision(), built + 3);
   EXPECT_FALSE(s.meshStale);
 }
 
 TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   const int built = s.surfaceRevision();
   std::atomic<bool> release{false};
   ASSERT_TRUE(
@@ -93,7 +93,7 @@ TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
   s.TogglePolygonMode();  // marks the mesh
   EXPECT_FALSE(s.UpdateSurfaceMesh());
   s.ToggleGridOverlay();  // refused
-  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
   EXPECT_FALSE(s.surfaceView.gridOverlay);
   EXPECT_EQ(s.surfaceRevision(), built);
   release = true;
@@ -106,7 +106,7 @@ TEST_F(SessionSurfaceTest, ObstructionLeavesTheInnerRingsEmpty) {
   AnalysisSession& s = Session();
   s.mirror.obstruction = 0.25 * s.mirror.diameter;
   s.TogglePolygonMode();  // solid: 200 rings
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   // Rings 0 … 49 of 200 are inside the obstruction.
   EXPECT_EQ(s.surfaceScene().surfaceQuads.quads.size(), 150u * 200u);
   double innermost = 1e9;
@@ -120,7 +120,7 @@ TEST_F(SessionSurfaceTest, WavefrontSourceBuildsTheGridMeshWithItsProgressText) 
   std::ofstream(Path("a.wft"), std::ios::binary) << WavefrontText();
   ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
   s.jobs().WaitForJob();
-  ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+  ASSERT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
   const int before = s.surfaceRevision();
   s.RefreshCurrent();
   EXPECT_EQ(s.surfaceRevision(), before + 1);  // one grid mesh per refresh
@@ -144,19 +144,19 @@ TEST_F(SessionSurfaceTest, WavefrontSourceBuildsTheGridMeshWithItsProgressText) 
   EXPECT_DOUBLE_EQ(s.surfaceRanges().colourTop, 2.5 * s.metrics.rms * s.height.surfaceScale);
 
   // Back to the Zernike model: its polar mesh again.
-  s.SetSource(ResultSource::ZernikeSets);
-  EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
+  s.presentation().SetSource(ResultSource::ZernikeSets);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
   EXPECT_TRUE(s.surfaceIsZernikeMesh());
   EXPECT_FALSE(s.meshStale);
 }
 
 TEST_F(SessionSurfaceTest, EmptyWavefrontListKeepsThePreviousMesh) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   const size_t quads = s.surfaceScene().surfaceQuads.quads.size();
   const int built = s.surfaceRevision();
-  s.SelectTab(kWavefrontListTab);
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+  s.presentation().SelectTab(kWavefrontListTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
   s.RebuildSurfaceMesh();
   EXPECT_EQ(s.surfaceRevision(), built);
   EXPECT_EQ(s.surfaceScene().surfaceQuads.quads.size(), quads);
@@ -184,7 +184,7 @@ TEST_F(SessionSurfaceTest, DragsRotatePanAndZoomAndTheReleaseDecidesTheSpin) {
       {"slow drag stops", SurfaceMouseButton::kLeft, false, 25, 8, 0, 25, -14.8, 0, 0, 0, false},
   };
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   for (const DragCase& c : cases) {
     SCOPED_TRACE(c.name);
     s.surfaceView.rotationX = c.startRotationX;
@@ -214,16 +214,16 @@ TEST_F(SessionSurfaceTest, DragsRotatePanAndZoomAndTheReleaseDecidesTheSpin) {
 
 TEST_F(SessionSurfaceTest, RotationShowsTheAnglesInTheThirdPaneAndTheReportIsNotRedrawn) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
   s.SurfaceMouseMove(40, 20, false);
-  EXPECT_EQ(s.statusBar.panes[2], "25.500000 -14.000000");
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "25.500000 -14.000000");
   // A pan does not change the angles' text.
   s.SurfaceMouseMove(80, 20, true);
-  EXPECT_EQ(s.statusBar.panes[2], "25.500000 -14.000000");
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "25.500000 -14.000000");
   s.SurfaceButtonUp(SurfaceMouseButton::kLeft);
 
-  s.ShowReport();
+  s.presentation().ShowReport();
   const int redraws = view.redraws;
   s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
   s.SurfaceMouseMove(40, 0, false);
@@ -236,7 +236,7 @@ TEST_F(SessionSurfaceTest, AnglesAndHeightDefaultsKeepTheFullStopUnderAGermanLoc
   AnalysisSession& s = Session();
   s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
   s.SurfaceMouseMove(40, 20, false);
-  const std::string pane = s.statusBar.panes[2];
+  const std::string pane = s.presentation().statusBar().panes[2];
   prompter.heightDialog = [](display::HeightDialogModel& m, display::SurfaceSettings& settings) {
     m.waveLimitText = "0.25";
     m.SaveAsDefault(settings);
@@ -253,7 +253,7 @@ TEST_F(SessionSurfaceTest, AnglesAndHeightDefaultsKeepTheFullStopUnderAGermanLoc
 
 TEST_F(SessionSurfaceTest, LockXRotationHoldsNinetyThroughTheSession) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   s.ToggleLockXRotation();
   EXPECT_EQ(s.surfaceView.rotationX, 90);
   s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
@@ -276,7 +276,7 @@ TEST_F(SessionSurfaceTest, LockXRotationHoldsNinetyThroughTheSession) {
 
 TEST_F(SessionSurfaceTest, FlipsChangeTheDisplayListWithoutARebuild) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   const int built = s.surfaceRevision();
   s.ToggleFlipLeftRight();
   EXPECT_EQ(s.surfaceRevision(), built + 1);
@@ -289,7 +289,7 @@ TEST_F(SessionSurfaceTest, FlipsChangeTheDisplayListWithoutARebuild) {
 
 TEST_F(SessionSurfaceTest, RenderStateCarriesTheRangesAndTheHeightValues) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   const display::SurfaceRenderState st = s.CurrentSurfaceRenderState();
   const display::SurfaceRanges& r = s.surfaceRanges();
   EXPECT_TRUE(st.zernikeMesh);
@@ -304,7 +304,7 @@ TEST_F(SessionSurfaceTest, RenderStateCarriesTheRangesAndTheHeightValues) {
 
 TEST_F(SessionSurfaceTest, WallProfilesAreWrittenAndRebuilt) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   ASSERT_TRUE(s.surfaceView.wallProfiles);  // "Draw"/"Profiles_on_3D" defaults to on
   EXPECT_FALSE(s.surfaceScene().wallProfileX.empty());
   s.ToggleWallProfiles();
@@ -392,7 +392,7 @@ TEST_F(SessionSurfaceTest, HeightSaveAsDefaultWritesTheThreeValues) {
 
 TEST_F(SessionSurfaceTest, HeightOkAppliesAndRebuildsAndABadFieldChangesNothing) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   const int built = s.surfaceRevision();
   prompter.heightDialog = [](display::HeightDialogModel& m, display::SurfaceSettings&) {
     m.surfaceScaleText = "400";
@@ -419,9 +419,9 @@ TEST_F(SessionSurfaceTest, HeightOkAppliesAndRebuildsAndABadFieldChangesNothing)
 
 TEST_F(SessionSurfaceTest, HeightChangedOutsideTheThreeDDisplayRescalesTheColourLimits) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   const double top = s.surfaceRanges().colourTop;
-  s.ShowContour();
+  s.presentation().ShowContour();
   s.ApplyHeight({0.125, 600, 0.125});
   EXPECT_TRUE(s.meshStale);
   EXPECT_DOUBLE_EQ(s.surfaceRanges().colourTop, top * 3);

@@ -39,8 +39,8 @@ TEST_F(SessionTest, FirstRunDefaults) {
   EXPECT_EQ(s.colours.ruler, 0xFF000000u);
   EXPECT_EQ(s.colours.outlierPoints, 0xFFFF0000u);
   EXPECT_EQ(s.light, kDefaultLight);
-  EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
-  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
+  EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
   ASSERT_EQ(s.tiltReport.size(), 1u);
   EXPECT_EQ(s.tiltReport[0], "piston, defocus, xtilt, ytilt xastig, yastig\r\n");
   // The demonstration surface: tilt 30, 30, focus 3.5, spherical 1.1 K S + 0.00001.
@@ -230,56 +230,56 @@ TEST_F(SessionTest, BathCalculatorOkStoresTheSetting) {
 
 TEST_F(SessionTest, DisplayCommands) {
   AnalysisSession& s = Session();
-  s.ShowContour();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  EXPECT_EQ(s.panels.colourScaleGroupTitle, "Color Scale");
-  EXPECT_FALSE(s.panels.allEnabled);
-  EXPECT_TRUE(s.panels.allSurfacesEnabled);
-  s.ShowProfile();
-  EXPECT_EQ(s.displayMode, DisplayMode::Profile);
-  EXPECT_EQ(s.panels.colourScaleGroupTitle, "Vertical Scale");
-  EXPECT_TRUE(s.panels.allEnabled);
-  EXPECT_TRUE(s.panels.scaleOffsetGroupShown);
+  s.presentation().ShowContour();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().panels().colourScaleGroupTitle, "Color Scale");
+  EXPECT_FALSE(s.presentation().panels().allEnabled);
+  EXPECT_TRUE(s.presentation().panels().allSurfacesEnabled);
+  s.presentation().ShowProfile();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Profile);
+  EXPECT_EQ(s.presentation().panels().colourScaleGroupTitle, "Vertical Scale");
+  EXPECT_TRUE(s.presentation().panels().allEnabled);
+  EXPECT_TRUE(s.presentation().panels().scaleOffsetGroupShown);
   const int revision = s.surfaceRevision();
-  s.ShowReport();
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
+  s.presentation().ShowReport();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
   // The report's 3-D frame is rebuilt, which clears the flag.
   EXPECT_EQ(s.surfaceRevision(), revision + 1);
   EXPECT_FALSE(s.meshStale);
-  s.ShowSurface3D();
-  EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
-  EXPECT_FALSE(s.panels.allSurfacesEnabled);
-  EXPECT_TRUE(s.panels.IsShown(Panel::kSurface));
-  s.source = ResultSource::WavefrontList;
-  s.ShowSurface3D();
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+  s.presentation().ShowSurface3D();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
+  EXPECT_FALSE(s.presentation().panels().allSurfacesEnabled);
+  EXPECT_TRUE(s.presentation().panels().IsShown(Panel::kSurface));
+  s.presentation().UseSource(ResultSource::WavefrontList);
+  s.presentation().ShowSurface3D();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
 }
 
 TEST_F(SessionTest, SourceSwitchKeepsProfileAndReport) {
   AnalysisSession& s = Session();
-  s.ShowProfile();
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Profile);
-  s.ShowReport();
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
-  s.SetSource(ResultSource::ZernikeSets);
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
-  EXPECT_TRUE(s.panels.zernikeBasedChecked);
+  s.presentation().ShowProfile();
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Profile);
+  s.presentation().ShowReport();
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
+  s.presentation().SetSource(ResultSource::ZernikeSets);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
+  EXPECT_TRUE(s.presentation().panels().zernikeBasedChecked);
   EXPECT_TRUE(s.RefitNeeded);
-  s.ShowContour();
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  s.displayMode = DisplayMode::Surface3D;
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-  EXPECT_TRUE(s.panels.smoothingGroupShown);
+  s.presentation().ShowContour();
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  s.presentation().SetMode(DisplayMode::Surface3D);
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+  EXPECT_TRUE(s.presentation().panels().smoothingGroupShown);
 }
 
 TEST_F(SessionTest, EmptyZernikeListRefreshesToNoFile) {
   AnalysisSession& s = Session();
   s.RefreshCurrent();
-  EXPECT_EQ(s.title(), "NO File");
+  EXPECT_EQ(s.presentation().title(), "NO File");
   EXPECT_EQ(view.title, "NO File");
 }
 
@@ -300,63 +300,63 @@ TEST_F(SessionTest, TabsSetModeAndPanels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(kTabNames[c.tab]);
-    s.SelectTab(c.tab);
-    EXPECT_EQ(s.activeTab, c.tab);
-    EXPECT_EQ(s.displayMode, c.mode);
-    EXPECT_EQ(s.showInterferogram, c.showInterferogram);
-    EXPECT_TRUE(s.panels.IsShown(c.panel));
+    s.presentation().SelectTab(c.tab);
+    EXPECT_EQ(s.presentation().activeTab(), c.tab);
+    EXPECT_EQ(s.presentation().mode(), c.mode);
+    EXPECT_EQ(s.presentation().interferogramShown(), c.showInterferogram);
+    EXPECT_TRUE(s.presentation().panels().IsShown(c.panel));
   }
   EXPECT_EQ(s.picture.width, 200);
-  EXPECT_EQ(s.source, ResultSource::WavefrontList);
-  s.SelectTab(kZernikeListTab);
-  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+  EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+  s.presentation().SelectTab(kZernikeListTab);
+  EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
   // The surface tab keeps a contour or profile display.
-  s.ShowContour();
-  s.SelectTab(kSurfaceTab);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  s.presentation().ShowContour();
+  s.presentation().SelectTab(kSurfaceTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
 }
 
 TEST_F(SessionTest, InterferogramTabWithoutImageAsksAndCancelStaysEmpty) {
   AnalysisSession& s = Session();
-  s.SelectTab(kInterferogramTab);
+  s.presentation().SelectTab(kInterferogramTab);
   ASSERT_EQ(prompter.fileRequests.size(), 1u);
-  EXPECT_EQ(s.activeTab, kInterferogramTab);
-  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramTab);
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramTab);
   EXPECT_FALSE(s.HasInterferogram());
-  EXPECT_FALSE(s.showInterferogram);
+  EXPECT_FALSE(s.presentation().interferogramShown());
 }
 
 TEST_F(SessionTest, OpeningAnImageResetsToTheInterferogram) {
   AnalysisSession& s = Session();
-  s.ShowContour();
+  s.presentation().ShowContour();
   s.OnInterferogramOpened(raster::ArgbImage(40, 30, 0xFF808080), "/data/m1.png");
-  EXPECT_EQ(s.activeTab, kInterferogramTab);
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
   EXPECT_EQ(s.editMode, EditMode::Outline);
-  EXPECT_TRUE(s.showInterferogram);
+  EXPECT_TRUE(s.presentation().interferogramShown());
   // The tab ends with "Show Igram or 3D surface", which shows the picture.
-  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramView);
-  EXPECT_EQ(s.title(), "/data/m1.png  fringe not computed");
-  EXPECT_TRUE(s.panels.IsShown(Panel::kEllipse));
-  EXPECT_TRUE(s.panels.IsShown(Panel::kInterferogram));
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramView);
+  EXPECT_EQ(s.presentation().title(), "/data/m1.png  fringe not computed");
+  EXPECT_TRUE(s.presentation().panels().IsShown(Panel::kEllipse));
+  EXPECT_TRUE(s.presentation().panels().IsShown(Panel::kInterferogram));
   EXPECT_TRUE(prompter.fileRequests.empty());
 }
 
 TEST_F(SessionTest, StatisticsToggleRestoresTheMode) {
   AnalysisSession& s = Session();
-  EXPECT_FALSE(s.CanToggleStatistics());
+  EXPECT_FALSE(s.presentation().CanToggleStatistics());
   for (const char* name : {"a", "b", "c"}) {
     optics::ZernikeSet set;
     set.name = name;
     s.AddZernikeSet(set);
   }
-  EXPECT_TRUE(s.CanToggleStatistics());
-  s.ShowContour();
-  s.ToggleStatistics();
-  EXPECT_TRUE(s.statsShown);
-  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramView);
-  s.ToggleStatistics();
-  EXPECT_FALSE(s.statsShown);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_TRUE(s.presentation().CanToggleStatistics());
+  s.presentation().ShowContour();
+  s.presentation().ToggleStatistics();
+  EXPECT_TRUE(s.presentation().statisticsShown());
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramView);
+  s.presentation().ToggleStatistics();
+  EXPECT_FALSE(s.presentation().statisticsShown());
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
 }
 
 TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
@@ -381,9 +381,9 @@ TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
     std::this_thread::yield();
   // While the job runs, commands that touch the lists are refused with a status message.
   EXPECT_FALSE(s.jobs().StartJob(job));
-  s.ShowContour();
-  EXPECT_NE(s.displayMode, DisplayMode::Contour);
-  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+  s.presentation().ShowContour();
+  EXPECT_NE(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
   s.ProcessNotifications();
   EXPECT_TRUE(s.jobs().progressDialog().visible());
   s.jobs().progressDialog().Cancel();
@@ -392,11 +392,11 @@ TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
   EXPECT_LT(steps.load(), 1000);
   EXPECT_FALSE(s.jobs().JobRunning());
   EXPECT_FALSE(s.jobs().progressDialog().visible());
-  EXPECT_EQ(s.statusBar.panes[0], "Ready");
+  EXPECT_EQ(s.presentation().statusBar().panes[0], "Ready");
   // Its refresh ran after the job ended: the title was set by the refresh cycle.
-  EXPECT_EQ(s.title(), "NO File");
-  s.ShowContour();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().title(), "NO File");
+  s.presentation().ShowContour();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
   // The next job starts with the cancel flag cleared.
   int ran = 0;
   Job second;
@@ -414,22 +414,22 @@ TEST_F(SessionTest, StatusBarNotifications) {
   s.Post({NotifyTarget::kSession, kProgressPositionMessage, 20, 0, {}});
   s.Post({NotifyTarget::kSession, kStatusTextMessage, 2, 0, "64X64"});
   s.ProcessNotifications();
-  EXPECT_TRUE(s.statusBar.progress[1].visible);
-  EXPECT_EQ(s.statusBar.progress[1].high, 50);
-  EXPECT_EQ(s.statusBar.progress[1].position, 20);
-  EXPECT_EQ(s.statusBar.panes[2], "64X64");
+  EXPECT_TRUE(s.presentation().statusBar().progress[1].visible);
+  EXPECT_EQ(s.presentation().statusBar().progress[1].high, 50);
+  EXPECT_EQ(s.presentation().statusBar().progress[1].position, 20);
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "64X64");
   s.Post({NotifyTarget::kSession, kHideProgressMessage, 0, 0, {}});
   s.ProcessNotifications();
-  EXPECT_FALSE(s.statusBar.progress[1].visible);
+  EXPECT_FALSE(s.presentation().statusBar().progress[1].visible);
 }
 
 TEST_F(SessionTest, MirrorNameBecomesTheTitleOnce) {
   AnalysisSession& s = Session();
-  s.InitialUpdate();
-  EXPECT_EQ(s.title(), "Default");
-  s.SetTitle("other");
-  s.InitialUpdate();
-  EXPECT_EQ(s.title(), "other");
+  s.presentation().InitialUpdate();
+  EXPECT_EQ(s.presentation().title(), "Default");
+  s.presentation().SetTitle("other");
+  s.presentation().InitialUpdate();
+  EXPECT_EQ(s.presentation().title(), "other");
 }
 
 }  // namespace
@@ -469,13 +469,13 @@ TEST_F(SessionTest, ZernikeFilesAreReadInOrderAndAMissingOneAddsNothing) {
   EXPECT_EQ(b[0], 5);
   EXPECT_EQ(b[3], 3);
   EXPECT_EQ(s.zernikes.sets.CurrentIndex(), 1);
-  EXPECT_EQ(s.activeTab, kSurfaceTab);
-  EXPECT_EQ(s.title(), Path("b.zrn"));
+  EXPECT_EQ(s.presentation().activeTab(), kSurfaceTab);
+  EXPECT_EQ(s.presentation().title(), Path("b.zrn"));
 }
 
 TEST_F(SessionTest, SavingZernikesProposesTheTitleAndReportsAFailedWrite) {
   AnalysisSession& s = Session();
-  s.SetTitle("/data/mirror.zrn");
+  s.presentation().SetTitle("/data/mirror.zrn");
   prompter.saveFiles.push_back(Path("out.zrn"));
   s.SaveZernikeFile();
   EXPECT_EQ(prompter.fileRequests.back().proposedName, "/data/mirror");
@@ -519,17 +519,17 @@ TEST_F(SessionTest, SubtractAverageAndClear) {
   prompter.choices.push_back(0);  // current is "b"; subtract "a"
   s.SubtractZernikeSet();
   EXPECT_EQ(prompter.questions.back(), "Pick a Zernike Set to Subtract from the current set");
-  EXPECT_EQ(s.title(), "b-a");
+  EXPECT_EQ(s.presentation().title(), "b-a");
   EXPECT_NEAR(s.zernikes.live[8], -0.3, 1e-15);
   s.SelectAllZernikeSets();
   s.AverageSelected();
-  EXPECT_EQ(s.title(), "Average");
+  EXPECT_EQ(s.presentation().title(), "Average");
   EXPECT_NEAR(s.zernikes.lastAverage[8], (0.5 + 0.2 - 0.3) / 3, 1e-15);
   EXPECT_FALSE(s.CanSaveAverageZernikes());  // term 0 of the average is zero
   s.ClearAll();
   EXPECT_TRUE(s.zernikes.sets.Empty());
   EXPECT_EQ(s.zernikes.live[8], 0.0);
-  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+  EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
 }
 
 TEST_F(SessionTest, NormalizeToAnotherWavelength) {
@@ -565,13 +565,13 @@ TEST_F(SessionTest, OpeningAPictureAppliesTheConfiguredFlips) {
   ASSERT_EQ(s.igram.LoadedImage().width, 3);
   EXPECT_EQ(s.igram.LoadedImage().at(2, 1), 0xFFFF0000u);  // now at the bottom right
   EXPECT_EQ(s.igram.LoadedImage().at(0, 0), 0xFF000000u);
-  EXPECT_EQ(s.currentItemName, Path("m.png"));
+  EXPECT_EQ(s.presentation().currentItemName(), Path("m.png"));
 
   std::ofstream(Path("bad.png")) << "not a picture";
   EXPECT_FALSE(s.OpenInterferogramFile(Path("bad.png")));
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.png") + " is not a valid image.");
-  EXPECT_EQ(s.currentItemName, Path("m.png"));
+  EXPECT_EQ(s.presentation().currentItemName(), Path("m.png"));
   EXPECT_EQ(s.igram.LoadedImage().width, 3);
 }
 

@@ -52,9 +52,9 @@ TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
   EXPECT_TRUE(prompter.questions.empty());  // 200.005 is within 0.01 of 200
   ASSERT_EQ(s.wavefronts.Size(), 1u);
   EXPECT_EQ(s.wavefronts.At(0).name, Path("a.wft"));
-  EXPECT_EQ(s.source, ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-  EXPECT_EQ(s.title(), Path("a.wft") + " ");
+  EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+  EXPECT_EQ(s.presentation().title(), Path("a.wft") + " ");
   // Piston, tilt and focus were taken off the stored map (their null flags are on); the
   // spherical term stays.
   const optics::ZernikeSet* set = s.zernikes.sets.Current();
@@ -65,7 +65,7 @@ TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
   EXPECT_NEAR(set->coefficients[3], 0.0, 1e-9);
   EXPECT_NEAR(set->coefficients[8], 0.2, 2e-6);
   s.RefreshCurrent();
-  EXPECT_EQ(s.statusBar.panes[2], "64X64");
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "64X64");
   // The displayed residual: the spherical less the artificial null of the default mirror.
   ASSERT_EQ(s.displayedWavefront.width, 64);
   const double u = (40 + 0.5 - 32) / 32, w = -(20 + 0.5 - 32) / 32, r2 = u * u + w * w;
@@ -182,7 +182,7 @@ TEST_F(SessionWavefrontTest, TransformsAddFittedEntriesAndInvertChangesSign) {
 
   const double before = s.zernikes.live[8];
   s.InvertWavefront();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
   EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], -before, 1e-9);
 }
 
@@ -232,8 +232,8 @@ class SessionWavefrontDisplayTest : public SessionTest {
   void AddEntry(AnalysisSession& s, wavefront::LoadedWavefront entry) {
     const std::string line = entry.name;
     s.wavefronts.AddWavefrontToList(std::move(entry), line);
-    s.source = ResultSource::WavefrontList;
-    s.displayMode = DisplayMode::Wavefront3D;
+    s.presentation().UseSource(ResultSource::WavefrontList);
+    s.presentation().SetMode(DisplayMode::Wavefront3D);
     s.RefitNeeded = true;
     s.RefreshCurrent();
   }
@@ -297,7 +297,7 @@ TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
     s.SetLowPassText(c.text);
     s.ApplyLowPassFilter();
     EXPECT_FALSE(s.RefitNeeded);
-    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+    EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
     const wavefront::LowPassSetting lowPass = wavefront::ParseLowPassText(c.text, c.removeAverage);
     EXPECT_EQ(lowPass.enabled, c.filtered);
     EXPECT_EQ(s.displayedWavefront, wavefront::ComputeDisplayedWavefront(
@@ -319,11 +319,11 @@ TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
 // The refresh of views other than 3-D keeps their mode and still rebuilds the grid.
 TEST_F(SessionWavefrontDisplayTest, ContourRefreshRebuildsTheDisplayedGridInPlace) {
   AnalysisSession& s = Loaded();
-  s.ShowContour();
+  s.presentation().ShowContour();
   s.SetLowPassText(".05");
   s.meshStale = false;
   s.ApplyLowPassFilter();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
   EXPECT_TRUE(s.meshStale);
   const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
   EXPECT_EQ(s.displayedWavefront,
@@ -458,7 +458,7 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
       shownOrder = m.SelectedOrder();
       return true;
     };
-    s.ShowContour();
+    s.presentation().ShowContour();
     s.ZernikeSmoothing();
     s.jobs().WaitForJob();
     EXPECT_EQ(shownOrder, c.order);
@@ -477,10 +477,10 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
     EXPECT_EQ(e.obstruction.radiusX, 0);
     ASSERT_NE(s.zernikes.sets.Current(), nullptr);
     EXPECT_EQ(s.zernikes.sets.Current()->name, name);
-    EXPECT_EQ(s.title(), name + " ");
-    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-    EXPECT_EQ(s.source, ResultSource::WavefrontList);
-    EXPECT_TRUE(s.panels.fftWavefrontChecked);
+    EXPECT_EQ(s.presentation().title(), name + " ");
+    EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+    EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+    EXPECT_TRUE(s.presentation().panels().fftWavefrontChecked);
     EXPECT_FALSE(s.RefitNeeded);
     EXPECT_FALSE(s.jobs().JobRunning());
     EXPECT_TRUE(prompter.messages.empty());
@@ -523,11 +523,11 @@ TEST_F(SessionWavefrontDisplayTest, SingularSmoothingIsReportedAndAddsNothing) {
 
 TEST_F(SessionWavefrontDisplayTest, SmoothingDialogCancelledChangesNothing) {
   AnalysisSession& s = Loaded();
-  s.ShowContour();
+  s.presentation().ShowContour();
   s.ZernikeSmoothing();  // the scripted dialog is cancelled by default
   EXPECT_FALSE(s.jobs().JobRunning());
   EXPECT_EQ(s.wavefronts.Size(), 1u);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
 }
 
 // ".oln": the three outlines go out and come back with their polylines as written; a

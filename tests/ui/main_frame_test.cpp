@@ -162,7 +162,7 @@ TEST_F(MainFrameTest, InitialStatesOfMenusAndToolbar) {
   }
   // The surface tab and the 3-D display of the Zernike model, "Ready" in pane 0.
   EXPECT_EQ(frame->tabBar()->currentIndex(), 0);
-  EXPECT_EQ(session->displayMode, app::DisplayMode::Surface3D);
+  EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Surface3D);
   EXPECT_EQ(frame->pane(0)->text(), "Ready");
   EXPECT_TRUE(frame->paneProgress(1)->isHidden());
   EXPECT_TRUE(frame->paneProgress(2)->isHidden());
@@ -191,22 +191,22 @@ TEST_F(MainFrameTest, TabsInOrderSwitchTheSessionAndItsPanels) {
   int done = 0;
   QObject::connect(frame.get(), &CMainFrame::commandDone, [&] { ++done; });
   tabs->setCurrentIndex(app::kZernikeListTab);  // a selection change switches at once
-  EXPECT_EQ(session->activeTab, app::kZernikeListTab);
-  EXPECT_TRUE(session->panels.IsShown(app::Panel::kSurface));
-  EXPECT_TRUE(session->panels.IsShown(app::Panel::kZernikeList));
+  EXPECT_EQ(session->presentation().activeTab(), app::kZernikeListTab);
+  EXPECT_TRUE(session->presentation().panels().IsShown(app::Panel::kSurface));
+  EXPECT_TRUE(session->presentation().panels().IsShown(app::Panel::kZernikeList));
   EXPECT_EQ(done, 1);
   tabs->setCurrentIndex(app::kWavefrontListTab);
-  EXPECT_TRUE(session->panels.IsShown(app::Panel::kWavefrontList));
-  EXPECT_FALSE(session->panels.IsShown(app::Panel::kZernikeList));
-  EXPECT_EQ(session->displayMode, app::DisplayMode::Wavefront3D);
+  EXPECT_TRUE(session->presentation().panels().IsShown(app::Panel::kWavefrontList));
+  EXPECT_FALSE(session->presentation().panels().IsShown(app::Panel::kZernikeList));
+  EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Wavefront3D);
 
   // A click on the tab that is already selected switches 100 ms later.
-  session->activeTab = app::kSurfaceTab;
+  session->presentation().SetActiveTab(app::kSurfaceTab);
   emit tabs->tabBarClicked(app::kWavefrontListTab);
   EXPECT_TRUE(frame->TabSwitchPending());
-  EXPECT_EQ(session->activeTab, app::kSurfaceTab);
+  EXPECT_EQ(session->presentation().activeTab(), app::kSurfaceTab);
   EXPECT_TRUE(WaitFor([&] { return !frame->TabSwitchPending(); }));
-  EXPECT_EQ(session->activeTab, app::kWavefrontListTab);
+  EXPECT_EQ(session->presentation().activeTab(), app::kWavefrontListTab);
 }
 
 TEST_F(MainFrameTest, OpeningAPictureSelectsTheInterferogramTabAndRemembersIt) {
@@ -266,16 +266,16 @@ TEST_F(MainFrameTest, ToolbarAndStatusBarSwitches) {
 }
 
 TEST_F(MainFrameTest, StatusBarShowsTheSessionsPanesAndProgress) {
-  session->statusBar.SetPaneText(2, "640X640");
-  session->statusBar.ShowProgress(1, 0, 10);
-  session->statusBar.SetProgress(1, 4);
+  session->presentation().SetStatusText(2, "640X640");
+  session->presentation().ShowStatusProgress(1, 0, 10);
+  session->presentation().SetStatusProgress(1, 4);
   frame->RefreshFromSession();
   EXPECT_EQ(frame->pane(2)->text(), "640X640");
   EXPECT_FALSE(frame->paneProgress(1)->isHidden());
   EXPECT_EQ(frame->paneProgress(1)->maximum(), 10);
   EXPECT_EQ(frame->paneProgress(1)->value(), 4);
   EXPECT_TRUE(frame->paneProgress(2)->isHidden());
-  session->statusBar.HideProgress(1);
+  session->presentation().HideStatusProgress(1);
   frame->RefreshFromSession();
   EXPECT_TRUE(frame->paneProgress(1)->isHidden());
 }

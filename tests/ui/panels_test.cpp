@@ -239,8 +239,8 @@ TEST_F(PanelsTest, TabsShowTheirPanelPairs) {
 
 TEST_F(PanelsTest, KnifePanelStaysThroughAPanelSetChangeInTheFoucaultImage) {
   frame->SelectTab(app::kSimulationsTab);
-  session->displayMode = app::DisplayMode::FoucaultImage;
-  session->panels.ShowKnife();
+  session->presentation().SetMode(app::DisplayMode::FoucaultImage);
+  session->presentation().ShowKnife();
   frame->RefreshFromSession();
   EXPECT_EQ(ShownPanels(), std::vector<int>{173});
   // The Zernike-list tab changes the panel set while the Foucault image is still shown.
@@ -252,7 +252,7 @@ TEST_F(PanelsTest, KnifePanelStaysThroughAPanelSetChangeInTheFoucaultImage) {
 }
 
 TEST_F(PanelsTest, PanelSwitchesSwapPanels) {
-  session->panels.ShowPanelSet(2, session->displayMode, false);
+  session->presentation().ShowPanelSet(2, false);
   frame->RefreshFromSession();
   ASSERT_EQ(ShownPanels(), (std::vector<int>{141, 156}));
 
@@ -326,11 +326,11 @@ TEST_F(PanelsTest, PanelControlsShareTheirCommandsRules) {
 
 TEST_F(PanelsTest, RadioButtonsRunTheirDisplayCommands) {
   Click(Control(Panel::kSurface, 1429));  // "CONTOUR"
-  EXPECT_EQ(session->displayMode, app::DisplayMode::Contour);
+  EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Contour);
   EXPECT_TRUE(Control(Panel::kSurface, 1429)->isChecked());
   EXPECT_FALSE(Control(Panel::kSurface, 1430)->isChecked());
   Click(Control(Panel::kSurface, 1428));  // "Profile"
-  EXPECT_EQ(session->displayMode, app::DisplayMode::Profile);
+  EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Profile);
   EXPECT_EQ(panels().colourScaleGroup()->title(), "Vertical Scale");
   EXPECT_TRUE(panels().scaleOffsetGroup()->isVisible());
   Click(Control(Panel::kSurface, 1430));  // "3D"
@@ -415,7 +415,7 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
 TEST_F(PanelsTest, HistoryThumbnailsAndClear) {
   session->igram.AddHistory(raster::ArgbImage(40, 30, 0xFF808080), "one");
   session->igram.AddHistory(raster::ArgbImage(30, 40, 0xFF404040), "two");
-  session->panels.ShowPanelSet(0, session->displayMode, false);
+  session->presentation().ShowPanelSet(0, false);
   frame->RefreshFromSession();
   auto* history = Control<QListWidget>(Panel::kInterferogram, 1318);
   ASSERT_EQ(history->count(), 2);
@@ -442,7 +442,7 @@ TEST_F(PanelsTest, ExcludedAreasFromTheViewMenu) {
 
 TEST_F(PanelsTest, LoupeTimerRunsWhileTheInterferogramTabShows) {
   EXPECT_FALSE(frame->magnifierTimer()->isActive());
-  session->magnifierPreviewRunning = true;  // as the "Inteferogram" tab sets it
+  session->presentation().SetMagnifierPreviewRunning(true);  // as the "Inteferogram" tab sets it
   frame->RefreshFromSession();
   EXPECT_TRUE(frame->magnifierTimer()->isActive());
   EXPECT_EQ(frame->magnifierTimer()->interval(), 100);

@@ -110,7 +110,7 @@ TEST_F(PictureDialogsTest, BrightnessSliderRendersAndAcceptOrCancelCloses) {
   app::AnalysisSession s(*store, qt);
   app::CommandCatalogue catalogue;
   s.OnInterferogramOpened(HalfBright(), "/data/m.png");
-  s.SelectTab(app::kSimulationsTab);
+  s.presentation().SelectTab(app::kSimulationsTab);
   ASSERT_TRUE(catalogue.Run(32940, s));
   auto* dialog = static_cast<CBrightnessDialog*>(qt.BrightnessWindow());
   ASSERT_NE(dialog, nullptr);

@@ -49,7 +49,7 @@ class ViewTest : public testing_support::ScratchUiTest {
     session_ = std::make_unique<app::AnalysisSession>(*store_, prompter_);
     view_ = std::make_unique<CQMView>(*session_);
     view_->resize(kViewW, kViewH);
-    session_->SetClientSize(kViewW, kViewH);
+    session_->presentation().SetClientSize(kViewW, kViewH);
   }
   void TearDown() override {
     view_.reset();
@@ -61,7 +61,7 @@ class ViewTest : public testing_support::ScratchUiTest {
   void OpenSimulated() {
     S().OnInterferogramOpened(SimulatedInterferogram(), (dir_ / "sim.png").string());
     ASSERT_TRUE(S().HasInterferogram());
-    ASSERT_EQ(S().displayMode, app::DisplayMode::InterferogramView);
+    ASSERT_EQ(S().presentation().mode(), app::DisplayMode::InterferogramView);
   }
   void Click(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
     QMouseEvent press(QEvent::MouseButtonPress, at, view_->mapToGlobal(at), button, button,
@@ -121,7 +121,7 @@ TEST_F(ViewTest, InterferogramIsDrawnZoomedWithItsOutline) {
     EXPECT_EQ(frame.at(kViewW - 1, 10), 0xFFFFFFFFu);
   }
   EXPECT_EQ(view_->lastInterferogram(), frame);  // no magnifier: nothing drawn after it
-  EXPECT_EQ(S().statusBar.panes[1], "200 x 150");
+  EXPECT_EQ(S().presentation().statusBar().panes[1], "200 x 150");
 }
 
 TEST_F(ViewTest, GrabbedWidgetShowsThePicture) {
@@ -246,7 +246,7 @@ TEST_F(ViewTest, MagnifierKeyDrawsTheInsetsOverTheComposedPicture) {
   Key(Qt::Key_B, Qt::ShiftModifier);
   Key(Qt::Key_B, Qt::ShiftModifier);
   EXPECT_EQ(S().igram.Magnification(), 3);
-  EXPECT_EQ(S().statusBar.panes[2], "Magnify 3");
+  EXPECT_EQ(S().presentation().statusBar().panes[2], "Magnify 3");
 }
 
 TEST_F(ViewTest, DeferredTimersReplaceAPendingStart) {
@@ -261,14 +261,14 @@ TEST_F(ViewTest, DeferredTimersReplaceAPendingStart) {
   EXPECT_TRUE(view_->TimerPending(CQMView::kTabTimer));
   Wait(CQMView::kTabDelayMs + 100);
   EXPECT_FALSE(view_->TimerPending(CQMView::kTabTimer));
-  EXPECT_EQ(S().activeTab, app::kSurfaceTab);
+  EXPECT_EQ(S().presentation().activeTab(), app::kSurfaceTab);
 }
 
 TEST_F(ViewTest, SpectrumViewShowsTheSpectrumAndTakesSelectorClicks) {
   OpenSimulated();
   S().outlines.mirror.outline = image::EllipseOutline(100, 75, 60, 60);
   ASSERT_TRUE(S().ComputeSpectrum());
-  ASSERT_EQ(S().displayMode, app::DisplayMode::FftView);
+  ASSERT_EQ(S().presentation().mode(), app::DisplayMode::FftView);
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
   const raster::ArgbImage& spectrum = S().fft.spectrumImage;
   ASSERT_FALSE(spectrum.empty());
@@ -326,8 +326,8 @@ TEST_F(ViewTest, JobNotificationsAreHandledOnTheEventLoop) {
 }
 
 TEST_F(ViewTest, ContourPageIsThePageOfTheSession) {
-  S().ShowContour();
-  ASSERT_EQ(S().displayMode, app::DisplayMode::Contour);
+  S().presentation().ShowContour();
+  ASSERT_EQ(S().presentation().mode(), app::DisplayMode::Contour);
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
   ASSERT_EQ(frame.width, kViewW);
   EXPECT_EQ(frame, S().lastViewImage);

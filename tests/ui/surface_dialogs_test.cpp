@@ -221,7 +221,7 @@ TEST_F(SurfaceDialogsTest, CalibrationPatternDialogIsPresetAndRefusesABadHeight)
   session.CalibrationIgrams();
   EXPECT_DOUBLE_EQ(session.calibrationPattern.pvWaves, 0.5);
   EXPECT_EQ(session.calibrationPattern.kind, fringes::CalibrationPatternKind::kCircles);
-  EXPECT_EQ(session.displayMode, app::DisplayMode::CalibrationInterferogram);
+  EXPECT_EQ(session.presentation().mode(), app::DisplayMode::CalibrationInterferogram);
 
   // The next opening shows the stored pattern; "Cancel" keeps it.
   Answer([this](QWidget* w) {

@@ -234,7 +234,7 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
   ASSERT_NE(tabs, nullptr);
   QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
                     tabs->tabRect(app::kFftAnalysisTab).center());
-  ASSERT_TRUE(WaitFor([&] { return S().fftAnalysisActive; }, 3000));
+  ASSERT_TRUE(WaitFor([&] { return S().presentation().fftAnalysisActive(); }, 3000));
   ASSERT_TRUE(S().HasInterferogram());
   QTest::qWait(50);
 
@@ -258,15 +258,17 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
   EXPECT_NEAR(o.radiusY, kMirrorRadius, tolerance);
 
   ASSERT_TRUE(Press("2.    FFT"));
-  ASSERT_TRUE(WaitFor([&] { return S().displayMode == app::DisplayMode::FftView; }, 30000))
-      << "display mode " << static_cast<int>(S().displayMode);
+  ASSERT_TRUE(
+      WaitFor([&] { return S().presentation().mode() == app::DisplayMode::FftView; }, 30000))
+      << "display mode " << static_cast<int>(S().presentation().mode());
 
   ASSERT_TRUE(Press("3. Compute Surface"));
-  ASSERT_TRUE(WaitFor([&] { return S().displayMode == app::DisplayMode::Contour; }, 60000))
-      << "display mode " << static_cast<int>(S().displayMode);
+  ASSERT_TRUE(
+      WaitFor([&] { return S().presentation().mode() == app::DisplayMode::Contour; }, 60000))
+      << "display mode " << static_cast<int>(S().presentation().mode());
   QTest::qWait(200);  // the view repaints the contour page
 
-  EXPECT_EQ(S().displayMode, app::DisplayMode::Contour);
+  EXPECT_EQ(S().presentation().mode(), app::DisplayMode::Contour);
   EXPECT_TRUE(frame_->windowTitle().contains(QString::fromStdString(path)))
       << frame_->windowTitle().toStdString();
   const QImage shown = view_->grabFramebuffer();
@@ -284,8 +286,9 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
   // "3D" on the surface panel: the measured wavefront as a lit relief in the view's own
   // OpenGL context, which a drag turns.
   ASSERT_TRUE(Press("3D"));
-  ASSERT_TRUE(WaitFor([&] { return S().displayMode == app::DisplayMode::Wavefront3D; }, 30000))
-      << "display mode " << static_cast<int>(S().displayMode);
+  ASSERT_TRUE(
+      WaitFor([&] { return S().presentation().mode() == app::DisplayMode::Wavefront3D; }, 30000))
+      << "display mode " << static_cast<int>(S().presentation().mode());
   QTest::qWait(200);
   const QImage relief = view_->grabFramebuffer();
   EXPECT_GE(DistinctColours(relief), 16) << "the 3-D view looks blank";
