@@ -142,37 +142,10 @@ void AnalysisSession::ComputeMetrics() {
   optics::ComputeMetrics(in, metrics);
 }
 
-bool AnalysisSession::OpenInterferogram() {
-  FileRequest request;
-  request.title = "Open Interferogram";
-  request.filter = "Image Files (*.bmp *.jpg *.jpeg *.png *.gif)";
-  const std::optional<std::string> path = prompter_.AskOpenFile(request);
-  return path && OpenInterferogramFile(*path);
-}
-
-bool AnalysisSession::OpenInterferogramFile(const std::string& path) {
-  if (RefuseIfBusy()) return false;
-  const image::CommandOutcome outcome = igram.LoadFromFile(path, mirror);
-  for (const std::string& m : outcome.messages)
-    prompter_.Message(m);
-  if (!outcome.changed) return false;
-  ResetForNewImage(path);
-  return true;
-}
-
-void AnalysisSession::OnInterferogramOpened(const raster::ArgbImage& image,
-                                            const std::string& path) {
-  if (RefuseIfBusy()) return;
-  igram.InstallLoadedImage(image, path);
-  ResetForNewImage(path);
-}
-
 void AnalysisSession::ResetForNewImage(const std::string& path) {
-  if (editMode == EditMode::None) editMode = EditMode::Outline;
+  desk_.ResetForNewImage();
   presentation_.SetInterferogramShown(true);
   presentation_.SetCurrentItemName(path);
-  outlines.ResetForNewImage();
-  outlines.RestoreRememberedOutlines();
   ResetFftForNewImage();
   presentation_.SetMode(DisplayMode::InterferogramView);
   presentation_.SetStatusSuffix(Presentation::kFringeNotComputed);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/display_mode.h"
+#include "app/interferogram_desk.h"
 #include "app/job_runner.h"
 #include "app/notification.h"
 #include "app/presentation.h"
@@ -34,9 +35,6 @@
 #include "fourier/sidelobe.h"
 #include "fourier/vortex.h"
 #include "fringes/calibration_pattern.h"
-#include "image/brightness_model.h"
-#include "image/image_filters.h"
-#include "image/interferogram.h"
 #include "optics/bath_astig_calculator.h"
 #include "optics/mirror_config.h"
 #include "optics/wavefront_metrics.h"
@@ -103,9 +101,6 @@ class AnalysisSession {
 
   // ---- Top-level state --------------------------------------------------------------
   bool allSurfacesShown = false;
-  //! The mirror and obstruction outlines, rulers and excluded areas with their editing.
-  image::OutlineEditor outlines;
-  EditMode& editMode = outlines.editMode;
   bool RefitNeeded = false;
   bool meshStale = true;
 
@@ -226,11 +221,6 @@ class AnalysisSession {
   std::string edgeIgnoreOutsideText;
   std::string edgeIgnoreCenterText;
 
-  // ---- Interferogram (the opened picture) and the simulation picture ----------------
-  image::Interferogram igram;
-  image::FilterChoice filter;  // the filter menu's choice and the panels' button caption
-  raster::ArgbImage picture;   // the prepared chart or graph of the picture view
-
   // ---- Tilt report ------------------------------------------------------------------
   std::vector<std::string> tiltReport;
 
@@ -241,8 +231,15 @@ class AnalysisSession {
   //! Display mode, source, tabs, panels, title and status bar, and the display commands.
   Presentation& presentation() { return presentation_; }
   const Presentation& presentation() const { return presentation_; }
+  //! The opened picture, its outlines and excluded areas, the filters, the picture view.
+  InterferogramDesk& interferogram() { return desk_; }
+  const InterferogramDesk& interferogram() const { return desk_; }
   //! The window that shows the session (the silent one when there is none).
   SessionView& view() { return *view_; }
+  Prompter& prompter() { return prompter_; }
+  SettingsStore& settings() { return settings_; }
+  //! What the save dialogs propose: the title without its extension.
+  std::string ProposedName() const;
 
   // ---- Refresh cycle ------------------------------------------------------------------
   //! The current result again from its source: coefficients or wavefront, title, metrics,
@@ -258,15 +255,9 @@ class AnalysisSession {
   void RebuildWavefrontDisplay();
   //! RMS, Strehl and best conic of the current result.
   void ComputeMetrics();
-  //! "Open Interferogram": asks for the file and opens it. False when nothing was opened.
-  bool OpenInterferogram();
-  //! Decodes the picture, applies the configured flips (rows reversed first, then each row)
-  //! and resets the session for it. A file that does not decode shows "%s is not a valid
-  //! image." and changes nothing.
-  bool OpenInterferogramFile(const std::string& path);
-  //! The reset after a new interferogram was decoded (its flips already applied).
-  void OnInterferogramOpened(const raster::ArgbImage& image, const std::string& path);
-  bool HasInterferogram() const { return igram.HasImage(); }
+  //! A new picture was installed: its outlines, the Fourier road's reset, the title and the
+  //! interferogram tab.
+  void ResetForNewImage(const std::string& path);
   bool HasWavefronts() const { return !wavefronts.Empty(); }
 
   // ---- Mirror configuration ---------------------------------------------------------
@@ -330,61 +321,6 @@ class AnalysisSession {
   //! "Save zernike stats".
   void SaveZernikeStatistics();
 
-  // ---- Interferogram commands -------------------------------------------------------
-  void RotateInterferogram90();  // "Rotate Interferogram 90 CW"
-  void ResizeToOutline();        // "Resize to 640 width"
-  void CropToOutline();          // "Center and Crop to Mirror Outline"
-  void CropSameAsLast();         // "Crop Same as last crop"
-  void AverageInterferograms();  // asks for the files
-  void SubtractBackground();
-  void SetBrightness(int position);
-  void AcceptBrightness();
-  void LoadObstructionMask();  // "Use image Obstruction Mask"
-  void ToggleObstructionMask();
-  void ZoomIn();
-  void ZoomOut();
-  void ZoomFit();
-  void ToggleMagnifier();
-  void NextMagnification();
-  void SetChannel(image::Channel channel);
-  void SelectHistory(int index);
-  //! The filter menu: chooses the filter the panels' button applies.
-  void ChooseFilter(image::FilterMenuItem item);
-  //! The panels' filter button: filters the working image and adds its history entry.
-  void ApplyFilter();
-  //! "Threshold Value .1 - 1": the value the dialog proposes, then applying it.
-  double ProposedThreshold() const;
-  void ApplyThreshold(double t);
-
-  // ---- Outline panel, mouse and keys (view coordinates; the zoom is the picture's) ---
-  void SetEllipsePoints();
-  void ChooseOutline(image::OutlineChoice choice);
-  void EraseEllipse();
-  void CenterAndEdge();
-  void EdgeAndEdge();
-  void ToggleRulers();
-  void GrowOutline();    // "+"
-  void ShrinkOutline();  // "_"
-  void ArrowKey(image::ArrowKey key);
-  void LeftButtonDown(double sx, double sy);
-  void RightButtonDown(double sx, double sy);
-  //! Mouse move; the pixel readout goes to status pane 2. Returns the cursor to show.
-  image::EditorCursor MouseMove(double sx, double sy);
-  void LeftButtonUp();
-  //! The outline panel's read-only text.
-  std::string OutlinePanelText() const { return outlines.PanelText(); }
-
-  // ---- Excluded areas -----------------------------------------------------------------
-  void EndCurrentArea();
-  void CancelArea();
-  void PreviousRegion();
-  void NextRegion();
-  void RemoveRegion();
-  void SaveRegions();  // "Save File"
-  void LoadRegions();  // "Load"
-  //! "Apply to Wavefront": whether the next computed wavefront leaves the regions out.
-  void SetApplyRegionsToWavefront(bool on) { outlines.regions.applyToWavefront = on; }
-
   // ---- Colour scale -----------------------------------------------------------------
   //! The scale spinner (1374) and "Auto" (1187); a burst of spins costs one rebuild.
   void SpinColourScale(int delta);
@@ -410,17 +346,6 @@ class AnalysisSession {
   //! "Normalize Zernikes": the "Input wavelength" dialog (550 nm proposed), then
   //! NormalizeZernikes.
   void NormalizeZernikesFromDialog();
-  //! "Threshold": the "Threshold Value .1 - 1" dialog with the proposed value, then
-  //! ApplyThreshold.
-  void ThresholdFromDialog();
-  //! "Brightness and Contrast": opens the modeless dialog (or shows the open one again).
-  //! Each release renders the loaded interferogram into the secondary picture, which is the
-  //! picture view's `picture`, and redraws. Enabled while that picture exists (the
-  //! simulation tab makes it) and an interferogram is loaded to render.
-  void ShowBrightnessDialog();
-  bool CanAdjustBrightness() const { return HasInterferogram() && !picture.empty(); }
-  //! The open brightness dialog's model, or null.
-  image::BrightnessModel* brightnessDialog() { return brightnessDialog_.get(); }
   //! "View" beside "Possible unwrap errors": the modal "Unwrap Errors" dialog with the two
   //! pictures of the last vortex surface. Nothing happens before there are pictures.
   void ShowUnwrapErrors();
@@ -620,8 +545,6 @@ class AnalysisSession {
   std::string ReportTermTableText() const;
 
   // ---- Side panels --------------------------------------------------------------------
-  //! "Circle center then edge" / "Polygon": how "End Current Area" closes the entry.
-  void SetAreaShape(image::ExcludedRegions::ShapeKind kind);
   //! "Scale Offset" spin (1257): shifts the profile plot; ignored outside the profile display.
   void SpinScaleOffset(int delta);
   //! The "Vortex Debug" check boxes: which intermediate stages the vortex road shows.
@@ -636,8 +559,6 @@ class AnalysisSession {
   //! The wavefront panel's arrows: step the current wavefront with wrap-around.
   void NextWavefront();
   void PreviousWavefront();
-  //! The interferogram panel's "Clear": empties the picture history.
-  void ClearHistory();
   //! Puts the low-pass spin (1275) at `position` (kept in 0 … 100) without writing its
   //! edit: the window's start position, from which the spin's steps go on.
   void SetLowPassSpinPosition(int position);
@@ -661,13 +582,10 @@ class AnalysisSession {
   void OnApplyTermsMessage();
   void Defer(DeferredAction action, int delayMs);
   void ApplyColourScale(display::ScaleRecompute r);
-  //! The per-image part of opening an interferogram, after it was installed.
-  void ResetForNewImage(const std::string& path);
   //! Fit (when RefitNeeded), term removal, low-pass, metrics of the current entry.
   void BuildDisplayedWavefront();
   void TermsChanged() { view_->TermsChanged(); }
   std::optional<std::string> AskZernikeSaveName();
-  std::string ProposedName() const;
   bool FitWavefront(const wavefront::LoadedWavefront& entry, optics::ZernikeCoefficients& fit,
                     ProgressSink& progress);
   //! Fits `entry`, stores its set and adds it to the list as the current wavefront.
@@ -710,6 +628,7 @@ class AnalysisSession {
   SessionView* view_ = &silentView_;
   NotificationQueue queue_;
   JobRunner jobs_{*this};
+  InterferogramDesk desk_{*this};
   Presentation presentation_{*this};
 
   // 3-D view: the settings port of its models, the last mesh and its ranges.
@@ -719,7 +638,6 @@ class AnalysisSession {
   bool surfaceZernikeMesh_ = true;
   int surfaceRevision_ = 0;
   std::unique_ptr<display::LightingDialogModel> lightingDialog_;
-  std::unique_ptr<image::BrightnessModel> brightnessDialog_;
 };
 
 }  // namespace qm::app

@@ -65,26 +65,6 @@ void AnalysisSession::NormalizeZernikesFromDialog() {
   NormalizeZernikes(answer->wavelengthNm, answer->alsoChangeConfig);
 }
 
-void AnalysisSession::ThresholdFromDialog() {
-  if (RefuseIfBusy() || !HasInterferogram()) return;
-  const std::optional<double> t = prompter_.AskThreshold(ProposedThreshold());
-  // The dialog refuses a value outside 0 .. 1; a port that lets one through is ignored.
-  if (!t || !(*t >= 0.0 && *t <= 1.0)) return;
-  ApplyThreshold(*t);
-}
-
-void AnalysisSession::ShowBrightnessDialog() {
-  if (RefuseIfBusy() || !CanAdjustBrightness()) return;
-  if (!brightnessDialog_) brightnessDialog_ = std::make_unique<image::BrightnessModel>(igram);
-  ModelessHooks hooks;
-  hooks.changed = [this] {
-    if (igram.HasSecondaryImage()) picture = igram.SecondaryImage();
-    Redraw();
-  };
-  hooks.closed = [this] { brightnessDialog_.reset(); };
-  prompter_.ShowBrightnessDialog(*brightnessDialog_, hooks);
-}
-
 void AnalysisSession::ShowUnwrapErrors() {
   if (!HasUnwrapErrorPictures()) return;
   fourier::UnwrapErrorView view(unwrapErrorReport);

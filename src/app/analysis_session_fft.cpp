@@ -43,15 +43,15 @@ void AnalysisSession::ResetFftForNewImage() {
 
 bool AnalysisSession::ComputeSpectrum() {
   if (RefuseIfBusy()) return false;
-  if (!HasInterferogram()) {
+  if (!desk_.HasInterferogram()) {
     prompter_.Message(fourier::kNoImageMessage);
     return false;
   }
-  if (fourier::IsLargeImageForFft(outlines.mirror.outline) &&
+  if (fourier::IsLargeImageForFft(desk_.outlines().mirror.outline) &&
       prompter_.AskYesNo(fourier::kLargeImageQuestion)) {
     CenterAndResize();
   }
-  const raster::ArgbImage& picture = igram.WorkingImage();
+  const raster::ArgbImage& picture = desk_.igram().WorkingImage();
   if (std::max(picture.width, picture.height) > kMaxFftSize) {
     prompter_.Message(
         CFormat(kFftTooLargeFormat, picture.width, picture.height, kMaxFftSize, kMaxFftSize));
@@ -59,15 +59,16 @@ bool AnalysisSession::ComputeSpectrum() {
   }
   presentation_.SetStatusSuffix("");
   presentation_.UpdateTitle();
-  if (igram.CurrentChannel() == image::Channel::kAll) {
-    igram.SetChannel(
-        fourier::AdviseChannel(igram.WorkingImage(), image::Channel::kAll,
+  if (desk_.igram().CurrentChannel() == image::Channel::kAll) {
+    desk_.EditableIgram().SetChannel(
+        fourier::AdviseChannel(desk_.igram().WorkingImage(), image::Channel::kAll,
                                [this](const std::string& q) { return prompter_.AskYesNo(q); }));
   }
   std::string message;
   try {
-    message = fourier::ComputeSpectrum(fft, igram.WorkingImage(), igram.CurrentChannel(),
-                                       outlines.mirror.outline, outlines.obstruction.outline);
+    message = fourier::ComputeSpectrum(
+        fft, desk_.igram().WorkingImage(), desk_.igram().CurrentChannel(),
+        desk_.outlines().mirror.outline, desk_.outlines().obstruction.outline);
   } catch (const std::bad_alloc&) {
     message = kFftOutOfMemoryMessage;
   }
@@ -81,9 +82,10 @@ bool AnalysisSession::ComputeSpectrum() {
 }
 
 bool AnalysisSession::CenterAndResize() {
-  if (RefuseIfBusy() || !HasInterferogram()) return false;
-  if (!fourier::CenterAndResize(igram, outlines, resizeValue)) return false;
-  ZoomFit();
+  if (RefuseIfBusy() || !desk_.HasInterferogram()) return false;
+  if (!fourier::CenterAndResize(desk_.EditableIgram(), desk_.EditableOutlines(), resizeValue))
+    return false;
+  desk_.ZoomFit();
   return true;
 }
 
@@ -109,13 +111,14 @@ bool AnalysisSession::ComputeVortexSurface() {
   presentation_.SetStatusSuffix("");
   presentation_.UpdateTitle();
   fourier::VortexSurfaceRequest request;
-  request.outline = outlines.mirror.outline;
-  request.obstruction = outlines.obstruction.outline;
+  request.outline = desk_.outlines().mirror.outline;
+  request.obstruction = desk_.outlines().obstruction.outline;
   // "Apply to Wavefront" off keeps the excluded areas in the map.
-  request.ignoreRegions = outlines.regions.applyToWavefront ? &outlines.regions : nullptr;
+  request.ignoreRegions =
+      desk_.outlines().regions.applyToWavefront ? &desk_.outlines().regions : nullptr;
   request.mirror = mirror;
   request.nullTermEnabled = zernikes.nullTermEnabled;
-  request.documentPath = igram.Label();
+  request.documentPath = desk_.igram().Label();
   request.smoothingSlider = smoothOrientationSlider;
   if (vortexDebugBoxes) request.debugBoxes = checkedVortexDebugBoxes;
   request.askInvert = [this](const std::string& q) { return prompter_.AskYesNo(q); };
@@ -164,51 +167,51 @@ void AnalysisSession::PlaceSidelobeSelector(double x, double y) {
 
 void AnalysisSession::EraseSidelobeSelector() {
   if (RefuseIfBusy()) return;
-  SidelobeTarget target(outlines, fft);
-  outlines.EraseEllipse();
+  SidelobeTarget target(desk_.EditableOutlines(), fft);
+  desk_.EditableOutlines().EraseEllipse();
   Redraw();
 }
 
 void AnalysisSession::SidelobeCenterAndEdge() {
   if (RefuseIfBusy()) return;
-  SidelobeTarget target(outlines, fft);
-  if (outlines.CenterAndEdge()) Redraw();
+  SidelobeTarget target(desk_.EditableOutlines(), fft);
+  if (desk_.EditableOutlines().CenterAndEdge()) Redraw();
 }
 
 void AnalysisSession::SidelobeEdgeAndEdge() {
   if (RefuseIfBusy()) return;
-  SidelobeTarget target(outlines, fft);
-  if (outlines.EdgeAndEdge()) Redraw();
+  SidelobeTarget target(desk_.EditableOutlines(), fft);
+  if (desk_.EditableOutlines().EdgeAndEdge()) Redraw();
 }
 
 void AnalysisSession::GrowSidelobeSelector() {
   if (RefuseIfBusy()) return;
-  SidelobeTarget target(outlines, fft);
-  if (outlines.Grow()) Redraw();
+  SidelobeTarget target(desk_.EditableOutlines(), fft);
+  if (desk_.EditableOutlines().Grow()) Redraw();
 }
 
 void AnalysisSession::ShrinkSidelobeSelector() {
   if (RefuseIfBusy()) return;
-  SidelobeTarget target(outlines, fft);
-  if (outlines.Shrink()) Redraw();
+  SidelobeTarget target(desk_.EditableOutlines(), fft);
+  if (desk_.EditableOutlines().Shrink()) Redraw();
 }
 
 void AnalysisSession::MoveSidelobeSelector(image::ArrowKey key) {
   if (RefuseIfBusy()) return;
-  SidelobeTarget target(outlines, fft);
-  if (outlines.MoveKey(key)) Redraw();
+  SidelobeTarget target(desk_.EditableOutlines(), fft);
+  if (desk_.EditableOutlines().MoveKey(key)) Redraw();
 }
 
 void AnalysisSession::RemoveSidelobeSelectorPoint(double x, double y) {
   if (RefuseIfBusy()) return;
-  SidelobeTarget target(outlines, fft);
-  if (outlines.RightButtonDown(x, y, 1.0)) Redraw();
+  SidelobeTarget target(desk_.EditableOutlines(), fft);
+  if (desk_.EditableOutlines().RightButtonDown(x, y, 1.0)) Redraw();
 }
 
 void AnalysisSession::SidelobeMouseMove(double x, double y) {
   if (!fft.HasSpectrum()) return;
-  SidelobeTarget target(outlines, fft);
-  if (outlines.MouseMove(x, y, 1.0, fft.fftSize, fft.fftSize).redraw) Redraw();
+  SidelobeTarget target(desk_.EditableOutlines(), fft);
+  if (desk_.EditableOutlines().MouseMove(x, y, 1.0, fft.fftSize, fft.fftSize).redraw) Redraw();
 }
 
 void AnalysisSession::CenterSidelobe() {
@@ -229,11 +232,11 @@ void AnalysisSession::SetSidelobeFilterMode(fourier::SidelobeFilterMode mode) {
 bool AnalysisSession::ComputeSidelobeSurface() {
   if (RefuseIfBusy() || !fourier::CanComputeSidelobeSurface(fft)) return false;
   fourier::SidelobeSurfaceRequest request;
-  request.outline = outlines.mirror.outline;
-  request.obstruction = outlines.obstruction.outline;
+  request.outline = desk_.outlines().mirror.outline;
+  request.obstruction = desk_.outlines().obstruction.outline;
   request.mirror = mirror;
   request.nullTermEnabled = zernikes.nullTermEnabled;
-  request.documentPath = igram.Label();
+  request.documentPath = desk_.igram().Label();
   fourier::FftSurfaceResult result;
   try {
     result = fourier::ComputeSidelobeSurface(fft, request, jobs_.progress());
@@ -257,7 +260,7 @@ void AnalysisSession::StepSpikeMaskRadius(int delta) {
 }
 
 std::string AnalysisSession::SpikeMaskText() const {
-  return fourier::SpikeMaskText(fft.spikeMaskRadius, igram.Zoom(), fft.fftSize);
+  return fourier::SpikeMaskText(fft.spikeMaskRadius, desk_.igram().Zoom(), fft.fftSize);
 }
 
 void AnalysisSession::ShowInverseFft() {
@@ -277,7 +280,8 @@ bool AnalysisSession::DrawSimulatedIgram(
   inputs.bath = bath;
   inputs.nullSpherical = simulationNullSpherical;
   inputs.pattern = pattern;
-  if (!fringes::ShowSimulatedIgram(inputs, igram, outlines.mirror, outlines.obstruction.outline,
+  if (!fringes::ShowSimulatedIgram(inputs, desk_.EditableIgram(), desk_.EditableOutlines().mirror,
+                                   desk_.outlines().obstruction.outline,
                                    presentation_.clientWidth(), presentation_.clientHeight())) {
     return false;
   }

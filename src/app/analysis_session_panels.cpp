@@ -6,10 +6,6 @@
 
 namespace qm::app {
 
-void AnalysisSession::SetAreaShape(image::ExcludedRegions::ShapeKind kind) {
-  outlines.regions.shapeKind = kind;
-}
-
 void AnalysisSession::SpinScaleOffset(int delta) {
   if (presentation_.mode() != DisplayMode::Profile) return;
   colourScale.SpinProfileOffset(delta);
@@ -56,10 +52,6 @@ void AnalysisSession::PreviousWavefront() {
   const int n = static_cast<int>(wavefronts.Size());
   wavefronts.SetCurrent((wavefronts.CurrentIndex() + n - 1) % n);
   ResultChanged();
-}
-
-void AnalysisSession::ClearHistory() {
-  igram.ClearHistory();
 }
 
 void AnalysisSession::SetLowPassSpinPosition(int position) {

@@ -215,3 +215,77 @@ void AnalysisSession::CloseLightingDialog() {
 }
 
 }  // namespace qm::app
+
+namespace qm::app {
+
+// ---- Colour scale and deferred actions -----------------------------------------------
+
+void AnalysisSession::Defer(DeferredAction action, int delayMs) {
+  view_->StartTimer(static_cast<int>(action), delayMs);
+}
+
+void AnalysisSession::ApplyColourScale(display::ScaleRecompute r) {
+  if (r == display::ScaleRecompute::kImmediate) {
+    RunDeferred(DeferredAction::kColourScale);
+  } else if (r == display::ScaleRecompute::kDebounced) {
+    Defer(DeferredAction::kColourScale, display::ColourScale::kRecomputeDelayMs);
+  }
+}
+
+void AnalysisSession::SpinColourScale(int delta) {
+  ApplyColourScale(colourScale.Spin(delta));
+}
+
+void AnalysisSession::ClickAutoScale() {
+  ApplyColourScale(colourScale.ClickAuto());
+}
+
+void AnalysisSession::RunDeferred(DeferredAction action) {
+  if (RefuseIfBusy()) return;
+  switch (action) {
+    case DeferredAction::kColourScale:
+      if (presentation_.mode() == DisplayMode::Surface3D ||
+          presentation_.mode() == DisplayMode::Wavefront3D) {
+        meshStale = true;
+      }
+      RefreshCurrent();
+      break;
+    case DeferredAction::kEdgeMargins:
+      RefitNeeded = true;
+      RefreshCurrent();
+      break;
+    case DeferredAction::kDefocus:
+      RefreshCurrent();
+      break;
+  }
+}
+
+void AnalysisSession::SetUnitsWaves(bool waves) {
+  colourScale.SetUnitsWaves(waves);
+  Redraw();
+}
+
+void AnalysisSession::ToggleSurfaceMode() {
+  colourScale.ToggleSurfaceMode();
+  Redraw();
+}
+
+void AnalysisSession::ToggleGreyLimit() {
+  colourScale.ToggleGreyLimit();
+  meshStale = true;
+  Redraw();
+}
+
+void AnalysisSession::ToggleGreyShading() {
+  colourScale.ToggleGreyShading();
+  meshStale = true;
+  Redraw();
+}
+
+void AnalysisSession::TogglePolygonMode() {
+  colourScale.TogglePolygonMode();
+  meshStale = true;
+  Redraw();
+}
+
+}  // namespace qm::app

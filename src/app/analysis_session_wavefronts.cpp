@@ -43,7 +43,7 @@ wavefront::TermRemoval AnalysisSession::CurrentTermRemoval() const {
 
 wavefront::LowPassSetting AnalysisSession::CurrentLowPass() const {
   return wavefront::ParseLowPassText(lowPassText,
-                                     filter.kind() == image::FilterKind::kAverageRemoval);
+                                     desk_.filter().kind() == image::FilterKind::kAverageRemoval);
 }
 
 // The 42-term fit as every wavefront producer stores it: terms 36 to 38 are not kept.
@@ -398,7 +398,7 @@ FileRequest OutlineFileRequest(const char* title) {
 }  // namespace
 
 void AnalysisSession::SaveFftOutlines() {
-  FileRequest request = OutlineFileRequest("Save FFT outlines");
+  FileRequest request = OutlineFileRequest("Save FFT desk_.outlines()");
   request.proposedName = ProposedName();
   request.confirmOverwrite = true;
   if (const std::optional<std::string> path = prompter_.AskSaveFile(request)) {
@@ -408,10 +408,10 @@ void AnalysisSession::SaveFftOutlines() {
 
 bool AnalysisSession::SaveFftOutlines(const std::string& path) {
   fourier::FftOutlines o;
-  o.mirror = outlines.mirror.outline;
+  o.mirror = desk_.outlines().mirror.outline;
   o.sidelobe = fft.sidelobeSelector;
   o.hasObstruction = true;
-  o.obstruction = outlines.obstruction.outline;
+  o.obstruction = desk_.outlines().obstruction.outline;
   std::string error;
   if (!fourier::SaveFftOutlines(path, o, &error)) {
     prompter_.Message("Could not write " + path + "\n" + error);
@@ -422,7 +422,7 @@ bool AnalysisSession::SaveFftOutlines(const std::string& path) {
 
 void AnalysisSession::ReadFftOutlines() {
   if (const std::optional<std::string> path =
-          prompter_.AskOpenFile(OutlineFileRequest("Read FFT outlines"))) {
+          prompter_.AskOpenFile(OutlineFileRequest("Read FFT desk_.outlines()"))) {
     ReadFftOutlines(*path);
   }
 }
@@ -435,9 +435,9 @@ bool AnalysisSession::ReadFftOutlines(const std::string& path) {
     return false;
   }
   // The polylines are taken as they stand; the clicked edge points stay.
-  outlines.mirror.outline = o.mirror;
+  desk_.EditableOutlines().mirror.outline = o.mirror;
   fft.sidelobeSelector = o.sidelobe;
-  if (o.hasObstruction) outlines.obstruction.outline = o.obstruction;
+  if (o.hasObstruction) desk_.EditableOutlines().obstruction.outline = o.obstruction;
   Redraw();
   return true;
 }

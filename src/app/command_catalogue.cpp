@@ -15,14 +15,14 @@ bool Always(const S&) {
   return true;
 }
 bool HasImage(const S& s) {
-  return s.HasInterferogram();
+  return s.interferogram().HasInterferogram();
 }
 //! While the spectrum is shown, the outline tools and keys act on the sidelobe selector.
 bool SpectrumShown(const S& s) {
   return s.presentation().mode() == DisplayMode::FftView && s.fft.HasSpectrum();
 }
 bool HasMirrorOutline(const S& s) {
-  return s.outlines.mirror.outline.radiusX != 0;
+  return s.interferogram().outlines().mirror.outline.radiusX != 0;
 }
 
 //! Differencing and removing wavefronts are not available yet, so the toolbar's subtract
@@ -124,7 +124,7 @@ CommandCatalogue::CommandCatalogue() {
   later(32955, "FFT Batch");
   later(32980, "Remove Test Stand astg");
   later(32962, "Plot astig and make table of Wave Map Stats");
-  session(32922, "Average igrams", [](S& s) { s.AverageInterferograms(); }).prompt =
+  session(32922, "Average igrams", [](S& s) { s.interferogram().AverageInterferograms(); }).prompt =
       "Average  interferograms into one interferogram. ";
   later(32979, "Export Artifical Nulled and smoothed Wavefront");
   later(32872, "Read Zonescan Surface report");
@@ -156,11 +156,11 @@ CommandCatalogue::CommandCatalogue() {
   later(32851, "Profile Left and Right avg.");
   later(32918, "Show Foucault Profile");
   toggle(
-      32950, "Enlarge edge             Shift +B", [](S& s) { s.ToggleMagnifier(); },
-      [](const S& s) { return s.igram.MagnifierOn(); }, HasImage);
+      32950, "Enlarge edge             Shift +B", [](S& s) { s.interferogram().ToggleMagnifier(); },
+      [](const S& s) { return s.interferogram().igram().MagnifierOn(); }, HasImage);
   session(32784, "Scale", [](S& s) { s.EditHeight(); });
   session(
-      32845, "Zoom Fit", [](S& s) { s.ZoomFit(); }, HasImage)
+      32845, "Zoom Fit", [](S& s) { s.interferogram().ZoomFit(); }, HasImage)
       .keys = {"Z"};
   session(32948, "Error Margins", [](S& s) { s.NullVariation(); });
   toggle(
@@ -184,8 +184,8 @@ CommandCatalogue::CommandCatalogue() {
   session(32838, "Mirror/Test Parameters", [](S& s) { s.EditMirrorInfo(); });
   auto channel = [&](int id, std::string text, image::Channel ch) {
     toggle(
-        id, std::move(text), [ch](S& s) { s.SetChannel(ch); },
-        [ch](const S& s) { return s.igram.CurrentChannel() == ch; });
+        id, std::move(text), [ch](S& s) { s.interferogram().SetChannel(ch); },
+        [ch](const S& s) { return s.interferogram().igram().CurrentChannel() == ch; });
   };
   channel(32819, "Use red", image::Channel::kRed);
   channel(32820, "Use Green", image::Channel::kGreen);
@@ -193,8 +193,9 @@ CommandCatalogue::CommandCatalogue() {
   channel(32822, "Use All color channels", image::Channel::kAll);
   later(32844, "Set Outlier Threshold");
   session(32914, "Calculate Bath Astig", [](S& s) { s.BathAstigCalculator(); });
-  session(32924, "Use image Obstruction Mask", [](S& s) { s.LoadObstructionMask(); }).prompt =
-      "Load obstruction image to be used in star test";
+  session(32924, "Use image Obstruction Mask", [](S& s) {
+    s.interferogram().LoadObstructionMask();
+  }).prompt = "Load obstruction image to be used in star test";
   auto colour = [&](int id, std::string text, ColourSlot slot) {
     session(id, std::move(text), [slot](S& s) { s.ChooseColour(slot); });
   };
@@ -218,8 +219,8 @@ CommandCatalogue::CommandCatalogue() {
   // choose their kernel as "9 X 9 Gaussian" does.
   auto filter = [&](int id, image::FilterMenuItem item) {
     toggle(
-        id, image::FilterMenuText(item), [item](S& s) { s.ChooseFilter(item); },
-        [item](const S& s) { return s.filter.IsChecked(item); }, HasImage);
+        id, image::FilterMenuText(item), [item](S& s) { s.interferogram().ChooseFilter(item); },
+        [item](const S& s) { return s.interferogram().filter().IsChecked(item); }, HasImage);
   };
   filter(32806, image::FilterMenuItem::k3x3);
   filter(32807, image::FilterMenuItem::k5x5);
@@ -230,16 +231,17 @@ CommandCatalogue::CommandCatalogue() {
   filter(32846, image::FilterMenuItem::kLaplacian);
   filter(32868, image::FilterMenuItem::kBlur);
   session(
-      1103, "Threshold", [](S& s) { s.ThresholdFromDialog(); },
+      1103, "Threshold", [](S& s) { s.interferogram().ThresholdFromDialog(); },
       [](const S& s) { return s.presentation().interferogramShown() && HasImage(s); });
   session(
-      32940, "Brightness and Contrast", [](S& s) { s.ShowBrightnessDialog(); },
-      [](const S& s) { return s.CanAdjustBrightness(); });
+      32940, "Brightness and Contrast", [](S& s) { s.interferogram().ShowBrightnessDialog(); },
+      [](const S& s) { return s.interferogram().CanAdjustBrightness(); });
   later(32842, "Remove Outlier fringe Points");
 
   // ---- Transforms ---------------------------------------------------------------------
   session(
-      32829, "Rotate Interferogram 90 CW", [](S& s) { s.RotateInterferogram90(); }, HasImage);
+      32829, "Rotate Interferogram 90 CW", [](S& s) { s.interferogram().RotateInterferogram90(); },
+      HasImage);
   later(32833, "Rotate Fringe 180");
   later(32831, "Rotate Fringe CW 90");
   later(32847, "Rotate Fringe 90 CCW");
@@ -254,16 +256,16 @@ CommandCatalogue::CommandCatalogue() {
       32854, "Inverse FFT", [](S& s) { s.ShowInverseFft(); },
       [](const S& s) { return s.fft.HasSpectrum(); });
   session(
-      32936, "Resize to 640 width", [](S& s) { s.ResizeToOutline(); }, HasImage);
+      32936, "Resize to 640 width", [](S& s) { s.interferogram().ResizeToOutline(); }, HasImage);
   session(
-      32937, "Center and Crop to Mirror Outline", [](S& s) { s.CropToOutline(); },
+      32937, "Center and Crop to Mirror Outline", [](S& s) { s.interferogram().CropToOutline(); },
       [](const S& s) { return HasImage(s) && HasMirrorOutline(s); });
   session(
-      32944, "Crop Same as last crop", [](S& s) { s.CropSameAsLast(); },
-      [](const S& s) { return s.igram.CanCropSameAsLast(); });
+      32944, "Crop Same as last crop", [](S& s) { s.interferogram().CropSameAsLast(); },
+      [](const S& s) { return s.interferogram().igram().CanCropSameAsLast(); });
   session(
-      32959, "Subtract backgound", [](S& s) { s.SubtractBackground(); },
-      [](const S& s) { return s.igram.HasBackgroundImage(); });
+      32959, "Subtract backgound", [](S& s) { s.interferogram().SubtractBackground(); },
+      [](const S& s) { return s.interferogram().igram().HasBackgroundImage(); });
   session(32969, "Normalize Zernikes", [](S& s) { s.NormalizeZernikesFromDialog(); });
   later(32970, "Normalize Wavefront");  // no handler: always disabled
 
@@ -280,7 +282,9 @@ CommandCatalogue::CommandCatalogue() {
   toggle(
       32775, "Wire Frame\\Solid 3d", [](S& s) { s.TogglePolygonMode(); },
       [](const S& s) { return s.colourScale.WireFrameChecked(); },
-      [](const S& s) { return !(s.presentation().interferogramShown() && s.HasInterferogram()); });
+      [](const S& s) {
+        return !(s.presentation().interferogramShown() && s.interferogram().HasInterferogram());
+      });
   {
     Command& c = toggle(
         32783, "Grey or Color surface", [](S& s) { s.ToggleGreyShading(); },
@@ -297,9 +301,9 @@ CommandCatalogue::CommandCatalogue() {
       32909, "Flip vew left to right", [](S& s) { s.ToggleFlipLeftRight(); },
       [](const S& s) { return s.surfaceView.viewFlipLeftRight; });
   session(
-      32813, "zoom in", [](S& s) { s.ZoomIn(); }, HasImage);
+      32813, "zoom in", [](S& s) { s.interferogram().ZoomIn(); }, HasImage);
   session(
-      32814, "zoom out", [](S& s) { s.ZoomOut(); }, HasImage);
+      32814, "zoom out", [](S& s) { s.interferogram().ZoomOut(); }, HasImage);
   session(
       32786, "next", [](S& s) { StepSurface(s, true); }, CanStepSurfaces)
       .prompt = "Next surface";
@@ -324,16 +328,20 @@ CommandCatalogue::CommandCatalogue() {
   key(later(32880, "optimise all fringes"), {"Q"});
   key(later(32925, "trace on a model interferogram, then optimise"), {"P", "Shift+F"});
   key(session(
-          32939, "edge magnifier on/off", [](S& s) { s.ToggleMagnifier(); }, HasImage),
+          32939, "edge magnifier on/off", [](S& s) { s.interferogram().ToggleMagnifier(); },
+          HasImage),
       {"B"});
   key(session(
-          32960, "next magnification", [](S& s) { s.NextMagnification(); }, HasImage),
+          32960, "next magnification", [](S& s) { s.interferogram().NextMagnification(); },
+          HasImage),
       {"Shift+B"});
   auto outlineKeys = [](const S& s) {
-    return SpectrumShown(s) || s.outlines.CanGrowShrink() || s.outlines.sidelobeMode();
+    return SpectrumShown(s) || s.interferogram().outlines().CanGrowShrink() ||
+           s.interferogram().outlines().sidelobeMode();
   };
   auto moveKeys = [](const S& s) {
-    return SpectrumShown(s) || s.outlines.CanMove() || s.outlines.sidelobeMode();
+    return SpectrumShown(s) || s.interferogram().outlines().CanMove() ||
+           s.interferogram().outlines().sidelobeMode();
   };
   key(session(
           32859, "enlarge the outline",
@@ -341,7 +349,7 @@ CommandCatalogue::CommandCatalogue() {
             if (SpectrumShown(s))
               s.GrowSidelobeSelector();
             else
-              s.GrowOutline();
+              s.interferogram().GrowOutline();
           },
           outlineKeys),
       {"+", "Num++"});
@@ -351,7 +359,7 @@ CommandCatalogue::CommandCatalogue() {
             if (SpectrumShown(s))
               s.ShrinkSidelobeSelector();
             else
-              s.ShrinkOutline();
+              s.interferogram().ShrinkOutline();
           },
           outlineKeys),
       {"_"});
@@ -362,7 +370,7 @@ CommandCatalogue::CommandCatalogue() {
               if (SpectrumShown(s))
                 s.MoveSidelobeSelector(k);
               else
-                s.ArrowKey(k);
+                s.interferogram().ArrowKey(k);
             },
             moveKeys),
         {keyText});
@@ -401,7 +409,8 @@ CommandCatalogue::CommandCatalogue() {
   panel(session(
       1411, "Center and Resize image to %dX%d", [](S& s) { s.CenterAndResize(); },
       [](const S& s) {
-        return HasImage(s) && s.outlines.mirror.outline.radiusX > s.resizeValue / 2;
+        return HasImage(s) &&
+               s.interferogram().outlines().mirror.outline.radiusX > s.resizeValue / 2;
       }));
   panel(session(
       32848, "2.    FFT", [](S& s) { s.ComputeSpectrum(); },
@@ -480,38 +489,45 @@ CommandCatalogue::CommandCatalogue() {
   // ---- Outline (ellipse) panel and the manual sidelobe panel -------------------------
   // While the spectrum is shown the outline tools act on the sidelobe selector.
   panelToggle(
-      1197, "Outside Ellipse", [](S& s) { s.ChooseOutline(image::OutlineChoice::Mirror); },
-      [](const S& s) { return s.outlines.choice == image::OutlineChoice::Mirror; });
+      1197, "Outside Ellipse",
+      [](S& s) { s.interferogram().ChooseOutline(image::OutlineChoice::Mirror); },
+      [](const S& s) {
+        return s.interferogram().outlines().choice == image::OutlineChoice::Mirror;
+      });
   panelToggle(
-      1198, "Obstructions", [](S& s) { s.ChooseOutline(image::OutlineChoice::Obstruction); },
-      [](const S& s) { return s.outlines.choice == image::OutlineChoice::Obstruction; });
-  panelButton(1096, "Set Ellipse points", [](S& s) { s.SetEllipsePoints(); });
+      1198, "Obstructions",
+      [](S& s) { s.interferogram().ChooseOutline(image::OutlineChoice::Obstruction); },
+      [](const S& s) {
+        return s.interferogram().outlines().choice == image::OutlineChoice::Obstruction;
+      });
+  panelButton(1096, "Set Ellipse points", [](S& s) { s.interferogram().SetEllipsePoints(); });
   panelButton(1100, "Erase Ellipse", [](S& s) {
     if (SpectrumShown(s))
       s.EraseSidelobeSelector();
     else
-      s.EraseEllipse();
+      s.interferogram().EraseEllipse();
   });
   panelButton(1150, "Center and edge", [](S& s) {
     if (SpectrumShown(s))
       s.SidelobeCenterAndEdge();
     else
-      s.CenterAndEdge();
+      s.interferogram().CenterAndEdge();
   });
   panelButton(1151, "Edge and Edge", [](S& s) {
     if (SpectrumShown(s))
       s.SidelobeEdgeAndEdge();
     else
-      s.EdgeAndEdge();
+      s.interferogram().EdgeAndEdge();
   });
   panelButton(
       1278, "Center Ellipse", [](S& s) { s.CenterSidelobe(); },
       [](const S& s) { return s.fft.HasSpectrum(); });
   panelToggle(
-      1361, "Rulers", [](S& s) { s.ToggleRulers(); },
-      [](const S& s) { return s.outlines.rulersOn; });
+      1361, "Rulers", [](S& s) { s.interferogram().ToggleRulers(); },
+      [](const S& s) { return s.interferogram().outlines().rulersOn; });
   panelButton(
-      1106, image::FilterChoice::kInitialCaption, [](S& s) { s.ApplyFilter(); }, HasImage);
+      1106, image::FilterChoice::kInitialCaption, [](S& s) { s.interferogram().ApplyFilter(); },
+      HasImage);
   panelButton(1111, "Do Fringes", [](S& s) { s.presentation().DoFringes(); });
   panelButton(1112, "Edit Elipse", [](S& s) { s.presentation().EditEllipse(); });
   panelButton(1410, "Switch to Manual Sidelobe Selection",
@@ -541,9 +557,9 @@ CommandCatalogue::CommandCatalogue() {
       1333, "Null Spherical", [](S& s) { s.ToggleSimulationNullSpherical(); },
       [](const S& s) { return s.simulationNullSpherical; });
   panelToggle(
-      1341, "Obs", [](S& s) { s.ToggleObstructionMask(); },
-      [](const S& s) { return s.igram.UseObstructionMask(); },
-      [](const S& s) { return s.igram.HasObstructionMask(); });
+      1341, "Obs", [](S& s) { s.interferogram().ToggleObstructionMask(); },
+      [](const S& s) { return s.interferogram().igram().UseObstructionMask(); },
+      [](const S& s) { return s.interferogram().igram().HasObstructionMask(); });
   // The star test and the Foucault and Ronchi simulations are not part of the program yet.
   for (auto [id, text] :
        std::initializer_list<std::pair<int, const char*>>{{1233, "Foucault"},
@@ -575,37 +591,40 @@ CommandCatalogue::CommandCatalogue() {
   panelLater(1336, "Delete");
 
   // ---- Interferogram panel -----------------------------------------------------------
-  panelButton(1315, "Clear", [](S& s) { s.ClearHistory(); });
+  panelButton(1315, "Clear", [](S& s) { s.interferogram().ClearHistory(); });
 
   // ---- Excluded-areas panel ----------------------------------------------------------
   using Shape = image::ExcludedRegions::ShapeKind;
   panelToggle(
       1003, "Apply to Wavefront",
-      [](S& s) { s.SetApplyRegionsToWavefront(!s.outlines.regions.applyToWavefront); },
-      [](const S& s) { return s.outlines.regions.applyToWavefront; });
+      [](S& s) {
+        s.interferogram().SetApplyRegionsToWavefront(
+            !s.interferogram().outlines().regions.applyToWavefront);
+      },
+      [](const S& s) { return s.interferogram().outlines().regions.applyToWavefront; });
   panelButton(
-      1507, "Previous", [](S& s) { s.PreviousRegion(); },
-      [](const S& s) { return s.outlines.regions.CanStep(); });
+      1507, "Previous", [](S& s) { s.interferogram().PreviousRegion(); },
+      [](const S& s) { return s.interferogram().outlines().regions.CanStep(); });
   panelButton(
-      1459, "Next", [](S& s) { s.NextRegion(); },
-      [](const S& s) { return s.outlines.regions.CanStep(); });
+      1459, "Next", [](S& s) { s.interferogram().NextRegion(); },
+      [](const S& s) { return s.interferogram().outlines().regions.CanStep(); });
   panelButton(
-      1508, "Remove", [](S& s) { s.RemoveRegion(); },
-      [](const S& s) { return s.outlines.regions.CanRemove(); });
+      1508, "Remove", [](S& s) { s.interferogram().RemoveRegion(); },
+      [](const S& s) { return s.interferogram().outlines().regions.CanRemove(); });
   panelToggle(
-      1511, "Circle center then edge", [](S& s) { s.SetAreaShape(Shape::Circle); },
-      [](const S& s) { return s.outlines.regions.shapeKind == Shape::Circle; });
+      1511, "Circle center then edge", [](S& s) { s.interferogram().SetAreaShape(Shape::Circle); },
+      [](const S& s) { return s.interferogram().outlines().regions.shapeKind == Shape::Circle; });
   panelToggle(
-      1512, "Polygon", [](S& s) { s.SetAreaShape(Shape::Polygon); },
-      [](const S& s) { return s.outlines.regions.shapeKind == Shape::Polygon; });
+      1512, "Polygon", [](S& s) { s.interferogram().SetAreaShape(Shape::Polygon); },
+      [](const S& s) { return s.interferogram().outlines().regions.shapeKind == Shape::Polygon; });
   panelButton(
-      1509, "End Current Area", [](S& s) { s.EndCurrentArea(); },
-      [](const S& s) { return s.outlines.regions.CanEndArea(); });
+      1509, "End Current Area", [](S& s) { s.interferogram().EndCurrentArea(); },
+      [](const S& s) { return s.interferogram().outlines().regions.CanEndArea(); });
   panelButton(
-      1514, "Cancel", [](S& s) { s.CancelArea(); },
-      [](const S& s) { return s.outlines.regions.CanCancel(); });
-  panelButton(1515, "Load", [](S& s) { s.LoadRegions(); });
-  panelButton(1516, "Save File", [](S& s) { s.SaveRegions(); });
+      1514, "Cancel", [](S& s) { s.interferogram().CancelArea(); },
+      [](const S& s) { return s.interferogram().outlines().regions.CanCancel(); });
+  panelButton(1515, "Load", [](S& s) { s.interferogram().LoadRegions(); });
+  panelButton(1516, "Save File", [](S& s) { s.interferogram().SaveRegions(); });
   session(kExcludedAreasCommand, "WaveFront Excluded Areas",
           [](S& s) { s.presentation().ShowExcludedAreas(); });
 

@@ -154,8 +154,8 @@ void Presentation::SelectTab(int index) {
   if (index < kSurfaceTab || index > kWavefrontListTab) return;
   if (session_.RefuseIfBusy()) return;
   magnifierPreviewRunning_ = false;
-  session_.outlines.areaMode =
-      false;  // area points are entered only beside the excluded-areas panel
+  // Area points are entered only beside the excluded-areas panel.
+  session_.interferogram().SetAreaMode(false);
   activeTab_ = index;
   switch (index) {
     case kSurfaceTab:
@@ -175,18 +175,21 @@ void Presentation::SelectTab(int index) {
     case kInterferogramTab:
       mode_ = DisplayMode::InterferogramTab;
       magnifierPreviewRunning_ = true;
-      if (!session_.HasInterferogram() && !session_.OpenInterferogram()) return;
-      if (!session_.HasInterferogram()) return;
+      if (!session_.interferogram().HasInterferogram() &&
+          !session_.interferogram().OpenInterferogram())
+        return;
+      if (!session_.interferogram().HasInterferogram()) return;
       interferogramShown_ = true;
-      if (session_.igram.WorkingImage().height > 0) {
-        session_.igram.SetZoom(static_cast<double>(clientHeight_) /
-                               session_.igram.WorkingImage().height);
+      if (session_.interferogram().igram().WorkingImage().height > 0) {
+        session_.interferogram().SetZoom(static_cast<double>(clientHeight_) /
+                                         session_.interferogram().igram().WorkingImage().height);
       }
       panels_.ShowPanelSet(0, mode_, false);
       ShowIgramOr3DSurface();
       break;
     case kFftAnalysisTab:
-      if (!session_.HasInterferogram()) session_.OpenInterferogram();
+      if (!session_.interferogram().HasInterferogram())
+        session_.interferogram().OpenInterferogram();
       fftAnalysisActive_ = true;
       interferogramShown_ = true;
       panels_.ShowPanelSet(2, mode_, false);
@@ -195,8 +198,7 @@ void Presentation::SelectTab(int index) {
       interferogramShown_ = true;
       mode_ = DisplayMode::PictureView;
       panels_.ShowPanelSet(4, mode_, false);
-      if (session_.picture.pixels.empty())
-        session_.picture = raster::ArgbImage(200, 200, 0xFFFFFFFF);
+      session_.interferogram().EnsurePicture();
       session_.Redraw();
       break;
     case kZernikeListTab:
@@ -233,8 +235,8 @@ void Presentation::ShowExcludedAreas() {
   if (session_.RefuseIfBusy()) return;
   magnifierPreviewRunning_ = false;
   panels_.ShowPanelSet(8, mode_, false);
-  session_.outlines.areaMode = true;
-  if (session_.HasInterferogram()) {
+  session_.interferogram().SetAreaMode(true);
+  if (session_.interferogram().HasInterferogram()) {
     interferogramShown_ = true;
     mode_ = DisplayMode::InterferogramView;
   }

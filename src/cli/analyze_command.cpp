@@ -87,18 +87,15 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
     err << "quellmark-cli: " << o.image << " cannot be read: it is not a file\n";
     return kUnreadable;
   }
-  if (!session.OpenInterferogramFile(o.image)) {
+  if (!session.interferogram().OpenInterferogramFile(o.image)) {
     if (prompter.messageCount() == 0) err << o.image << " is not a valid image.\n";
     return kUnreadable;
   }
 
   // The outlines as the user would have drawn them (opening the picture reset them).
-  session.outlines.mirror.outline = ToOutline(o.outline);
-  session.outlines.mirror.edgePoints.clear();
-  session.outlines.obstruction.outline =
-      o.obstruction ? ToOutline(*o.obstruction) : image::EllipseOutline();
-  session.outlines.obstruction.edgePoints.clear();
-  if (o.channel) session.SetChannel(*o.channel);
+  session.interferogram().PlaceOutlines(
+      ToOutline(o.outline), o.obstruction ? ToOutline(*o.obstruction) : image::EllipseOutline());
+  if (o.channel) session.interferogram().SetChannel(*o.channel);
   // For this run only: SetResizeValue would store it in the settings.
   if (o.resize) session.resizeValue = *o.resize;
   if (o.spikeMask) session.fft.spikeMaskRadius = *o.spikeMask;
@@ -108,12 +105,13 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   // few N x N complex arrays: refuse what would take gigabytes rather than let the
   // allocation decide. The large-image resize (answered by --resize) brings N down to
   // about the resize value first.
-  const bool resizes = o.resize && fourier::IsLargeImageForFft(session.outlines.mirror.outline);
+  const bool resizes =
+      o.resize && fourier::IsLargeImageForFft(session.interferogram().outlines().mirror.outline);
   if (o.resize && !resizes) {
     err << "quellmark-cli: --resize has no effect: the mirror radius is not above "
         << FormatGeneral(fourier::kLargeImageRadius) << " pixels, so no resize is offered\n";
   }
-  const raster::ArgbImage& picture = session.igram.WorkingImage();
+  const raster::ArgbImage& picture = session.interferogram().igram().WorkingImage();
   const int n = std::max(picture.width, picture.height);
   if (!resizes && n > kMaxFftSide) {
     err << CFormat(
@@ -121,7 +119,9 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
         "(%s GB of memory); crop it%s\n",
         picture.width, picture.height, n, n, kMaxFftSide, kMaxFftSide,
         FormatGeneral(kFftBytesPerElement * n * static_cast<double>(n) / 1e9, 3).c_str(),
-        fourier::IsLargeImageForFft(session.outlines.mirror.outline) ? " or give --resize PX" : "");
+        fourier::IsLargeImageForFft(session.interferogram().outlines().mirror.outline)
+            ? " or give --resize PX"
+            : "");
     return kFailed;
   }
 

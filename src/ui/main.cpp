@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   // its message.
   const QStringList args = QCoreApplication::arguments();
   if (args.size() > 1) {
-    if (!session.OpenInterferogramFile(args.at(1).toStdString())) return 1;
+    if (!session.interferogram().OpenInterferogramFile(args.at(1).toStdString())) return 1;
     frame.AddRecentFile(args.at(1));
     frame.RefreshFromSession();
   }

@@ -252,7 +252,8 @@ void CMainFrame::RunWindowCommand(int id) {
 }
 
 void CMainFrame::OpenInterferogram() {
-  if (session_.OpenInterferogram()) AddRecentFile(Q(session_.presentation().currentItemName()));
+  if (session_.interferogram().OpenInterferogram())
+    AddRecentFile(Q(session_.presentation().currentItemName()));
 }
 
 void CMainFrame::OpenRecentFile(int index) {
@@ -270,7 +271,7 @@ void CMainFrame::OpenRecentFile(int index) {
     messages_.Message(Format(kRecentMissingFormat, Q(path)));
     return;
   }
-  if (session_.OpenInterferogramFile(path)) AddRecentFile(Q(path));
+  if (session_.interferogram().OpenInterferogramFile(path)) AddRecentFile(Q(path));
 }
 
 void CMainFrame::AddRecentFile(const QString& path) {
@@ -394,10 +395,10 @@ void CMainFrame::SelectTab(int index) {
     const QSignalBlocker block(tabBar_);
     tabBar_->setCurrentIndex(index);
   }
-  const bool hadImage = session_.HasInterferogram();
+  const bool hadImage = session_.interferogram().HasInterferogram();
   session_.presentation().SelectTab(index);
   // The interferogram and FFT tabs open a picture when there is none.
-  if (!hadImage && session_.HasInterferogram())
+  if (!hadImage && session_.interferogram().HasInterferogram())
     AddRecentFile(Q(session_.presentation().currentItemName()));
   // The strip shows the session's tab: a refused switch (a job runs) puts it back.
   RefreshFromSession();

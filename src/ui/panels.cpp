@@ -616,7 +616,7 @@ void CPanels::BuildInterferogramPanel() {
   p->layout()->addWidget(history_);
   connect(history_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int row = history_->row(item);
-    Forward([row](app::AnalysisSession& s) { s.SelectHistory(row); });
+    Forward([row](app::AnalysisSession& s) { s.interferogram().SelectHistory(row); });
   });
   Button(1315, "Clear", p);
   magnifier_ = new QLabel(p);
@@ -782,10 +782,10 @@ void CPanels::SyncTexts() {
   SetTextIfChanged(edgeCenterEdit_, Q(session_.edgeIgnoreCenterText));
   SetTextIfChanged(spikeMaskEdit_, Q(session_.SpikeMaskText()));
   SetTextIfChanged(unwrapErrorsEdit_, QString::number(session_.unwrapErrors));
-  SetLabelIfChanged(outlineText_, Q(session_.OutlinePanelText()));
+  SetLabelIfChanged(outlineText_, Q(session_.interferogram().OutlinePanelText()));
   const QString resize = Q(session_.ResizeButtonText());
   if (resizeButton_->text() != resize) resizeButton_->setText(resize);
-  const QString filter = Q(session_.filter.buttonCaption());
+  const QString filter = Q(session_.interferogram().filter().buttonCaption());
   for (QAbstractButton* b : filterButtons_)
     if (b->text() != filter) b->setText(filter);
 }
@@ -823,7 +823,7 @@ void CPanels::SyncLists() {
 }
 
 void CPanels::SyncHistory() {
-  const std::vector<image::HistoryEntry>& entries = session_.igram.History();
+  const std::vector<image::HistoryEntry>& entries = session_.interferogram().igram().History();
   bool same = history_->count() == static_cast<int>(entries.size());
   for (int i = 0; same && i < history_->count(); ++i)
     same = history_->item(i)->text() == Q(entries[i].caption) &&

@@ -147,7 +147,7 @@ void CQMView::Redraw() {
   UpdateScrollExtent();
   // The interferogram display shows the working picture's size in the second pane.
   if (CurrentKind() == Kind::Interferogram)
-    session_.presentation().SetStatusText(1, session_.igram.SizeText());
+    session_.presentation().SetStatusText(1, session_.interferogram().igram().SizeText());
   update();
   emit redrawn();
 }
@@ -216,7 +216,7 @@ CQMView::Kind CQMView::CurrentKind() const {
   if (m == DisplayMode::PictureView) return Kind::Picture;
   const bool igramShown =
       session_.presentation().interferogramShown() || m == DisplayMode::InterferogramTab;
-  if (session_.HasInterferogram() &&
+  if (session_.interferogram().HasInterferogram() &&
       (IsInterferogramMode(m) || (igramShown && m == DisplayMode::FftView)))
     return Kind::Interferogram;
   if (session_.Surface3DShown()) return Kind::Surface;
@@ -231,12 +231,12 @@ void CQMView::UpdateScrollExtent() {
     w = 800;
     h = 1600;
   } else if (kind == Kind::Interferogram) {
-    const raster::ArgbImage& img = session_.igram.WorkingImage();
-    const double z = session_.igram.Zoom();
+    const raster::ArgbImage& img = session_.interferogram().igram().WorkingImage();
+    const double z = session_.interferogram().igram().Zoom();
     w = std::max(cw, static_cast<int>(img.width * z));
     h = std::max(ch, static_cast<int>(img.height * z));
     // The zoom commands remember where to look; that position comes back on every update.
-    const image::ScrollPosition remembered = session_.igram.Scroll();
+    const image::ScrollPosition remembered = session_.interferogram().igram().Scroll();
     if (w > cw) scrollX_ = remembered.x;
     if (h > ch) scrollY_ = remembered.y;
   } else if (kind == Kind::Spectrum) {
@@ -272,9 +272,9 @@ raster::ArgbImage CQMView::ComposeFrame(int width, int height) {
       ComposeSpectrum(frame);
       break;
     case Kind::Picture:
-      if (!session_.picture.empty()) {
+      if (!session_.interferogram().picture().empty()) {
         raster::PainterCanvas canvas(frame);
-        const raster::ArgbImage& p = session_.picture;
+        const raster::ArgbImage& p = session_.interferogram().picture();
         canvas.DrawImage(p, {0, 0, double(p.width), double(p.height)},
                          {double(-scrollX_), double(-scrollY_), double(p.width), double(p.height)},
                          false);
@@ -287,9 +287,9 @@ raster::ArgbImage CQMView::ComposeFrame(int width, int height) {
 }
 
 void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
-  const raster::ArgbImage& img = session_.igram.WorkingImage();
-  const double zoom = session_.igram.Zoom();
-  const image::OutlineEditor& ed = session_.outlines;
+  const raster::ArgbImage& img = session_.interferogram().igram().WorkingImage();
+  const double zoom = session_.interferogram().igram().Zoom();
+  const image::OutlineEditor& ed = session_.interferogram().outlines();
   const image::OverlayColours colours{session_.colours.outsideEllipse,
                                       session_.colours.insideEllipse, session_.colours.ruler};
   {
@@ -297,7 +297,7 @@ void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
     ScrolledCanvas canvas(target, scrollX_, scrollY_);
     canvas.DrawImage(img, {0, 0, double(img.width), double(img.height)},
                      {0, 0, img.width * zoom, img.height * zoom}, /*smooth=*/false);
-    if (session_.editMode == app::EditMode::Outline || ed.areaMode)
+    if (session_.interferogram().editMode() == app::EditMode::Outline || ed.areaMode)
       image::DrawOutlinePoints(canvas, ed, zoom, colours);
     if (ed.rulersOn) {
       image::DrawOutlineRulers(canvas, ed, zoom, img.width, img.height, session_.mirror.diameter,
@@ -305,18 +305,20 @@ void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
     }
     if (session_.presentation().mode() != DisplayMode::FftView &&
         !ed.mirror.outline.polyline.empty()) {
-      if (!session_.igram.MagnifierOn()) image::DrawOutlines(canvas, ed, zoom, colours);
+      if (!session_.interferogram().igram().MagnifierOn())
+        image::DrawOutlines(canvas, ed, zoom, colours);
       image::DrawExcludedRegions(canvas, ed.regions, zoom);
     }
   }
   lastIgram_ = frame;
-  if (session_.igram.MagnifierOn()) {
+  if (session_.interferogram().igram().MagnifierOn()) {
     const image::EllipseOutline& around =
         ed.choice == image::OutlineChoice::Obstruction ? ed.obstruction.outline : ed.mirror.outline;
     raster::PainterCanvas target(frame);
     ScrolledCanvas canvas(target, scrollX_, scrollY_);
     canvas.viewport = &lastIgram_;
-    around.DrawEdgeMagnifier(canvas, lastIgram_, zoom, session_.igram.Magnification());
+    around.DrawEdgeMagnifier(canvas, lastIgram_, zoom,
+                             session_.interferogram().igram().Magnification());
   }
   const display::SurfaceViewState& v = session_.surfaceView;
   Flip(frame, v.viewFlipLeftRight, v.viewFlipTopBottom);
@@ -458,8 +460,8 @@ void CQMView::mousePressEvent(QMouseEvent* e) {
   const bool right = e->button() == Qt::RightButton;
   switch (CurrentKind()) {
     case Kind::Interferogram:
-      if (left) session_.LeftButtonDown(d.x(), d.y());
-      if (right) session_.RightButtonDown(d.x(), d.y());
+      if (left) session_.interferogram().LeftButtonDown(d.x(), d.y());
+      if (right) session_.interferogram().RightButtonDown(d.x(), d.y());
       break;
     case Kind::Spectrum:
       if (left) session_.PlaceSidelobeSelector(d.x(), d.y());
@@ -487,7 +489,7 @@ void CQMView::mouseMoveEvent(QMouseEvent* e) {
   const QPointF d = ToDocument(v);
   switch (CurrentKind()) {
     case Kind::Interferogram: {
-      switch (session_.MouseMove(d.x(), d.y())) {
+      switch (session_.interferogram().MouseMove(d.x(), d.y())) {
         case image::EditorCursor::Outline:
           setCursor(Qt::CrossCursor);
           break;
@@ -534,7 +536,7 @@ void CQMView::mouseReleaseEvent(QMouseEvent* e) {
       spin_->start();
     return;
   }
-  if (left) session_.LeftButtonUp();
+  if (left) session_.interferogram().LeftButtonUp();
 }
 
 void CQMView::wheelEvent(QWheelEvent* e) {

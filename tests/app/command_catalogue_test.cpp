@@ -278,7 +278,7 @@ TEST_F(CommandCatalogueTest, ChannelsAreOneChoice) {
   ASSERT_TRUE(catalogue.Run(32819, s));
   EXPECT_TRUE(catalogue.IsChecked(32819, s));
   EXPECT_FALSE(catalogue.IsChecked(32822, s));
-  EXPECT_EQ(s.igram.CurrentChannel(), image::Channel::kRed);
+  EXPECT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kRed);
   ASSERT_TRUE(catalogue.Run(32821, s));
   EXPECT_TRUE(catalogue.IsChecked(32821, s));
   EXPECT_FALSE(catalogue.IsChecked(32819, s));

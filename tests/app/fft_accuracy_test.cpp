@@ -174,10 +174,11 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
     s.mirror = in.mirror;
     s.lambdaScale = in.mirror.wavelengthNm / 550.0;
   }
-  s.OnInterferogramOpened(photographed ? Photograph(sim.picture, sim.mirror, c.photo) : sim.picture,
-                          std::string("/data/accuracy/") + c.name + ".png");
-  s.outlines.mirror.outline = sim.mirror;
-  s.SetChannel(photographed ? image::Channel::kAll : image::Channel::kGreen);
+  s.interferogram().OnInterferogramOpened(
+      photographed ? Photograph(sim.picture, sim.mirror, c.photo) : sim.picture,
+      std::string("/data/accuracy/") + c.name + ".png");
+  s.interferogram().SetMirrorOutline(sim.mirror);
+  s.interferogram().SetChannel(photographed ? image::Channel::kAll : image::Channel::kGreen);
   s.fft.spikeMaskRadius = c.spikeMaskRadius;
   prompter.yesNo = {true};  // should the road come out inverted
   ASSERT_TRUE(s.ComputeSpectrum());

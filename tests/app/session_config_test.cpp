@@ -111,7 +111,7 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
   ASSERT_TRUE(catalogue.Run(32923, s));
   EXPECT_EQ(s.calibrationPattern, fringes::CalibrationPattern{});
   EXPECT_EQ(s.presentation().mode(), mode);
-  EXPECT_FALSE(s.HasInterferogram());
+  EXPECT_FALSE(s.interferogram().HasInterferogram());
 
   // OK: the pattern is kept, drawn, and the interferogram tab selected.
   fringes::CalibrationPattern shown;
@@ -127,7 +127,7 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
   EXPECT_EQ(s.calibrationPattern.kind, fringes::CalibrationPatternKind::kCircles);
   EXPECT_EQ(s.presentation().mode(), DisplayMode::CalibrationInterferogram);
   EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
-  EXPECT_TRUE(s.HasInterferogram());
+  EXPECT_TRUE(s.interferogram().HasInterferogram());
 
   // The next opening starts with the stored pattern.
   ASSERT_TRUE(catalogue.Run(32923, s));
@@ -162,7 +162,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   EXPECT_FALSE(catalogue.IsChecked(1332, s));
   ASSERT_TRUE(catalogue.Run(1332, s));
   EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
-  EXPECT_TRUE(s.HasInterferogram());
+  EXPECT_TRUE(s.interferogram().HasInterferogram());
   EXPECT_TRUE(catalogue.IsChecked(1332, s));
   EXPECT_FALSE(catalogue.IsChecked(1333, s));
   s.presentation().SetMode(DisplayMode::Surface3D);

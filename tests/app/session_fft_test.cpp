@@ -57,30 +57,31 @@ class SessionFftTest : public SessionTest {
   //! Opens the picture as the document does after decoding it.
   AnalysisSession& Open(const raster::ArgbImage& picture, const std::string& path = kPath) {
     AnalysisSession& s = Session();
-    s.OnInterferogramOpened(picture, path);
+    s.interferogram().OnInterferogramOpened(picture, path);
     return s;
   }
   //! Outlines the mirror by clicking eight points of its edge on the screen.
   void ClickOutline(AnalysisSession& s, double cx, double cy, double r) {
-    const double zoom = s.igram.Zoom();
+    const double zoom = s.interferogram().igram().Zoom();
     for (int k = 0; k < 8; ++k) {
       const double a = k * std::numbers::pi / 4;
-      s.LeftButtonDown((cx + r * std::cos(a)) * zoom, (cy + r * std::sin(a)) * zoom);
-      s.LeftButtonUp();
+      s.interferogram().LeftButtonDown((cx + r * std::cos(a)) * zoom,
+                                       (cy + r * std::sin(a)) * zoom);
+      s.interferogram().LeftButtonUp();
     }
   }
   //! Opens a simulated picture, outlines it and takes the green channel.
   AnalysisSession& Prepared(const Picture& p = {}) {
     AnalysisSession& s = Open(Simulate(p));
     ClickOutline(s, p.n / 2.0, p.n / 2.0, p.r);
-    s.SetChannel(image::Channel::kGreen);
+    s.interferogram().SetChannel(image::Channel::kGreen);
     return s;
   }
 };
 
 TEST_F(SessionFftTest, ClickedOutlineFitsTheMirror) {
   AnalysisSession& s = Prepared();
-  const image::EllipseOutline& o = s.outlines.mirror.outline;
+  const image::EllipseOutline& o = s.interferogram().outlines().mirror.outline;
   // Clicks land on whole pixels: the fitted circle is within a pixel or two of the mirror.
   EXPECT_NEAR(o.centreX, 300, 2.0);
   EXPECT_NEAR(o.centreY, 300, 2.0);
@@ -152,8 +153,8 @@ TEST_F(SessionFftTest, ExcludedAreasLeaveTheMapOnlyWhenApplied) {
   for (int applied = 0; applied < 2; ++applied) {
     AnalysisSession& s = Prepared();
     s.mirror.conic = 0;
-    s.outlines.regions.Append(image::ExcludedRegion::MakeCircle({420, 300}, 40));
-    s.SetApplyRegionsToWavefront(applied == 1);
+    s.interferogram().AddExcludedRegion(image::ExcludedRegion::MakeCircle({420, 300}, 40));
+    s.interferogram().SetApplyRegionsToWavefront(applied == 1);
     ASSERT_TRUE(s.ComputeSpectrum());
     ASSERT_TRUE(s.ComputeVortexSurface());
     ASSERT_EQ(s.wavefronts.Size(), applied + 1u);
@@ -234,7 +235,7 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   s.mirror.conic = 0;
 
   // An obstruction covering the whole mirror leaves no pixel for the mean.
-  s.outlines.obstruction.outline = image::EllipseOutline(300, 300, 290, 290);
+  s.interferogram().SetObstructionOutline(image::EllipseOutline(300, 300, 290, 290));
   EXPECT_FALSE(s.ComputeSpectrum());
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], fourier::kNoMirrorPixelsMessage);
@@ -242,17 +243,17 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   EXPECT_NE(s.presentation().mode(), DisplayMode::FftView);
 
   // The outline must lie inside the N x N image: cx + rx = N passes, N + 0.1 does not.
-  s.outlines.obstruction.outline = image::EllipseOutline();
-  s.outlines.mirror.outline = image::EllipseOutline(300, 300, 300, 300);
+  s.interferogram().SetObstructionOutline(image::EllipseOutline());
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(300, 300, 300, 300));
   ASSERT_TRUE(s.ComputeSpectrum());
-  s.outlines.mirror.outline = image::EllipseOutline(300.1, 300, 300, 300);
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(300.1, 300, 300, 300));
   EXPECT_FALSE(s.ComputeVortexSurface());
   ASSERT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(prompter.messages[1], fourier::kMirrorNotVisibleMessage);
   EXPECT_TRUE(s.wavefronts.Empty());
   EXPECT_TRUE(s.fft.HasPreparedImage()) << "a refused run keeps the prepared image";
   const size_t lines = s.tiltReport.size();
-  s.outlines.mirror.outline = image::EllipseOutline(300, 300, 300, 300);
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(300, 300, 300, 300));
   EXPECT_TRUE(s.ComputeVortexSurface());
   EXPECT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(s.wavefronts.Size(), 1u);
@@ -261,7 +262,7 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   // An obstruction drawn over the whole mirror after "2.    FFT" leaves the demodulation
   // no pixel.
   ASSERT_TRUE(s.ComputeSpectrum());
-  s.outlines.obstruction.outline = image::EllipseOutline(300, 300, 310, 310);
+  s.interferogram().SetObstructionOutline(image::EllipseOutline(300, 300, 310, 310));
   EXPECT_FALSE(s.ComputeVortexSurface());
   ASSERT_EQ(prompter.messages.size(), 3u);
   EXPECT_EQ(prompter.messages[2], fourier::kEmptyVortexMaskMessage);
@@ -277,8 +278,8 @@ TEST_F(SessionFftTest, OversizedPictureIsRefused) {
   ASSERT_TRUE(s.ComputeSpectrum());
   raster::ArgbImage strip(AnalysisSession::kMaxFftSize + 1, 40);
   strip.pixels.assign(strip.pixels.size(), raster::MakeArgb(255, 90, 90, 90));
-  s.OnInterferogramOpened(strip, "/data/strip.png");
-  s.outlines.mirror.outline = image::EllipseOutline(20, 20, 15, 15);
+  s.interferogram().OnInterferogramOpened(strip, "/data/strip.png");
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(20, 20, 15, 15));
   EXPECT_FALSE(s.ComputeSpectrum());
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0],
@@ -306,12 +307,12 @@ TEST_F(SessionFftTest, ChannelAdviceIsAskedForAllChannels) {
   // The simulated picture is green: only the green advice applies.
   AnalysisSession& s = Open(Simulate({}));
   ClickOutline(s, 300, 300, 270);
-  ASSERT_EQ(s.igram.CurrentChannel(), image::Channel::kAll);
+  ASSERT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kAll);
   prompter.yesNo = {true};
   ASSERT_TRUE(s.ComputeSpectrum());
   ASSERT_EQ(prompter.questions.size(), 1u);
   EXPECT_EQ(prompter.questions[0], fourier::kGreenChannelQuestion);
-  EXPECT_EQ(s.igram.CurrentChannel(), image::Channel::kGreen);
+  EXPECT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kGreen);
   // Once a single channel is chosen nothing is asked.
   ASSERT_TRUE(s.ComputeSpectrum());
   EXPECT_EQ(prompter.questions.size(), 1u);
@@ -336,8 +337,8 @@ TEST_F(SessionFftTest, LargeOutlineOffersTheResize) {
     // Resized: the 640 px mirror with its border scaled alike.
     EXPECT_NEAR(s.fft.fftSize, c.expectedSize, 4);
     if (c.answer) {
-      EXPECT_NEAR(s.outlines.mirror.outline.radiusX, 320, 1);
-      EXPECT_NEAR(s.outlines.mirror.outline.centreX, s.fft.fftSize / 2.0, 2);
+      EXPECT_NEAR(s.interferogram().outlines().mirror.outline.radiusX, 320, 1);
+      EXPECT_NEAR(s.interferogram().outlines().mirror.outline.centreX, s.fft.fftSize / 2.0, 2);
     }
   }
 }
@@ -474,7 +475,7 @@ TEST_F(SessionFftTest, OutlineToolsEditTheSelector) {
   };
   AnalysisSession& s = Prepared();
   ASSERT_TRUE(s.ComputeSpectrum());
-  const image::EditedOutline mirror = s.outlines.mirror;
+  const image::EditedOutline mirror = s.interferogram().outlines().mirror;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s.fft.sidelobeSelector = image::EllipseOutline();
@@ -483,8 +484,8 @@ TEST_F(SessionFftTest, OutlineToolsEditTheSelector) {
     s.PlaceSidelobeSelector(440, 200);
     c.act(s);
     c.check(s.fft);
-    EXPECT_EQ(s.outlines.mirror, mirror);
-    EXPECT_FALSE(s.outlines.sidelobeMode());
+    EXPECT_EQ(s.interferogram().outlines().mirror, mirror);
+    EXPECT_FALSE(s.interferogram().outlines().sidelobeMode());
   }
 }
 
@@ -497,7 +498,7 @@ TEST_F(SessionFftTest, SpikeMaskSpin) {
   s.StepSpikeMaskRadius(100);
   EXPECT_EQ(s.fft.spikeMaskRadius, 0);
   s.StepSpikeMaskRadius(-15);
-  EXPECT_EQ(s.SpikeMaskText(), fourier::SpikeMaskText(15, s.igram.Zoom(), 600));
+  EXPECT_EQ(s.SpikeMaskText(), fourier::SpikeMaskText(15, s.interferogram().igram().Zoom(), 600));
 }
 
 TEST_F(SessionFftTest, InverseFftReproducesThePreparedImage) {
@@ -517,16 +518,17 @@ TEST_F(SessionFftTest, SimulatedIgramWithoutImageOrOutline) {
   AnalysisSession& s = Session();
   s.ShowSimulatedIgram();
   EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
-  ASSERT_TRUE(s.HasInterferogram());
-  EXPECT_EQ(s.igram.WorkingImage().width, 600);
-  EXPECT_EQ(s.igram.WorkingImage().height, 600);
-  const image::EllipseOutline& o = s.outlines.mirror.outline;
+  ASSERT_TRUE(s.interferogram().HasInterferogram());
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().width, 600);
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().height, 600);
+  const image::EllipseOutline& o = s.interferogram().outlines().mirror.outline;
   EXPECT_EQ(o.centreX, 300);
   EXPECT_EQ(o.centreY, 300);
   EXPECT_EQ(o.radiusX, 295);
   EXPECT_EQ(o.radiusY, 295);
   EXPECT_FALSE(o.polyline.empty());
-  EXPECT_NE(s.igram.History().back().label.find(fringes::kSimulatedHistoryText), std::string::npos);
+  EXPECT_NE(s.interferogram().igram().History().back().label.find(fringes::kSimulatedHistoryText),
+            std::string::npos);
 }
 
 // "Simulated Igram" from the live coefficients, analysed back: in double pass the picture
@@ -553,7 +555,7 @@ TEST_F(SessionFftTest, SimulatedIgramAnalysesToItsCoefficients) {
     s.zernikes.live[5] = 0.1;
     s.zernikes.live[8] = -0.25;  // the sign a parabola (conic -1) expects
     s.ShowSimulatedIgram();
-    s.SetChannel(image::Channel::kGreen);
+    s.interferogram().SetChannel(image::Channel::kGreen);
     s.fft.spikeMaskRadius = 3;
     prompter.yesNo = {true};
     ASSERT_TRUE(s.ComputeSpectrum());
@@ -585,7 +587,7 @@ TEST_F(SessionFftTest, CalibrationIgramAddsItsPatternAndFollowsTheTerms) {
   s.zernikes.surfaceTermEnabled.fill(true);
   s.zernikes.live = {};
   s.ShowSimulatedIgram();
-  const raster::ArgbImage flat = s.igram.WorkingImage();
+  const raster::ArgbImage flat = s.interferogram().igram().WorkingImage();
   for (int g : GreensAround(flat, 300, 300, 295, 40))
     EXPECT_EQ(g, 0);
 
@@ -594,17 +596,19 @@ TEST_F(SessionFftTest, CalibrationIgramAddsItsPatternAndFollowsTheTerms) {
   EXPECT_EQ(s.presentation().mode(), DisplayMode::CalibrationInterferogram);
   EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
   EXPECT_EQ(s.calibrationPattern.pvWaves, 1.0);
-  const std::vector<int> star = GreensAround(s.igram.WorkingImage(), 300, 300, 295, 40);
+  const std::vector<int> star =
+      GreensAround(s.interferogram().igram().WorkingImage(), 300, 300, 295, 40);
   EXPECT_GT(*std::max_element(star.begin(), star.end()), 50);
-  EXPECT_EQ(s.igram.WorkingImage().at(2, 2), fringes::kSimulatedIgramSurround);
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().at(2, 2), fringes::kSimulatedIgramSurround);
 
   // Changed terms redraw the calibration picture with the stored pattern.
   s.zernikes.live[3] = 0.5;
   s.Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
   s.ProcessNotifications();
   EXPECT_EQ(s.presentation().mode(), DisplayMode::CalibrationInterferogram);
-  EXPECT_NE(s.igram.WorkingImage().pixels, flat.pixels);
-  const std::vector<int> again = GreensAround(s.igram.WorkingImage(), 300, 300, 295, 40);
+  EXPECT_NE(s.interferogram().igram().WorkingImage().pixels, flat.pixels);
+  const std::vector<int> again =
+      GreensAround(s.interferogram().igram().WorkingImage(), 300, 300, 295, 40);
   EXPECT_NE(again, star);
 }
 
@@ -616,20 +620,21 @@ TEST_F(SessionFftTest, NullSphericalTogglesAndRedraws) {
   s.mirror.Recompute();
   ASSERT_NE(s.mirror.nullPerConic, 0);
   s.ShowSimulatedIgram();
-  const raster::ArgbImage plain = s.igram.WorkingImage();
+  const raster::ArgbImage plain = s.interferogram().igram().WorkingImage();
   s.ToggleSimulationNullSpherical();
   EXPECT_TRUE(s.simulationNullSpherical);
   EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
-  EXPECT_NE(s.igram.WorkingImage().pixels, plain.pixels) << "the null's spherical shows";
+  EXPECT_NE(s.interferogram().igram().WorkingImage().pixels, plain.pixels)
+      << "the null's spherical shows";
   s.ToggleSimulationNullSpherical();
   EXPECT_FALSE(s.simulationNullSpherical);
-  EXPECT_EQ(s.igram.WorkingImage().pixels, plain.pixels);
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().pixels, plain.pixels);
 }
 
 TEST_F(SessionFftTest, NewPictureDropsThePreparedImage) {
   AnalysisSession& s = Prepared();
   ASSERT_TRUE(s.ComputeSpectrum());
-  s.OnInterferogramOpened(Simulate({}), "/data/night1/second.png");
+  s.interferogram().OnInterferogramOpened(Simulate({}), "/data/night1/second.png");
   EXPECT_FALSE(s.fft.HasPreparedImage());
   EXPECT_FALSE(s.ComputeVortexSurface()) << "no surface of the old picture under the new name";
   EXPECT_TRUE(s.wavefronts.Empty());

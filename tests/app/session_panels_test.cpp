@@ -122,17 +122,17 @@ TEST_F(SessionPanelsTest, ExcludedAreasPanelUntilTheNextTab) {
   AnalysisSession& s = Session();
   s.presentation().ShowExcludedAreas();
   EXPECT_EQ(Shown(s.presentation().panels()), "areas");
-  EXPECT_TRUE(s.outlines.areaMode);
+  EXPECT_TRUE(s.interferogram().outlines().areaMode);
   EXPECT_FALSE(s.presentation().magnifierPreviewRunning());
   s.presentation().SelectTab(kSurfaceTab);
-  EXPECT_FALSE(s.outlines.areaMode);
+  EXPECT_FALSE(s.interferogram().outlines().areaMode);
   EXPECT_EQ(Shown(s.presentation().panels()), "surface");
 
   using Shape = image::ExcludedRegions::ShapeKind;
-  s.SetAreaShape(Shape::Circle);
-  EXPECT_EQ(s.outlines.regions.shapeKind, Shape::Circle);
-  s.SetAreaShape(Shape::Polygon);
-  EXPECT_EQ(s.outlines.regions.shapeKind, Shape::Polygon);
+  s.interferogram().SetAreaShape(Shape::Circle);
+  EXPECT_EQ(s.interferogram().outlines().regions.shapeKind, Shape::Circle);
+  s.interferogram().SetAreaShape(Shape::Polygon);
+  EXPECT_EQ(s.interferogram().outlines().regions.shapeKind, Shape::Polygon);
 }
 
 // The simulated interferogram comes with the simulation panel, whichever panels were up.

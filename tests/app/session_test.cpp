@@ -306,7 +306,7 @@ TEST_F(SessionTest, TabsSetModeAndPanels) {
     EXPECT_EQ(s.presentation().interferogramShown(), c.showInterferogram);
     EXPECT_TRUE(s.presentation().panels().IsShown(c.panel));
   }
-  EXPECT_EQ(s.picture.width, 200);
+  EXPECT_EQ(s.interferogram().picture().width, 200);
   EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
   s.presentation().SelectTab(kZernikeListTab);
   EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
@@ -322,16 +322,16 @@ TEST_F(SessionTest, InterferogramTabWithoutImageAsksAndCancelStaysEmpty) {
   ASSERT_EQ(prompter.fileRequests.size(), 1u);
   EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
   EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramTab);
-  EXPECT_FALSE(s.HasInterferogram());
+  EXPECT_FALSE(s.interferogram().HasInterferogram());
   EXPECT_FALSE(s.presentation().interferogramShown());
 }
 
 TEST_F(SessionTest, OpeningAnImageResetsToTheInterferogram) {
   AnalysisSession& s = Session();
   s.presentation().ShowContour();
-  s.OnInterferogramOpened(raster::ArgbImage(40, 30, 0xFF808080), "/data/m1.png");
+  s.interferogram().OnInterferogramOpened(raster::ArgbImage(40, 30, 0xFF808080), "/data/m1.png");
   EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
-  EXPECT_EQ(s.editMode, EditMode::Outline);
+  EXPECT_EQ(s.interferogram().editMode(), EditMode::Outline);
   EXPECT_TRUE(s.presentation().interferogramShown());
   // The tab ends with "Show Igram or 3D surface", which shows the picture.
   EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramView);
@@ -561,18 +561,19 @@ TEST_F(SessionTest, OpeningAPictureAppliesTheConfiguredFlips) {
   AnalysisSession& s = Session();
   s.mirror.flipVertical = true;
   s.mirror.flipLeftRight = true;
-  ASSERT_TRUE(s.OpenInterferogramFile(Path("m.png")));
-  ASSERT_EQ(s.igram.LoadedImage().width, 3);
-  EXPECT_EQ(s.igram.LoadedImage().at(2, 1), 0xFFFF0000u);  // now at the bottom right
-  EXPECT_EQ(s.igram.LoadedImage().at(0, 0), 0xFF000000u);
+  ASSERT_TRUE(s.interferogram().OpenInterferogramFile(Path("m.png")));
+  ASSERT_EQ(s.interferogram().igram().LoadedImage().width, 3);
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(2, 1),
+            0xFFFF0000u);  // now at the bottom right
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(0, 0), 0xFF000000u);
   EXPECT_EQ(s.presentation().currentItemName(), Path("m.png"));
 
   std::ofstream(Path("bad.png")) << "not a picture";
-  EXPECT_FALSE(s.OpenInterferogramFile(Path("bad.png")));
+  EXPECT_FALSE(s.interferogram().OpenInterferogramFile(Path("bad.png")));
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.png") + " is not a valid image.");
   EXPECT_EQ(s.presentation().currentItemName(), Path("m.png"));
-  EXPECT_EQ(s.igram.LoadedImage().width, 3);
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().width, 3);
 }
 
 }  // namespace

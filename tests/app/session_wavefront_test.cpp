@@ -292,8 +292,8 @@ TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
                {"0.30", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.removeAverage ? " average" : ""));
-    s.filter.Choose(c.removeAverage ? image::FilterMenuItem::kRemoveAverage
-                                    : image::FilterMenuItem::k5x5);
+    s.interferogram().ChooseFilter(c.removeAverage ? image::FilterMenuItem::kRemoveAverage
+                                                   : image::FilterMenuItem::k5x5);
     s.SetLowPassText(c.text);
     s.ApplyLowPassFilter();
     EXPECT_FALSE(s.RefitNeeded);
@@ -309,7 +309,7 @@ TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
     EXPECT_DOUBLE_EQ(s.metrics.rms, s.metrics.gridRms);
   }
   // ".001" keeps almost nothing but the mean.
-  s.filter.Choose(image::FilterMenuItem::k5x5);
+  s.interferogram().ChooseFilter(image::FilterMenuItem::k5x5);
   s.SetLowPassText(".001");
   s.ApplyLowPassFilter();
   EXPECT_LT(Spread(s.displayedWavefront), 0.05 * spread);
@@ -536,24 +536,24 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   AnalysisSession& s = Session();
   const image::EllipseOutline mirror(300, 250, 200, 190), selector(400, 300, 40, 40),
       obstruction(310, 255, 50, 48);
-  s.outlines.mirror.outline = mirror;
+  s.interferogram().SetMirrorOutline(mirror);
   s.fft.sidelobeSelector = selector;
-  s.outlines.obstruction.outline = obstruction;
+  s.interferogram().SetObstructionOutline(obstruction);
   prompter.saveFiles = {Path("a.oln")};
   s.SaveFftOutlines();
   ASSERT_EQ(prompter.fileRequests.size(), 1u);
   EXPECT_EQ(prompter.fileRequests[0].filter, "*.oln *.ini");
   EXPECT_EQ(prompter.fileRequests[0].defaultExtension, "oln");
 
-  s.outlines.mirror.outline = image::EllipseOutline(10, 10, 5, 5);
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(10, 10, 5, 5));
   s.fft.sidelobeSelector = image::EllipseOutline();
-  s.outlines.obstruction.outline = image::EllipseOutline();
+  s.interferogram().SetObstructionOutline(image::EllipseOutline());
   prompter.openFiles = {Path("a.oln")};
   s.ReadFftOutlines();
-  EXPECT_EQ(s.outlines.mirror.outline, mirror);
-  EXPECT_EQ(s.outlines.mirror.outline.polyline, mirror.polyline);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline, mirror);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.polyline, mirror.polyline);
   EXPECT_EQ(s.fft.sidelobeSelector, selector);
-  EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
+  EXPECT_EQ(s.interferogram().outlines().obstruction.outline, obstruction);
 
   // Two sections only: the mirror and the selector.
   fourier::FftOutlines two;
@@ -567,9 +567,9 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   ASSERT_FALSE(check.hasObstruction);
   std::ofstream(Path("two.oln"), std::ios::binary) << bytes;
   ASSERT_TRUE(s.ReadFftOutlines(Path("two.oln")));
-  EXPECT_EQ(s.outlines.mirror.outline, two.mirror);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline, two.mirror);
   EXPECT_EQ(s.fft.sidelobeSelector, two.sidelobe);
-  EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
+  EXPECT_EQ(s.interferogram().outlines().obstruction.outline, obstruction);
   EXPECT_TRUE(prompter.messages.empty());
 
   // Cut inside the second section.
@@ -577,7 +577,7 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   EXPECT_FALSE(s.ReadFftOutlines(Path("bad.oln")));
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.oln") + " is not a valid FFT outline file.");
-  EXPECT_EQ(s.outlines.mirror.outline, two.mirror);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline, two.mirror);
   EXPECT_EQ(s.fft.sidelobeSelector, two.sidelobe);
 
   // A write that cannot happen is reported, not taken for success.

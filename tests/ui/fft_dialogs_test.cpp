@@ -169,20 +169,21 @@ TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   EXPECT_EQ(prompter.fileRequests.back().filter, "WaveFront FFT file (*.wft)");
 
   // The outlines go out and come back: the mirror outline as it was saved.
-  s.outlines.mirror.outline = image::EllipseOutline(50, 60, 40, 30);
-  s.outlines.mirror.outline.BuildDensePolyline();
+  image::EllipseOutline saved(50, 60, 40, 30);
+  saved.BuildDensePolyline();
+  s.interferogram().SetMirrorOutline(saved);
   prompter.saveFiles.push_back(Path("c.oln"));
   QAction* saveOutlines = MenuItem(32870);  // "Save FFT outlines"
   ASSERT_TRUE(saveOutlines->isEnabled());
   saveOutlines->trigger();
   ASSERT_TRUE(std::filesystem::exists(Path("c.oln")));
-  s.outlines.mirror.outline = image::EllipseOutline();
+  s.interferogram().SetMirrorOutline(image::EllipseOutline());
   prompter.openFiles.push_back(Path("c.oln"));
   QAction* readOutlines = MenuItem(32871);  // "Read FFT outlines"
   ASSERT_TRUE(readOutlines->isEnabled());
   readOutlines->trigger();
-  EXPECT_EQ(s.outlines.mirror.outline.radiusX, 40);
-  EXPECT_EQ(s.outlines.mirror.outline.centreY, 60);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.radiusX, 40);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.centreY, 60);
   EXPECT_TRUE(prompter.messages.empty());
 }
 

@@ -216,7 +216,7 @@ TEST_F(MainFrameTest, OpeningAPictureSelectsTheInterferogramTabAndRemembersIt) {
   ASSERT_TRUE(picture.save(QString::fromStdString(path)));
   prompter.openFiles.push_back(path);
   frame->RunCommand(app::kOpenInterferogramCommand);
-  EXPECT_TRUE(session->HasInterferogram());
+  EXPECT_TRUE(session->interferogram().HasInterferogram());
   EXPECT_EQ(frame->tabBar()->currentIndex(), app::kInterferogramTab);
   ASSERT_EQ(frame->recentActions().size(), 1u);
   EXPECT_EQ(frame->recentActions()[0]->text().toStdString(), "&1 " + path);
@@ -241,7 +241,7 @@ TEST_F(MainFrameTest, RecentFilesKeepFourAndDropAVanishedFile) {
   EXPECT_EQ(frame->recentActions()[0]->text().toStdString(), "&1 /no/e.png");
   // Reopening a file that no longer exists says so and drops it; the session is unchanged.
   frame->recentActions()[1]->trigger();
-  EXPECT_FALSE(session->HasInterferogram());
+  EXPECT_FALSE(session->interferogram().HasInterferogram());
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0],
             "/no/d.png could not be opened and was removed from the recent files.");

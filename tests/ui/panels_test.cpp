@@ -413,8 +413,8 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
 }
 
 TEST_F(PanelsTest, HistoryThumbnailsAndClear) {
-  session->igram.AddHistory(raster::ArgbImage(40, 30, 0xFF808080), "one");
-  session->igram.AddHistory(raster::ArgbImage(30, 40, 0xFF404040), "two");
+  session->interferogram().EditableIgram().AddHistory(raster::ArgbImage(40, 30, 0xFF808080), "one");
+  session->interferogram().EditableIgram().AddHistory(raster::ArgbImage(30, 40, 0xFF404040), "two");
   session->presentation().ShowPanelSet(0, false);
   frame->RefreshFromSession();
   auto* history = Control<QListWidget>(Panel::kInterferogram, 1318);
@@ -422,7 +422,7 @@ TEST_F(PanelsTest, HistoryThumbnailsAndClear) {
   EXPECT_FALSE(history->item(0)->icon().isNull());
   Click(Control(Panel::kInterferogram, 1315));  // "Clear"
   EXPECT_EQ(history->count(), 0);
-  EXPECT_TRUE(session->igram.History().empty());
+  EXPECT_TRUE(session->interferogram().igram().History().empty());
   EXPECT_EQ(Control<QLabel>(Panel::kInterferogram, 1481)->size(),
             QSize(CPanels::kMagnifierSize, CPanels::kMagnifierSize));
 }
@@ -433,7 +433,8 @@ TEST_F(PanelsTest, ExcludedAreasFromTheViewMenu) {
   Click(Control(Panel::kExcludedAreas, 1511));  // "Circle center then edge"
   EXPECT_TRUE(Control(Panel::kExcludedAreas, 1511)->isChecked());
   EXPECT_FALSE(Control(Panel::kExcludedAreas, 1512)->isChecked());
-  EXPECT_EQ(session->outlines.regions.shapeKind, image::ExcludedRegions::ShapeKind::Circle);
+  EXPECT_EQ(session->interferogram().outlines().regions.shapeKind,
+            image::ExcludedRegions::ShapeKind::Circle);
   // "Save File" and "Load" go through the session's file questions.
   Click(Control(Panel::kExcludedAreas, 1516));
   Click(Control(Panel::kExcludedAreas, 1515));

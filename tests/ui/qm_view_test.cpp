@@ -59,8 +59,9 @@ class ViewTest : public testing_support::ScratchUiTest {
   app::AnalysisSession& S() { return *session_; }
   //! Opens the simulated picture as the program does after decoding a file.
   void OpenSimulated() {
-    S().OnInterferogramOpened(SimulatedInterferogram(), (dir_ / "sim.png").string());
-    ASSERT_TRUE(S().HasInterferogram());
+    S().interferogram().OnInterferogramOpened(SimulatedInterferogram(),
+                                              (dir_ / "sim.png").string());
+    ASSERT_TRUE(S().interferogram().HasInterferogram());
     ASSERT_EQ(S().presentation().mode(), app::DisplayMode::InterferogramView);
   }
   void Click(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
@@ -91,10 +92,10 @@ class ViewTest : public testing_support::ScratchUiTest {
 
 TEST_F(ViewTest, InterferogramIsDrawnZoomedWithItsOutline) {
   OpenSimulated();
-  const double zoom = S().igram.Zoom();
+  const double zoom = S().interferogram().igram().Zoom();
   ASSERT_GT(zoom, 0);
   // A circle of radius 50 about (100, 75), in image pixels.
-  S().outlines.mirror.outline = image::EllipseOutline(100, 75, 50, 50);
+  S().interferogram().SetMirrorOutline(image::EllipseOutline(100, 75, 50, 50));
   view_->Redraw();
 
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
@@ -135,7 +136,7 @@ TEST_F(ViewTest, GrabbedWidgetShowsThePicture) {
   ASSERT_TRUE(view_->context() && view_->context()->isValid());
   const QImage grabbed = view_->grabFramebuffer();
   ASSERT_FALSE(grabbed.isNull());
-  const double zoom = S().igram.Zoom();
+  const double zoom = S().interferogram().igram().Zoom();
   const QRgb c = grabbed.pixel(static_cast<int>(20.5 * zoom), static_cast<int>(20.5 * zoom));
   EXPECT_EQ(c & 0xFFFFFFu, SimulatedInterferogram().at(20, 20) & 0xFFFFFFu);
 }
@@ -193,8 +194,8 @@ TEST_F(ViewTest, ThrownSurfaceSpinsUntilTheNextPress) {
 
 TEST_F(ViewTest, ClicksAddAndRemoveOutlinePoints) {
   OpenSimulated();
-  const double zoom = S().igram.Zoom();
-  auto& points = S().outlines.mirror.edgePoints;
+  const double zoom = S().interferogram().igram().Zoom();
+  auto& points = S().interferogram().outlines().mirror.edgePoints;
   ASSERT_TRUE(points.empty());
   // Five points on a circle of radius 40 about (100, 75): the outline is fitted.
   const double angles[] = {0.0, 1.3, 2.6, 3.9, 5.2};
@@ -203,8 +204,8 @@ TEST_F(ViewTest, ClicksAddAndRemoveOutlinePoints) {
   ASSERT_EQ(points.size(), 5u);
   EXPECT_NEAR(points[0].x, 141, 1.5);
   EXPECT_NEAR(points[0].y, 76, 1.5);
-  EXPECT_NEAR(S().outlines.mirror.outline.centreX, 100, 2);
-  EXPECT_NEAR(S().outlines.mirror.outline.radiusX, 40, 2);
+  EXPECT_NEAR(S().interferogram().outlines().mirror.outline.centreX, 100, 2);
+  EXPECT_NEAR(S().interferogram().outlines().mirror.outline.radiusX, 40, 2);
   // A right click on a point removes it.
   Click({points[2].x * zoom, points[2].y * zoom}, Qt::RightButton);
   EXPECT_EQ(points.size(), 4u);
@@ -212,15 +213,15 @@ TEST_F(ViewTest, ClicksAddAndRemoveOutlinePoints) {
 
 TEST_F(ViewTest, ClicksFollowTheScrollPosition) {
   OpenSimulated();
-  S().igram.SetZoom(4);  // 800 x 600 on a 400 x 300 view
+  S().interferogram().SetZoom(4);  // 800 x 600 on a 400 x 300 view
   view_->Redraw();
   EXPECT_EQ(view_->scrollExtent(), QSize(800, 600));
   view_->ScrollTo(120, 80);
   EXPECT_EQ(view_->scrollPosition(), QPoint(120, 80));
   Click({40, 40});
-  ASSERT_EQ(S().outlines.mirror.edgePoints.size(), 1u);
-  EXPECT_EQ(S().outlines.mirror.edgePoints[0].x, (40 + 120) / 4 + 1);
-  EXPECT_EQ(S().outlines.mirror.edgePoints[0].y, (40 + 80) / 4 + 1);
+  ASSERT_EQ(S().interferogram().outlines().mirror.edgePoints.size(), 1u);
+  EXPECT_EQ(S().interferogram().outlines().mirror.edgePoints[0].x, (40 + 120) / 4 + 1);
+  EXPECT_EQ(S().interferogram().outlines().mirror.edgePoints[0].y, (40 + 80) / 4 + 1);
   // The scroll range ends at the far edge of the picture.
   view_->ScrollTo(5000, -3);
   EXPECT_EQ(view_->scrollPosition(), QPoint(400, 0));
@@ -228,14 +229,14 @@ TEST_F(ViewTest, ClicksFollowTheScrollPosition) {
 
 TEST_F(ViewTest, MagnifierKeyDrawsTheInsetsOverTheComposedPicture) {
   OpenSimulated();
-  S().outlines.mirror.outline = image::EllipseOutline(100, 75, 50, 50);
+  S().interferogram().SetMirrorOutline(image::EllipseOutline(100, 75, 50, 50));
   Key(Qt::Key_B);
-  ASSERT_TRUE(S().igram.MagnifierOn());
+  ASSERT_TRUE(S().interferogram().igram().MagnifierOn());
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
   EXPECT_NE(frame, view_->lastInterferogram());
   // The frame of the top inset is light grey; the picture there is a pure grey level too,
   // so look for the frame colour itself.
-  const double zoom = S().igram.Zoom();
+  const double zoom = S().interferogram().igram().Zoom();
   const double r = std::min(50 * zoom / 3, 30.0);
   const int fx = static_cast<int>(100 * zoom), fy = static_cast<int>((75 - 50) * zoom - r);
   bool framed = false;
@@ -245,7 +246,7 @@ TEST_F(ViewTest, MagnifierKeyDrawsTheInsetsOverTheComposedPicture) {
   // Shift+B steps the factor: 2, then 3.
   Key(Qt::Key_B, Qt::ShiftModifier);
   Key(Qt::Key_B, Qt::ShiftModifier);
-  EXPECT_EQ(S().igram.Magnification(), 3);
+  EXPECT_EQ(S().interferogram().igram().Magnification(), 3);
   EXPECT_EQ(S().presentation().statusBar().panes[2], "Magnify 3");
 }
 
@@ -266,7 +267,7 @@ TEST_F(ViewTest, DeferredTimersReplaceAPendingStart) {
 
 TEST_F(ViewTest, SpectrumViewShowsTheSpectrumAndTakesSelectorClicks) {
   OpenSimulated();
-  S().outlines.mirror.outline = image::EllipseOutline(100, 75, 60, 60);
+  S().interferogram().SetMirrorOutline(image::EllipseOutline(100, 75, 60, 60));
   ASSERT_TRUE(S().ComputeSpectrum());
   ASSERT_EQ(S().presentation().mode(), app::DisplayMode::FftView);
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
@@ -285,8 +286,8 @@ TEST_F(ViewTest, KeysRunTheCatalogueCommandsOnTheOutlineOrTheSelector) {
   OpenSimulated();
   image::EllipseOutline o(100, 75, 40, 40);
   o.BuildPolyline();
-  S().outlines.mirror.outline = o;
-  const image::EllipseOutline& mirror = S().outlines.mirror.outline;
+  S().interferogram().SetMirrorOutline(o);
+  const image::EllipseOutline& mirror = S().interferogram().outlines().mirror.outline;
   Key(Qt::Key_Plus, Qt::KeypadModifier);  // numeric-pad + enlarges the outline
   EXPECT_GT(mirror.radiusX, 40);
   const double r = mirror.radiusX;

@@ -185,7 +185,7 @@ class GuiRoadTest : public testing::Test {
 
   //! Where image pixel (x, y) is on the view, with the zoom, the scroll and the flips.
   QPoint OnView(double x, double y) const {
-    const double zoom = session_->igram.Zoom();
+    const double zoom = session_->interferogram().igram().Zoom();
     const QPoint scroll = view_->scrollPosition();
     double vx = (x + 0.5) * zoom - scroll.x();
     double vy = (y + 0.5) * zoom - scroll.y();
@@ -221,10 +221,10 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
   // The picture on disk, opened as the File menu does once its dialog has a name.
   const std::string path = (dir_ / "simulated_igram.png").string();
   ASSERT_TRUE(ToQImage(SimulatedPicture()).save(QString::fromStdString(path), "PNG"));
-  ASSERT_TRUE(S().OpenInterferogramFile(path));
+  ASSERT_TRUE(S().interferogram().OpenInterferogramFile(path));
   frame_->AddRecentFile(QString::fromStdString(path));
   frame_->RefreshFromSession();
-  ASSERT_TRUE(S().HasInterferogram());
+  ASSERT_TRUE(S().interferogram().HasInterferogram());
   EXPECT_TRUE(
       WaitFor([&] { return frame_->windowTitle().contains(QString::fromStdString(path)); }, 2000))
       << frame_->windowTitle().toStdString();
@@ -235,11 +235,11 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
   QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
                     tabs->tabRect(app::kFftAnalysisTab).center());
   ASSERT_TRUE(WaitFor([&] { return S().presentation().fftAnalysisActive(); }, 3000));
-  ASSERT_TRUE(S().HasInterferogram());
+  ASSERT_TRUE(S().interferogram().HasInterferogram());
   QTest::qWait(50);
 
   // Five points of the mirror's edge, clicked where they are on the screen.
-  ASSERT_GT(S().igram.Zoom(), 0);
+  ASSERT_GT(S().interferogram().igram().Zoom(), 0);
   const double c = kPictureSize / 2.0;
   for (int k = 0; k < 5; ++k) {
     const double a = 2 * std::numbers::pi * k / 5 + 0.3;
@@ -249,9 +249,9 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
     QTest::mouseClick(view_, Qt::LeftButton, Qt::NoModifier, at);
     QCoreApplication::processEvents();
   }
-  const image::EllipseOutline& o = S().outlines.mirror.outline;
+  const image::EllipseOutline& o = S().interferogram().outlines().mirror.outline;
   // A click lands within a pixel of the screen, so within a few image pixels of the edge.
-  const double tolerance = 2 + 2 / S().igram.Zoom();
+  const double tolerance = 2 + 2 / S().interferogram().igram().Zoom();
   EXPECT_NEAR(o.centreX, c, tolerance);
   EXPECT_NEAR(o.centreY, c, tolerance);
   EXPECT_NEAR(o.radiusX, kMirrorRadius, tolerance);
