@@ -15,25 +15,6 @@ void ReadDouble(const SettingsStore& s, const char* section, const char* name, c
   ScanDouble(s.GetText(section, name, fallback), value);
 }
 
-uint32_t Opaque(uint32_t argb) {
-  return argb | 0xFF000000u;
-}
-
-struct ColourKey {
-  ColourSlot slot;
-  const char* value;
-  uint32_t Colours::*field;
-};
-
-constexpr ColourKey kColourKeys[] = {
-    {ColourSlot::kOutsideEllipse, "Outside Ellipse", &Colours::outsideEllipse},
-    {ColourSlot::kObstruction, "Inside Ellipse", &Colours::insideEllipse},
-    {ColourSlot::kSelectedFringe, "Selected Fringe", &Colours::selectedFringe},
-    {ColourSlot::kUnselectedFringe, "Unselected Fringe", &Colours::unselectedFringe},
-    {ColourSlot::kRuler, "ruler", &Colours::ruler},
-    {ColourSlot::kOutlierPoints, "Outlier Points", &Colours::outlierPoints},
-};
-
 }  // namespace
 
 AnalysisSession::AnalysisSession(SettingsStore& settings, Prompter& prompter)
@@ -50,29 +31,14 @@ AnalysisSession::~AnalysisSession() {
 
 void AnalysisSession::ReadSettings() {
   const SettingsStore& s = settings_;
-  const display::HeightValues stored = display::ReadHeightValues(surfaceSettings_);
-  height = {stored.waveLimit, stored.surfaceScale, stored.backWallScale};
   profilesOn3D = s.GetInt("Draw", "Profiles_on_3D", 1) != 0;
-  lowerLimitShown = s.GetInt("Draw", "lower", 1) != 0;
-  upperLimitShown = s.GetInt("Draw", "upper", 1) != 0;
   bath.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath.astigWaves);
-  resizeValue = s.GetInt("Resize", "Resize", 640);
   mirror.FromSettingsText(s.GetText("mirror_parms", "data", ""));
   lambdaScale = mirror.wavelengthNm / 550.0;
-  ReadDouble(s, "Foucault", "Gama", ".7", foucaultGamma);
   zernikes.surfaceTermEnabled = optics::DefaultSurfaceTermFlags(
       s.GetInt("Zerns", "xastig", 0) != 0, s.GetInt("Zerns", "yastig", 0) != 0);
-  const Colours defaults;
-  for (const ColourKey& k : kColourKeys) {
-    colours.*k.field =
-        static_cast<uint32_t>(s.GetInt("Colors", k.value, static_cast<int>(defaults.*k.field)));
-  }
   light = display::ReadLightParams(surfaceSettings_);
-}
-
-std::string AnalysisSession::ResizeButtonText() const {
-  return CFormat("Center and Resize image to %dX%d", resizeValue, resizeValue);
 }
 
 // ---- Refresh cycle -------------------------------------------------------------------
@@ -208,43 +174,31 @@ void AnalysisSession::ReconcileMirrorData(const std::string& fileName,
 
 // ---- Options -------------------------------------------------------------------------
 
-void AnalysisSession::SetResizeValue(int pixels) {
-  resizeValue = pixels;
-  settings_.SetInt("Resize", "Resize", pixels);
-}
-
 void AnalysisSession::EditResizeValue() {
-  const std::optional<int> chosen = prompter_.AskInteger(
-      {kResizeValueTitle, kResizeValueText, resizeValue, kMinResizeValue, kMaxResizeValue});
-  if (!chosen || *chosen < kMinResizeValue || *chosen > kMaxResizeValue) return;
-  SetResizeValue(*chosen);
+  const std::optional<int> chosen =
+      prompter_.AskInteger({kResizeValueTitle, kResizeValueText, options_.resizeValue(),
+                            SessionOptions::kMinResizeValue, SessionOptions::kMaxResizeValue});
+  if (!chosen || *chosen < SessionOptions::kMinResizeValue ||
+      *chosen > SessionOptions::kMaxResizeValue) {
+    return;
+  }
+  options_.SetResizeValue(*chosen);
   Redraw();  // the FFT panel's button shows the new value
 }
 
 void AnalysisSession::ChooseColour(ColourSlot slot) {
-  for (const ColourKey& k : kColourKeys) {
-    if (k.slot != slot) continue;
-    const std::optional<uint32_t> chosen = prompter_.AskColour(colours.*k.field);
-    if (!chosen) return;
-    colours.*k.field = Opaque(*chosen);
-    settings_.SetInt("Colors", k.value, static_cast<int>(colours.*k.field));
-    Redraw();
-    return;
-  }
+  const std::optional<uint32_t> chosen = prompter_.AskColour(options_.colour(slot));
+  if (!chosen) return;
+  options_.SetColour(slot, *chosen);
+  Redraw();
 }
 
 void AnalysisSession::ApplyHeight(const HeightSettings& h) {
   display::RescaleColourLimits(surfaceRanges_.colourFloor, surfaceRanges_.colourTop,
-                               height.surfaceScale, h.surfaceScale);
-  height = h;
+                               options_.height().surfaceScale, h.surfaceScale);
+  options_.SetHeight(h);
   meshStale = true;
   SurfaceMeshChanged();
-}
-
-void AnalysisSession::SaveHeightAsDefault(const HeightSettings& h) {
-  settings_.SetText("Scale", "wave_limit", CFormat("%lf", h.waveLimit));
-  settings_.SetInt("Scale", "Scale", static_cast<int>(h.surfaceScale));
-  settings_.SetText("BackWall", "scale", CFormat("%lf", h.backWallScale));
 }
 
 void AnalysisSession::SetProfilesOn3D(bool on) {
@@ -260,11 +214,6 @@ void AnalysisSession::SetLight(const LightParameters& p) {
     settings_.SetInt("Light", "p" + std::to_string(i + 1), light[i]);
   }
   Redraw();
-}
-
-void AnalysisSession::SetFoucaultGamma(double gamma) {
-  foucaultGamma = gamma;
-  settings_.SetText("Foucault", "Gama", CFormat("%6.3lf", gamma));
 }
 
 // ---- Notifications and jobs ----------------------------------------------------------

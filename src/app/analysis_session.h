@@ -22,6 +22,7 @@
 #include "app/presentation.h"
 #include "app/progress_dialog.h"
 #include "app/prompter.h"
+#include "app/session_options.h"
 #include "app/session_view.h"
 #include "app/settings_store.h"
 #include "base/progress.h"
@@ -48,33 +49,6 @@
 #include "wavefront/wavefront_transforms.h"
 
 namespace qm::app {
-
-//! "Height": the limits and scales of the 3-D and profile graphs.
-struct HeightSettings {
-  double waveLimit = 0.125;      // waves: upper and lower limit lines
-  double surfaceScale = 200;     // 3-D surface scale
-  double backWallScale = 0.125;  // waves: top and bottom of the back-wall profile
-};
-
-//! The colours the user can choose, opaque 0xAARRGGBB.
-struct Colours {
-  uint32_t outsideEllipse = 0xFFFFFFFF;
-  uint32_t insideEllipse = 0xFF0000FF;
-  uint32_t selectedFringe = 0xFF0000FF;
-  uint32_t unselectedFringe = 0xFFFFFFFF;
-  uint32_t ruler = 0xFF000000;
-  uint32_t outlierPoints = 0xFFFF0000;
-};
-
-//! The Configuration > Colors commands, with the settings value each one writes.
-enum class ColourSlot {
-  kOutsideEllipse,
-  kObstruction,
-  kSelectedFringe,
-  kUnselectedFringe,
-  kRuler,
-  kOutlierPoints
-};
 
 //! 3-D lighting and material, "Light"/"p1".."p11", each 0..100.
 using LightParameters = std::array<int, 11>;
@@ -110,13 +84,7 @@ class AnalysisSession {
   optics::BathAstigSetting bath;
 
   // ---- Options read from the settings -----------------------------------------------
-  HeightSettings height;
-  bool& profilesOn3D = surfaceView.wallProfiles;  // "Draw"/"Profiles_on_3D"
-  bool lowerLimitShown = true;
-  bool upperLimitShown = true;
-  int resizeValue = 640;  // pixels: the mirror diameter after "Center and Resize"
-  double foucaultGamma = 0.7;
-  Colours colours;
+  bool& profilesOn3D = surfaceView.wallProfiles;     // "Draw"/"Profiles_on_3D"
   LightParameters& light = surfaceView.lightParams;  // "Light"/"p1".."p11"
 
   // ---- Colour scale of the surface panel -------------------------------------------
@@ -224,10 +192,10 @@ class AnalysisSession {
   // ---- Tilt report ------------------------------------------------------------------
   std::vector<std::string> tiltReport;
 
-  //! "Center and Resize image to %dX%d" with the resize value.
-  std::string ResizeButtonText() const;
-
   // ---- Controllers --------------------------------------------------------------------
+  //! The options kept in the settings (height, limit lines, resize value, gamma, colours).
+  SessionOptions& options() { return options_; }
+  const SessionOptions& options() const { return options_; }
   //! Display mode, source, tabs, panels, title and status bar, and the display commands.
   Presentation& presentation() { return presentation_; }
   const Presentation& presentation() const { return presentation_; }
@@ -271,23 +239,16 @@ class AnalysisSession {
   void ReconcileMirrorData(const std::string& fileName, const optics::MirrorFileData& data);
 
   // ---- Options written to the settings ----------------------------------------------
-  void SetResizeValue(int pixels);  // "Default resize Value" OK
   //! "Default resize Value": asks for the diameter in the dialog "Change Resize Value"
-  //! (kMinResizeValue … kMaxResizeValue) and on OK sets and stores it.
+  //! (SessionOptions::kMinResizeValue … kMaxResizeValue) and on OK sets and stores it.
   void EditResizeValue();
   static constexpr const char* kResizeValueTitle = "Change Resize Value";
   static constexpr const char* kResizeValueText =
       "Set the size the Mirror image in the interferogram  will be resized  to. ";
-  //! The resized mirror is the FFT's square side: a few pixels cannot be analysed, and
-  //! beyond a few thousand the transform no longer fits in memory.
-  static constexpr int kMinResizeValue = 16;
-  static constexpr int kMaxResizeValue = 4096;
-  void ChooseColour(ColourSlot slot);                 // Configuration > Colors
-  void ApplyHeight(const HeightSettings& h);          // "Height" OK
-  void SaveHeightAsDefault(const HeightSettings& h);  // "Height" "Save as Default"
-  void SetProfilesOn3D(bool on);                      // "Draw Profiles On 3D "
-  void SetLight(const LightParameters& p);            // "Graph Properties"
-  void SetFoucaultGamma(double gamma);                // knife panel "Apply"
+  void ChooseColour(ColourSlot slot);         // Configuration > Colors
+  void ApplyHeight(const HeightSettings& h);  // "Height" OK
+  void SetProfilesOn3D(bool on);              // "Draw Profiles On 3D "
+  void SetLight(const LightParameters& p);    // "Graph Properties"
 
   // ---- Zernike sets -----------------------------------------------------------------
   //! Stores the astigmatism flags, makes the live coefficients the current set again and
@@ -624,6 +585,7 @@ class AnalysisSession {
 
   SettingsStore& settings_;
   Prompter& prompter_;
+  SessionOptions options_{settings_};
   SessionView silentView_;
   SessionView* view_ = &silentView_;
   NotificationQueue queue_;

@@ -83,7 +83,8 @@ bool AnalysisSession::ComputeSpectrum() {
 
 bool AnalysisSession::CenterAndResize() {
   if (RefuseIfBusy() || !desk_.HasInterferogram()) return false;
-  if (!fourier::CenterAndResize(desk_.EditableIgram(), desk_.EditableOutlines(), resizeValue))
+  if (!fourier::CenterAndResize(desk_.EditableIgram(), desk_.EditableOutlines(),
+                                options_.resizeValue()))
     return false;
   desk_.ZoomFit();
   return true;

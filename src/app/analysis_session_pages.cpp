@@ -190,7 +190,7 @@ raster::ArgbImage AnalysisSession::RenderSingleMapPage(int width, int height, in
              : rulerInch ? display::ContourRuler::kInch
                          : display::ContourRuler::kNone;
   in.diameterMm = mirror.diameter;
-  in.rulerColour = colours.ruler;
+  in.rulerColour = options_.colours().ruler;
   if (withSection && WavefrontSourceShown() && sectionPoints.complete()) {
     const int b = cell >= 0 ? cell : display::ContourCellSide(width, height);
     display::ContourSectionPlot plot;

@@ -83,7 +83,7 @@ void AnalysisSession::RebuildSurfaceMesh() {
   ranges.colourRange = colourScale.colourRange();
   ranges.fftSource = grid;
   ranges.rms = metrics.rms;
-  ranges.surfaceScale = height.surfaceScale;
+  ranges.surfaceScale = options_.height().surfaceScale;
   surfaceRanges_ = display::ComputeSurfaceRanges(surfaceScene_.surfaceQuads, ranges);
   surfaceView.MeshRebuilt(surfaceRanges_);
   surfaceZernikeMesh_ = !grid;
@@ -99,9 +99,10 @@ void AnalysisSession::SurfaceMeshChanged() {
 
 display::SurfaceRenderState AnalysisSession::CurrentSurfaceRenderState() const {
   const display::SurfaceColourScale colours = colourScale.MakeSurfaceColourScale(
-      surfaceRanges_.colourFloor, surfaceRanges_.colourTop, height.waveLimit, height.surfaceScale);
+      surfaceRanges_.colourFloor, surfaceRanges_.colourTop, options_.height().waveLimit,
+      options_.height().surfaceScale);
   return display::MakeSurfaceRenderState(surfaceView, colours, surfaceRanges_, surfaceZernikeMesh_,
-                                         height.backWallScale);
+                                         options_.height().backWallScale);
 }
 
 std::string AnalysisSession::SurfaceHeadline() const {
@@ -191,7 +192,8 @@ void AnalysisSession::ChooseBackgroundColour() {
 
 void AnalysisSession::EditHeight() {
   if (RefuseIfBusy()) return;
-  display::HeightDialogModel model({height.waveLimit, height.surfaceScale, height.backWallScale});
+  display::HeightDialogModel model({options_.height().waveLimit, options_.height().surfaceScale,
+                                    options_.height().backWallScale});
   if (!prompter_.RunHeightDialog(model, surfaceSettings_)) return;
   const display::HeightDialogModel::Parsed parsed = model.Parse();
   if (!parsed.values) {

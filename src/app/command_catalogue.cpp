@@ -410,7 +410,7 @@ CommandCatalogue::CommandCatalogue() {
       1411, "Center and Resize image to %dX%d", [](S& s) { s.CenterAndResize(); },
       [](const S& s) {
         return HasImage(s) &&
-               s.interferogram().outlines().mirror.outline.radiusX > s.resizeValue / 2;
+               s.interferogram().outlines().mirror.outline.radiusX > s.options().resizeValue() / 2;
       }));
   panel(session(
       32848, "2.    FFT", [](S& s) { s.ComputeSpectrum(); },

@@ -21,7 +21,8 @@ void InterferogramDesk::RotateInterferogram90() {
 void InterferogramDesk::ResizeToOutline() {
   if (session_.RefuseIfBusy()) return;
   image::EditedOutline& m = outlines_.mirror;
-  const std::optional<double> f = igram_.ResizeToOutline(m.outline, session_.resizeValue);
+  const std::optional<double> f =
+      igram_.ResizeToOutline(m.outline, session_.options().resizeValue());
   if (!f) return;
   image::ScaleOutlineWithImage(m.outline, m.edgePoints, *f);
   image::ScaleOutlineWithImage(outlines_.obstruction.outline, outlines_.obstruction.edgePoints, *f);

@@ -97,7 +97,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
       ToOutline(o.outline), o.obstruction ? ToOutline(*o.obstruction) : image::EllipseOutline());
   if (o.channel) session.interferogram().SetChannel(*o.channel);
   // For this run only: SetResizeValue would store it in the settings.
-  if (o.resize) session.resizeValue = *o.resize;
+  if (o.resize) session.options().UseResizeValue(*o.resize);
   if (o.spikeMask) session.fft.spikeMaskRadius = *o.spikeMask;
   if (o.smoothOrientation) session.smoothOrientationSlider = *o.smoothOrientation;
 

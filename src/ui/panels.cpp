@@ -403,7 +403,7 @@ void CPanels::BuildFftPanel() {
   QWidget* p = NewPanel(app::Panel::kFft, "FFT");
   Text("1. Outline Mirror with at least 5 points or select center and edge or edge and edge", p,
        1154);
-  resizeButton_ = Button(1411, Q(session_.ResizeButtonText()), p);
+  resizeButton_ = Button(1411, Q(session_.options().ResizeButtonText()), p);
   Button(32848, "2.    FFT", p);
   Text(
       "Adjust dark blue circle until it  almost touches the sidelobes.  This helps remove  noie "
@@ -783,7 +783,7 @@ void CPanels::SyncTexts() {
   SetTextIfChanged(spikeMaskEdit_, Q(session_.SpikeMaskText()));
   SetTextIfChanged(unwrapErrorsEdit_, QString::number(session_.unwrapErrors));
   SetLabelIfChanged(outlineText_, Q(session_.interferogram().OutlinePanelText()));
-  const QString resize = Q(session_.ResizeButtonText());
+  const QString resize = Q(session_.options().ResizeButtonText());
   if (resizeButton_->text() != resize) resizeButton_->setText(resize);
   const QString filter = Q(session_.interferogram().filter().buttonCaption());
   for (QAbstractButton* b : filterButtons_)

@@ -290,8 +290,9 @@ void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
   const raster::ArgbImage& img = session_.interferogram().igram().WorkingImage();
   const double zoom = session_.interferogram().igram().Zoom();
   const image::OutlineEditor& ed = session_.interferogram().outlines();
-  const image::OverlayColours colours{session_.colours.outsideEllipse,
-                                      session_.colours.insideEllipse, session_.colours.ruler};
+  const image::OverlayColours colours{session_.options().colours().outsideEllipse,
+                                      session_.options().colours().insideEllipse,
+                                      session_.options().colours().ruler};
   {
     raster::PainterCanvas target(frame);
     ScrolledCanvas canvas(target, scrollX_, scrollY_);

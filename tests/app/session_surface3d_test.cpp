@@ -141,7 +141,8 @@ TEST_F(SessionSurfaceTest, WavefrontSourceBuildsTheGridMeshWithItsProgressText) 
   // With "Auto" the colour limits of a wavefront are ±2.5 × rms.
   ASSERT_GT(s.metrics.rms, 0);
   EXPECT_DOUBLE_EQ(s.surfaceRanges().colourHigh, 2.5 * s.metrics.rms);
-  EXPECT_DOUBLE_EQ(s.surfaceRanges().colourTop, 2.5 * s.metrics.rms * s.height.surfaceScale);
+  EXPECT_DOUBLE_EQ(s.surfaceRanges().colourTop,
+                   2.5 * s.metrics.rms * s.options().height().surfaceScale);
 
   // Back to the Zernike model: its polar mesh again.
   s.presentation().SetSource(ResultSource::ZernikeSets);
@@ -243,7 +244,7 @@ TEST_F(SessionSurfaceTest, AnglesAndHeightDefaultsKeepTheFullStopUnderAGermanLoc
     return true;
   };
   s.EditHeight();
-  const double waveLimit = s.height.waveLimit;
+  const double waveLimit = s.options().height().waveLimit;
   const std::string stored = store->GetText("Scale", "wave_limit", "");
   setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(pane, "25.500000 -14.000000");
@@ -293,11 +294,11 @@ TEST_F(SessionSurfaceTest, RenderStateCarriesTheRangesAndTheHeightValues) {
   const display::SurfaceRenderState st = s.CurrentSurfaceRenderState();
   const display::SurfaceRanges& r = s.surfaceRanges();
   EXPECT_TRUE(st.zernikeMesh);
-  EXPECT_DOUBLE_EQ(st.colours.colourFloor, r.heightMin * s.height.surfaceScale);
-  EXPECT_DOUBLE_EQ(st.colours.colourTop, r.heightMax * s.height.surfaceScale);
+  EXPECT_DOUBLE_EQ(st.colours.colourFloor, r.heightMin * s.options().height().surfaceScale);
+  EXPECT_DOUBLE_EQ(st.colours.colourTop, r.heightMax * s.options().height().surfaceScale);
   EXPECT_DOUBLE_EQ(st.xSpan, r.xSpan);
   EXPECT_DOUBLE_EQ(st.translateZ, r.translateZ);
-  EXPECT_DOUBLE_EQ(st.backWallScale, s.height.backWallScale);
+  EXPECT_DOUBLE_EQ(st.backWallScale, s.options().height().backWallScale);
   EXPECT_EQ(st.lightParams, s.surfaceView.lightParams);
   EXPECT_EQ(s.SurfaceHeadline().rfind("Strehl =", 0), 0u);
 }
@@ -383,11 +384,11 @@ TEST_F(SessionSurfaceTest, HeightSaveAsDefaultWritesTheThreeValues) {
   EXPECT_EQ(store->GetText("Scale", "wave_limit", ""), "0.250000");
   EXPECT_EQ(store->GetInt("Scale", "Scale", 0), 412);
   EXPECT_EQ(store->GetText("BackWall", "scale", ""), "0.500000");
-  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 200);  // Cancel applied nothing
+  EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 200);  // Cancel applied nothing
   AnalysisSession& again = Restart();
-  EXPECT_DOUBLE_EQ(again.height.waveLimit, 0.25);
-  EXPECT_DOUBLE_EQ(again.height.surfaceScale, 412);
-  EXPECT_DOUBLE_EQ(again.height.backWallScale, 0.5);
+  EXPECT_DOUBLE_EQ(again.options().height().waveLimit, 0.25);
+  EXPECT_DOUBLE_EQ(again.options().height().surfaceScale, 412);
+  EXPECT_DOUBLE_EQ(again.options().height().backWallScale, 0.5);
 }
 
 TEST_F(SessionSurfaceTest, HeightOkAppliesAndRebuildsAndABadFieldChangesNothing) {
@@ -400,8 +401,8 @@ TEST_F(SessionSurfaceTest, HeightOkAppliesAndRebuildsAndABadFieldChangesNothing)
     return true;
   };
   s.EditHeight();
-  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 400);
-  EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.25);
+  EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 400);
+  EXPECT_DOUBLE_EQ(s.options().height().backWallScale, 0.25);
   EXPECT_EQ(s.surfaceRevision(), built + 1);
   EXPECT_DOUBLE_EQ(s.surfaceRanges().colourTop, s.surfaceRanges().heightMax * 400);
   EXPECT_DOUBLE_EQ(s.CurrentSurfaceRenderState().backWallScale, 0.25);
@@ -413,7 +414,7 @@ TEST_F(SessionSurfaceTest, HeightOkAppliesAndRebuildsAndABadFieldChangesNothing)
   };
   s.EditHeight();
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.125);
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.125);
   EXPECT_EQ(s.surfaceRevision(), built + 1);
 }
 

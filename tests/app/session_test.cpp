@@ -18,26 +18,26 @@ namespace {
 
 TEST_F(SessionTest, FirstRunDefaults) {
   AnalysisSession& s = Session();
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.125);
-  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 200);
-  EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.125);
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.125);
+  EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 200);
+  EXPECT_DOUBLE_EQ(s.options().height().backWallScale, 0.125);
   EXPECT_TRUE(s.profilesOn3D);
-  EXPECT_TRUE(s.lowerLimitShown);
-  EXPECT_TRUE(s.upperLimitShown);
+  EXPECT_TRUE(s.options().lowerLimitShown());
+  EXPECT_TRUE(s.options().upperLimitShown());
   EXPECT_FALSE(s.bath.removeFromAnalysis);
   EXPECT_EQ(s.bath.astigWaves, 0.0);
-  EXPECT_EQ(s.resizeValue, 640);
+  EXPECT_EQ(s.options().resizeValue(), 640);
   EXPECT_EQ(s.mirror.ToSettingsText(), optics::MirrorConfig().ToSettingsText());
   EXPECT_DOUBLE_EQ(s.lambdaScale, 650.0 / 550.0);
-  EXPECT_DOUBLE_EQ(s.foucaultGamma, 0.7);
+  EXPECT_DOUBLE_EQ(s.options().foucaultGamma(), 0.7);
   EXPECT_FALSE(s.zernikes.surfaceTermEnabled[4]);
   EXPECT_FALSE(s.zernikes.surfaceTermEnabled[5]);
-  EXPECT_EQ(s.colours.outsideEllipse, 0xFFFFFFFFu);
-  EXPECT_EQ(s.colours.insideEllipse, 0xFF0000FFu);
-  EXPECT_EQ(s.colours.selectedFringe, 0xFF0000FFu);
-  EXPECT_EQ(s.colours.unselectedFringe, 0xFFFFFFFFu);
-  EXPECT_EQ(s.colours.ruler, 0xFF000000u);
-  EXPECT_EQ(s.colours.outlierPoints, 0xFFFF0000u);
+  EXPECT_EQ(s.options().colours().outsideEllipse, 0xFFFFFFFFu);
+  EXPECT_EQ(s.options().colours().insideEllipse, 0xFF0000FFu);
+  EXPECT_EQ(s.options().colours().selectedFringe, 0xFF0000FFu);
+  EXPECT_EQ(s.options().colours().unselectedFringe, 0xFFFFFFFFu);
+  EXPECT_EQ(s.options().colours().ruler, 0xFF000000u);
+  EXPECT_EQ(s.options().colours().outlierPoints, 0xFFFF0000u);
   EXPECT_EQ(s.light, kDefaultLight);
   EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
   EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
@@ -48,7 +48,7 @@ TEST_F(SessionTest, FirstRunDefaults) {
   EXPECT_EQ(s.zernikes.live[2], 30);
   EXPECT_EQ(s.zernikes.live[3], 3.5);
   EXPECT_NEAR(s.zernikes.live[8], 1.1 * -0.8012820512820513 + 0.00001, 1e-12);
-  EXPECT_EQ(s.ResizeButtonText(), "Center and Resize image to 640X640");
+  EXPECT_EQ(s.options().ResizeButtonText(), "Center and Resize image to 640X640");
   // Reading wrote nothing.
   EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }
@@ -66,15 +66,15 @@ TEST_F(SessionTest, StoredValuesAreReadAtStart) {
   store->SetInt("Light", "p11", 30);
   store->SetInt("BATH_ASTIG", "REMOVE", 1);
   AnalysisSession& s = Restart();
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.25);
-  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 400);
-  EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.5);
-  EXPECT_FALSE(s.lowerLimitShown);
-  EXPECT_EQ(s.resizeValue, 800);
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.25);
+  EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 400);
+  EXPECT_DOUBLE_EQ(s.options().height().backWallScale, 0.5);
+  EXPECT_FALSE(s.options().lowerLimitShown());
+  EXPECT_EQ(s.options().resizeValue(), 800);
   EXPECT_EQ(s.mirror.name, "Ten inch");
   EXPECT_DOUBLE_EQ(s.mirror.fringeSpacing, 0.25);
   EXPECT_DOUBLE_EQ(s.lambdaScale, 532.0 / 550.0);
-  EXPECT_DOUBLE_EQ(s.foucaultGamma, 1.5);
+  EXPECT_DOUBLE_EQ(s.options().foucaultGamma(), 1.5);
   EXPECT_TRUE(s.zernikes.surfaceTermEnabled[5]);
   EXPECT_EQ(s.light[10], 30);
   EXPECT_TRUE(s.bath.removeFromAnalysis);
@@ -85,7 +85,7 @@ TEST_F(SessionTest, MalformedTextValuesKeepTheBuiltInValues) {
   store->SetText("Scale", "wave_limit", "");
   AnalysisSession& s = Restart();
   EXPECT_EQ(s.bath.astigWaves, 0.0);
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.125);
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.125);
 }
 
 TEST_F(SessionTest, OptionsAreWrittenAtOnceAndRestoredAfterARestart) {
@@ -93,26 +93,26 @@ TEST_F(SessionTest, OptionsAreWrittenAtOnceAndRestoredAfterARestart) {
   s.SetProfilesOn3D(false);
   prompter.colours.push_back(0x00123456);  // the chooser's answer is stored opaque
   s.ChooseColour(ColourSlot::kRuler);
-  EXPECT_EQ(s.colours.ruler, 0xFF123456u);
-  s.SetResizeValue(720);
-  EXPECT_EQ(s.ResizeButtonText(), "Center and Resize image to 720X720");
-  s.SaveHeightAsDefault({0.5, 333.7, 0.25});
-  s.SetFoucaultGamma(0.85);
+  EXPECT_EQ(s.options().colours().ruler, 0xFF123456u);
+  s.options().SetResizeValue(720);
+  EXPECT_EQ(s.options().ResizeButtonText(), "Center and Resize image to 720X720");
+  s.options().SaveHeightAsDefault({0.5, 333.7, 0.25});
+  s.options().SetFoucaultGamma(0.85);
   LightParameters light = kDefaultLight;
   light[0] = 12;
   s.SetLight(light);
   AnalysisSession& again = Restart();
   EXPECT_FALSE(again.profilesOn3D);
-  EXPECT_EQ(again.colours.ruler, 0xFF123456u);
-  EXPECT_EQ(again.resizeValue, 720);
-  EXPECT_DOUBLE_EQ(again.height.waveLimit, 0.5);
-  EXPECT_DOUBLE_EQ(again.height.surfaceScale, 333);  // stored as an integer
-  EXPECT_DOUBLE_EQ(again.height.backWallScale, 0.25);
-  EXPECT_DOUBLE_EQ(again.foucaultGamma, 0.85);
+  EXPECT_EQ(again.options().colours().ruler, 0xFF123456u);
+  EXPECT_EQ(again.options().resizeValue(), 720);
+  EXPECT_DOUBLE_EQ(again.options().height().waveLimit, 0.5);
+  EXPECT_DOUBLE_EQ(again.options().height().surfaceScale, 333);  // stored as an integer
+  EXPECT_DOUBLE_EQ(again.options().height().backWallScale, 0.25);
+  EXPECT_DOUBLE_EQ(again.options().foucaultGamma(), 0.85);
   EXPECT_EQ(again.light[0], 12);
   // A cancelled chooser changes nothing.
   again.ChooseColour(ColourSlot::kRuler);
-  EXPECT_EQ(again.colours.ruler, 0xFF123456u);
+  EXPECT_EQ(again.options().colours().ruler, 0xFF123456u);
 }
 
 TEST_F(SessionTest, GermanLocaleKeepsTheFullStopInStoredNumbers) {
@@ -124,7 +124,7 @@ TEST_F(SessionTest, GermanLocaleKeepsTheFullStopInStoredNumbers) {
     return true;
   };
   s.EditMirrorInfo();
-  s.SetFoucaultGamma(0.5);
+  s.options().SetFoucaultGamma(0.5);
   AnalysisSession& again = Restart();
   const std::string stored = store->GetText("mirror_parms", "data", "");
   const std::string gamma = store->GetText("Foucault", "Gama", "");

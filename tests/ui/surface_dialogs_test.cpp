@@ -57,9 +57,9 @@ TEST_F(SurfaceDialogsTest, HeightSaveAsDefaultWritesTheSettingsAndOkAppliesToThe
   session.EditHeight();
   EXPECT_EQ(saveMessage, "\"Surface scale\" must be a positive number.");
   EXPECT_EQ(okMessage, saveMessage);
-  EXPECT_DOUBLE_EQ(session.height.waveLimit, 0.25);
-  EXPECT_DOUBLE_EQ(session.height.surfaceScale, 350.7);
-  EXPECT_DOUBLE_EQ(session.height.backWallScale, 0.5);
+  EXPECT_DOUBLE_EQ(session.options().height().waveLimit, 0.25);
+  EXPECT_DOUBLE_EQ(session.options().height().surfaceScale, 350.7);
+  EXPECT_DOUBLE_EQ(session.options().height().backWallScale, 0.5);
 
   std::unique_ptr<app::SettingsStore> saved = Reopen();
   EXPECT_EQ(saved->GetText("Scale", "wave_limit", ""), "0.250000");
@@ -72,14 +72,14 @@ TEST_F(SurfaceDialogsTest, HeightSaveAsDefaultWritesTheSettingsAndOkAppliesToThe
     Click(w, "ok");
   });
   session.EditHeight();
-  EXPECT_DOUBLE_EQ(session.height.waveLimit, 0.5);
+  EXPECT_DOUBLE_EQ(session.options().height().waveLimit, 0.5);
   EXPECT_EQ(Reopen()->GetText("Scale", "wave_limit", ""), "0.250000");
   Answer([this](QWidget* w) {
     Type(w, "waveLimit", "0.75");
     Click(w, "cancel");
   });
   session.EditHeight();
-  EXPECT_DOUBLE_EQ(session.height.waveLimit, 0.5);
+  EXPECT_DOUBLE_EQ(session.options().height().waveLimit, 0.5);
 }
 
 TEST_F(SurfaceDialogsTest, GraphPropertiesIsModelessAndItsPresetsMoveTheSliders) {
@@ -248,15 +248,15 @@ TEST_F(SurfaceDialogsTest, ResizeValueIsTypedIntoTheNumberDialogWithinItsRange) 
     auto* spin = dialog->findChild<QSpinBox*>();
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->value(), 640);
-    EXPECT_EQ(spin->minimum(), app::AnalysisSession::kMinResizeValue);
-    EXPECT_EQ(spin->maximum(), app::AnalysisSession::kMaxResizeValue);
+    EXPECT_EQ(spin->minimum(), app::SessionOptions::kMinResizeValue);
+    EXPECT_EQ(spin->maximum(), app::SessionOptions::kMaxResizeValue);
     spin->selectAll();
     QTest::keyClicks(spin, "512");
     dialog->accept();
   });
   session.EditResizeValue();
-  EXPECT_EQ(session.resizeValue, 512);
-  EXPECT_EQ(session.ResizeButtonText(), "Center and Resize image to 512X512");
+  EXPECT_EQ(session.options().resizeValue(), 512);
+  EXPECT_EQ(session.options().ResizeButtonText(), "Center and Resize image to 512X512");
   EXPECT_EQ(Reopen()->GetInt("Resize", "Resize", 0), 512);
 }
 
