@@ -31,14 +31,12 @@ AnalysisSession::~AnalysisSession() {
 
 void AnalysisSession::ReadSettings() {
   const SettingsStore& s = settings_;
-  profilesOn3D = s.GetInt("Draw", "Profiles_on_3D", 1) != 0;
   bath.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath.astigWaves);
   mirror.FromSettingsText(s.GetText("mirror_parms", "data", ""));
   lambdaScale = mirror.wavelengthNm / 550.0;
   zernikes.surfaceTermEnabled = optics::DefaultSurfaceTermFlags(
       s.GetInt("Zerns", "xastig", 0) != 0, s.GetInt("Zerns", "yastig", 0) != 0);
-  light = display::ReadLightParams(surfaceSettings_);
 }
 
 // ---- Refresh cycle -------------------------------------------------------------------
@@ -62,7 +60,7 @@ void AnalysisSession::RefreshCurrent() {
     presentation_.UpdateTitle();
     presentation_.SetStatusText(2, CFormat("%dX%d", entry.grid.width, entry.grid.height));
     if (presentation_.mode() == DisplayMode::Profile) {
-      meshStale = true;
+      surface_.MarkMeshStale();
       Redraw();
       return;
     }
@@ -87,7 +85,7 @@ void AnalysisSession::RefreshCurrent() {
 
 void AnalysisSession::RebuildDisplay() {
   ComputeMetrics();
-  UpdateSurfaceMesh();
+  surface_.UpdateSurfaceMesh();
   Redraw();
 }
 
@@ -118,6 +116,32 @@ void AnalysisSession::ResetForNewImage(const std::string& path) {
   presentation_.UpdateTitle();
   presentation_.SelectTab(kInterferogramTab);
   Redraw();
+}
+
+// ---- Deferred actions ----------------------------------------------------------------
+
+void AnalysisSession::Defer(DeferredAction action, int delayMs) {
+  view_->StartTimer(static_cast<int>(action), delayMs);
+}
+
+void AnalysisSession::RunDeferred(DeferredAction action) {
+  if (RefuseIfBusy()) return;
+  switch (action) {
+    case DeferredAction::kColourScale:
+      if (presentation_.mode() == DisplayMode::Surface3D ||
+          presentation_.mode() == DisplayMode::Wavefront3D) {
+        surface_.MarkMeshStale();
+      }
+      RefreshCurrent();
+      break;
+    case DeferredAction::kEdgeMargins:
+      RefitNeeded = true;
+      RefreshCurrent();
+      break;
+    case DeferredAction::kDefocus:
+      RefreshCurrent();
+      break;
+  }
 }
 
 // ---- Mirror configuration ------------------------------------------------------------
@@ -190,29 +214,6 @@ void AnalysisSession::ChooseColour(ColourSlot slot) {
   const std::optional<uint32_t> chosen = prompter_.AskColour(options_.colour(slot));
   if (!chosen) return;
   options_.SetColour(slot, *chosen);
-  Redraw();
-}
-
-void AnalysisSession::ApplyHeight(const HeightSettings& h) {
-  display::RescaleColourLimits(surfaceRanges_.colourFloor, surfaceRanges_.colourTop,
-                               options_.height().surfaceScale, h.surfaceScale);
-  options_.SetHeight(h);
-  meshStale = true;
-  SurfaceMeshChanged();
-}
-
-void AnalysisSession::SetProfilesOn3D(bool on) {
-  profilesOn3D = on;
-  settings_.SetInt("Draw", "profiles_on_3D", on ? 1 : 0);
-  meshStale = true;
-  SurfaceMeshChanged();
-}
-
-void AnalysisSession::SetLight(const LightParameters& p) {
-  light = p;
-  for (size_t i = 0; i < light.size(); ++i) {
-    settings_.SetInt("Light", "p" + std::to_string(i + 1), light[i]);
-  }
   Redraw();
 }
 

@@ -25,13 +25,9 @@
 #include "app/session_options.h"
 #include "app/session_view.h"
 #include "app/settings_store.h"
+#include "app/surface_view_controller.h"
 #include "base/progress.h"
-#include "display/colour_scale.h"
 #include "display/contour_page.h"
-#include "display/surface_dialogs.h"
-#include "display/surface_mesh.h"
-#include "display/surface_renderer.h"
-#include "display/surface_view_state.h"
 #include "fourier/fft_analysis_state.h"
 #include "fourier/sidelobe.h"
 #include "fourier/vortex.h"
@@ -49,10 +45,6 @@
 #include "wavefront/wavefront_transforms.h"
 
 namespace qm::app {
-
-//! 3-D lighting and material, "Light"/"p1".."p11", each 0..100.
-using LightParameters = std::array<int, 11>;
-inline constexpr LightParameters kDefaultLight = {60, 100, 50, 15, 70, 100, 100, 100, 100, 100, 0};
 
 //! The view's one-shot timers that debounce expensive spins; the numbers are the timers'.
 enum class DeferredAction : int { kColourScale = 3, kEdgeMargins = 4, kDefocus = 6 };
@@ -76,81 +68,11 @@ class AnalysisSession {
   // ---- Top-level state --------------------------------------------------------------
   bool allSurfacesShown = false;
   bool RefitNeeded = false;
-  bool meshStale = true;
 
   // ---- Mirror and test --------------------------------------------------------------
   optics::MirrorConfig mirror;
   double lambdaScale = 650.0 / 550.0;  // wavelength / 550: reported figures in 550 nm waves
   optics::BathAstigSetting bath;
-
-  // ---- Options read from the settings -----------------------------------------------
-  bool& profilesOn3D = surfaceView.wallProfiles;     // "Draw"/"Profiles_on_3D"
-  LightParameters& light = surfaceView.lightParams;  // "Light"/"p1".."p11"
-
-  // ---- Colour scale of the surface panel -------------------------------------------
-  display::ColourScale colourScale;
-
-  // ---- 3-D view ---------------------------------------------------------------------
-  //! Rotation, pan, zoom, spin, projection, flips, overlay, wall profiles, background and
-  //! lights of the 3-D displays. The wall profiles and the lights come from the settings.
-  display::SurfaceViewState surfaceView;
-  //! The mesh of the last rebuild: the Zernike model's polar mesh or the displayed
-  //! wavefront's grid mesh, and its ranges (colour limits, light spans, camera distance).
-  const display::SurfaceScene& surfaceScene() const { return surfaceScene_; }
-  const display::SurfaceRanges& surfaceRanges() const { return surfaceRanges_; }
-  bool surfaceIsZernikeMesh() const { return surfaceZernikeMesh_; }
-  //! Counts the changes of what the view compiles into its display list (every mesh
-  //! rebuild, the flips): a view compiles again when the number it compiled differs.
-  int surfaceRevision() const { return surfaceRevision_; }
-  //! True when the view draws the 3-D surface of the current result.
-  bool Surface3DShown() const;
-  //! Rebuilds the mesh when meshStale and a 3-D surface is shown; the view calls it before
-  //! drawing a 3-D frame, so a plain redraw costs no rebuild. True when it rebuilt.
-  bool UpdateSurfaceMesh();
-  //! Builds the mesh of the current source now: the Zernike mesh from the live model, or
-  //! the grid mesh of the displayed wavefront with the progress dialog ("Computing 3D
-  //! surface polygons."). With the wavefront source and an empty list the previous mesh
-  //! stays. Clears meshStale.
-  void RebuildSurfaceMesh();
-  //! What the renderer reads: the scene settings, the colour scale with the limits of the
-  //! last rebuild, the light spans and the back-wall scale.
-  display::SurfaceRenderState CurrentSurfaceRenderState() const;
-  //! The headline of the 3-D frame: Strehl, 1/rms and best conic of the current metrics.
-  std::string SurfaceHeadline() const;
-  //! The 3-D frame of the current result captured with no window (width × height pixels,
-  //! the mesh brought up to date first). Nothing, with the reason in `*error`, when no
-  //! offscreen context can be made.
-  std::optional<raster::ArgbImage> CaptureSurfaceFrame(int width, int height,
-                                                       std::string* error = nullptr);
-  //! The mouse in the 3-D displays, view pixels. A press stops the spin; moving while a
-  //! button is down rotates, pans (Ctrl) or zooms (right button), shows the angles in the
-  //! third status pane after a rotation and redraws (not in the report display).
-  void SurfaceButtonDown(display::SurfaceMouseButton button, int x, int y);
-  void SurfaceMouseMove(int x, int y, bool ctrl);
-  //! Ends the drag. True when the model spins on: the view then runs its 33 ms timer and
-  //! calls SurfaceSpinStep on every tick.
-  bool SurfaceButtonUp(display::SurfaceMouseButton button);
-  //! One tick of the spin timer: turns the model by the last rates and redraws. False
-  //! (nothing changed) once the spin was stopped: the view stops its timer.
-  bool SurfaceSpinStep();
-  void ToggleProjection();     // "Perspective/Orthographics Projection"
-  void ToggleLockXRotation();  // "Lock X Rotation"
-  void ToggleFlipLeftRight();  // "Flip view left to right"
-  void ToggleFlipTopBottom();  // "flip view top to bottom"
-  void ToggleGridOverlay();    // "Shaded Grid Overlay"
-  void ToggleWallProfiles();   // "Draw Profiles On 3D "
-  //! "3D Background Color": the colour chooser starts at the current colour.
-  void ChooseBackgroundColour();
-  //! "Scale": the "Height" dialog. After "OK" the values apply (ApplyHeight); a field that
-  //! is not a positive number is reported and changes nothing.
-  void EditHeight();
-  //! "3D Light Properties": opens the "Graph Properties" dialog without blocking, or
-  //! brings the open one to the front.
-  void ShowLightingDialog();
-  //! The lighting dialog was closed: the session forgets it.
-  void CloseLightingDialog();
-  //! The open lighting dialog's model, or null.
-  display::LightingDialogModel* lightingDialog() { return lightingDialog_.get(); }
 
   // ---- Metrics ----------------------------------------------------------------------
   //! RMS, Strehl and best conic of the current result, recomputed on every refresh.
@@ -202,6 +124,9 @@ class AnalysisSession {
   //! The opened picture, its outlines and excluded areas, the filters, the picture view.
   InterferogramDesk& interferogram() { return desk_; }
   const InterferogramDesk& interferogram() const { return desk_; }
+  //! The 3-D view, its mesh and the colour scale of the surface panel.
+  SurfaceViewController& surface() { return surface_; }
+  const SurfaceViewController& surface() const { return surface_; }
   //! The window that shows the session (the silent one when there is none).
   SessionView& view() { return *view_; }
   Prompter& prompter() { return prompter_; }
@@ -223,6 +148,10 @@ class AnalysisSession {
   void RebuildWavefrontDisplay();
   //! RMS, Strehl and best conic of the current result.
   void ComputeMetrics();
+  //! (Re)starts the view's one-shot timer of `action`: a burst of spins costs one refresh.
+  void Defer(DeferredAction action, int delayMs);
+  //! A deferred action's timer fired (the view calls this; tests call it directly).
+  void RunDeferred(DeferredAction action);
   //! A new picture was installed: its outlines, the Fourier road's reset, the title and the
   //! interferogram tab.
   void ResetForNewImage(const std::string& path);
@@ -245,10 +174,7 @@ class AnalysisSession {
   static constexpr const char* kResizeValueTitle = "Change Resize Value";
   static constexpr const char* kResizeValueText =
       "Set the size the Mirror image in the interferogram  will be resized  to. ";
-  void ChooseColour(ColourSlot slot);         // Configuration > Colors
-  void ApplyHeight(const HeightSettings& h);  // "Height" OK
-  void SetProfilesOn3D(bool on);              // "Draw Profiles On 3D "
-  void SetLight(const LightParameters& p);    // "Graph Properties"
+  void ChooseColour(ColourSlot slot);  // Configuration > Colors
 
   // ---- Zernike sets -----------------------------------------------------------------
   //! Stores the astigmatism flags, makes the live coefficients the current set again and
@@ -281,18 +207,6 @@ class AnalysisSession {
   bool CanSaveAverageZernikes() const { return zernikes.lastAverage[0] != 0.0; }
   //! "Save zernike stats".
   void SaveZernikeStatistics();
-
-  // ---- Colour scale -----------------------------------------------------------------
-  //! The scale spinner (1374) and "Auto" (1187); a burst of spins costs one rebuild.
-  void SpinColourScale(int delta);
-  void ClickAutoScale();
-  void SetUnitsWaves(bool waves);  // "waves" / "nm"
-  void ToggleSurfaceMode();        // "Surface"
-  void ToggleGreyLimit();          // "3D Grey Limit"
-  void ToggleGreyShading();        // "Grey or Color surface"
-  void TogglePolygonMode();        // "Wire Frame\Solid 3d"
-  //! A deferred action's timer fired (the view calls this; tests call it directly).
-  void RunDeferred(DeferredAction action);
 
   // ---- Dialogs and windows of the Zernike, picture and Fourier commands ------------
   //! "vew terms": the terms dialog bound to surfaceTermEnabled, modeless.
@@ -506,8 +420,6 @@ class AnalysisSession {
   std::string ReportTermTableText() const;
 
   // ---- Side panels --------------------------------------------------------------------
-  //! "Scale Offset" spin (1257): shifts the profile plot; ignored outside the profile display.
-  void SpinScaleOffset(int delta);
   //! The "Vortex Debug" check boxes: which intermediate stages the vortex road shows.
   void SetVortexDebugBox(fourier::VortexDebugBox box, bool checked);
   bool VortexDebugBoxChecked(fourier::VortexDebugBox box) const;
@@ -541,8 +453,6 @@ class AnalysisSession {
   void ReadSettings();
   void HandleSessionMessage(const Notification& n);
   void OnApplyTermsMessage();
-  void Defer(DeferredAction action, int delayMs);
-  void ApplyColourScale(display::ScaleRecompute r);
   //! Fit (when RefitNeeded), term removal, low-pass, metrics of the current entry.
   void BuildDisplayedWavefront();
   void TermsChanged() { view_->TermsChanged(); }
@@ -577,12 +487,6 @@ class AnalysisSession {
   std::string fftTilesKey_;
   std::vector<display::FftTile> fftTiles_;
 
-  //! An option changed the mesh or its colours: rebuild when a 3-D surface is shown,
-  //! then redraw.
-  void SurfaceMeshChanged();
-  //! The grid mesh of the displayed wavefront is what the 3-D view shows.
-  bool WavefrontMeshWanted() const;
-
   SettingsStore& settings_;
   Prompter& prompter_;
   SessionOptions options_{settings_};
@@ -592,14 +496,7 @@ class AnalysisSession {
   JobRunner jobs_{*this};
   InterferogramDesk desk_{*this};
   Presentation presentation_{*this};
-
-  // 3-D view: the settings port of its models, the last mesh and its ranges.
-  display::SurfaceSettingsOver<SettingsStore> surfaceSettings_{settings_};
-  display::SurfaceScene surfaceScene_;
-  display::SurfaceRanges surfaceRanges_;
-  bool surfaceZernikeMesh_ = true;
-  int surfaceRevision_ = 0;
-  std::unique_ptr<display::LightingDialogModel> lightingDialog_;
+  SurfaceViewController surface_{*this, settings_};
 };
 
 }  // namespace qm::app

@@ -103,7 +103,7 @@ bool AnalysisSession::AddFftSurface(fourier::FftSurfaceResult& result) {
   presentation_.UseSource(ResultSource::WavefrontList);
   presentation_.CheckSourceButtons(ResultSource::WavefrontList);
   RefitNeeded = true;
-  meshStale = true;
+  surface_.MarkMeshStale();
   return true;
 }
 

@@ -135,8 +135,8 @@ double AnalysisSession::ContourPageMapSide() const {
 }
 
 raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
-  const double colourRange = colourScale.colourRange();
-  const bool waves = colourScale.unitsWaves();
+  const double colourRange = surface_.colourScale().colourRange();
+  const bool waves = surface_.colourScale().unitsWaves();
   if (WavefrontSourceShown()) {
     const wavefront::LoadedWavefront& entry = *wavefronts.Current();
     const optics::OutlineRecord outline = image::ToRecord(entry.outline);
@@ -154,7 +154,7 @@ raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
         EdgeIgnoreCenter, displayedWavefront.width, mirror.obstruction, mirror.diameter);
     in.colourRange = colourRange;
     in.lambdaScale = lambdaScale;
-    in.mirror = surfaceView.viewFlipLeftRight;
+    in.mirror = surface_.viewState().viewFlipLeftRight;
     const display::FftContourResult picture = display::FftContourImage(in);
     return display::BuildFftMapBitmap(
         picture.image, display::FftMapCaption(entry.name, metrics.strehl, metrics.bestConic),
@@ -166,15 +166,16 @@ raster::ArgbImage AnalysisSession::CurrentMapBitmap() {
     masks.entryObstruction = display::PupilObstruction(set->outline, set->obstruction);
   const display::ContourGrid grid = display::ZernikeContourGrid(
       LiveSurface(zernikes.live, zernikes.surfaceTermEnabled, mirror, bath), display::kMapSide,
-      display::kMapSide / 2, display::kMapSide / 2, masks, surfaceView.viewFlipLeftRight,
-      surfaceView.viewFlipTopBottom);
+      display::kMapSide / 2, display::kMapSide / 2, masks, surface_.viewState().viewFlipLeftRight,
+      surface_.viewState().viewFlipTopBottom);
   display::ContourDrawOptions options;
   options.linesOnly = contourLinesOnly;
   options.hideLines = hideContourLines;
   display::ZernikeMapBitmap map =
       display::BuildZernikeMapBitmap(grid, display::ZernikeContourScale(colourRange, grid),
                                      colourRange, masks, options, lambdaScale, waves);
-  if (colourScale.IsAuto() && map.interval > 0) colourScale.ShowContourInterval(map.interval);
+  if (surface_.colourScale().IsAuto() && map.interval > 0)
+    surface_.ShowContourInterval(map.interval);
   return std::move(map.image);
 }
 
@@ -184,8 +185,8 @@ raster::ArgbImage AnalysisSession::RenderSingleMapPage(int width, int height, in
   in.width = width;
   in.height = height;
   in.cell = cell;
-  in.headline = display::ContourHeadline(colourScale.unitsWaves(), metrics.rms, metrics.strehl,
-                                         metrics.bestConic);
+  in.headline = display::ContourHeadline(surface_.colourScale().unitsWaves(), metrics.rms,
+                                         metrics.strehl, metrics.bestConic);
   in.ruler = rulerMetric ? display::ContourRuler::kMetric
              : rulerInch ? display::ContourRuler::kInch
                          : display::ContourRuler::kNone;
@@ -198,7 +199,8 @@ raster::ArgbImage AnalysisSession::RenderSingleMapPage(int width, int height, in
     plot.second = sectionPoints.points()[1];
     plot.samples = display::SectionSamples(
         {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height},
-        plot.first, plot.second, display::ContourMapSide(b), surfaceView.viewFlipLeftRight);
+        plot.first, plot.second, display::ContourMapSide(b),
+        surface_.viewState().viewFlipLeftRight);
     in.section = std::move(plot);
   }
   return display::RenderContourPage(CurrentMapBitmap(), in);
@@ -234,10 +236,10 @@ std::string AnalysisSession::FftTilesKey() const {
   std::string key =
       CFormat("%d|%d|%d|%.17g|%d|%.17g|%.17g|%.17g|%.17g|%.17g|%d|%d|%.17g|%d|%.17g|%.17g|",
               EdgeIgnoreOutside, EdgeIgnoreCenter, wavefronts.CurrentIndex(),
-              colourScale.colourRange(), surfaceView.viewFlipLeftRight ? 1 : 0, lambdaScale,
-              mirror.obstruction, mirror.diameter, mirror.ArtificialNullZ8(), bath.astigWaves,
-              bath.removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0, lowPass.sigma,
-              lowPass.removeAverageOnly ? 1 : 0, metrics.strehl, metrics.bestConic);
+              surface_.colourScale().colourRange(), surface_.viewState().viewFlipLeftRight ? 1 : 0,
+              lambdaScale, mirror.obstruction, mirror.diameter, mirror.ArtificialNullZ8(),
+              bath.astigWaves, bath.removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0,
+              lowPass.sigma, lowPass.removeAverageOnly ? 1 : 0, metrics.strehl, metrics.bestConic);
   key += FlagsText(zernikes.nullTermEnabled) + "|" + FlagsText(zernikes.surfaceTermEnabled) + "|" +
          GridChecksum(displayedWavefront);
   for (const wavefront::LoadedWavefront& e : wavefronts.Entries()) {
@@ -290,9 +292,9 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
       in.edgeIgnoreOutside = EdgeIgnoreOutside;
       in.centreCircleRadius = display::FftCentreCircleRadius(EdgeIgnoreCenter, shown.width,
                                                              mirror.obstruction, mirror.diameter);
-      in.colourRange = colourScale.colourRange();
+      in.colourRange = surface_.colourScale().colourRange();
       in.lambdaScale = lambdaScale;
-      in.mirror = surfaceView.viewFlipLeftRight;
+      in.mirror = surface_.viewState().viewFlipLeftRight;
       display::FftContourResult picture = display::FftContourImage(in);
       optics::CurrentMetrics m = metrics;
       if (static_cast<int>(i) != current) {
@@ -339,8 +341,9 @@ raster::ArgbImage AnalysisSession::RenderAllMapsPage(int width, int height) {
   display::ContourDrawOptions options;
   options.linesOnly = contourLinesOnly;
   options.hideLines = hideContourLines;
-  return display::RenderZernikeTiles(width, height, tiles, options, colourScale.colourRange(),
-                                     surfaceView.viewFlipLeftRight, surfaceView.viewFlipTopBottom);
+  return display::RenderZernikeTiles(
+      width, height, tiles, options, surface_.colourScale().colourRange(),
+      surface_.viewState().viewFlipLeftRight, surface_.viewState().viewFlipTopBottom);
 }
 
 raster::ArgbImage AnalysisSession::RenderReportPage(int width, int height) {
@@ -350,7 +353,7 @@ raster::ArgbImage AnalysisSession::RenderReportPage(int width, int height) {
 
   // The 3-D view first: capturing uses the GL context, not the page's painter.
   const int tw = std::min(width, kMaxReportCapture), th = std::min(height, kMaxReportCapture);
-  std::optional<raster::ArgbImage> frame = CaptureSurfaceFrame(tw, th);
+  std::optional<raster::ArgbImage> frame = surface_.CaptureSurfaceFrame(tw, th);
 
   raster::PainterCanvas canvas(page);
   const raster::Pen frameLine(kBlack, 1);
@@ -440,7 +443,7 @@ bool AnalysisSession::ContourMouseMove(int x, int y) {
   const std::optional<std::string> text = display::ContourHoverText(
       x, y, ContourPageMapSide(),
       {displayedWavefront.values, displayedWavefront.width, displayedWavefront.height},
-      surfaceView.viewFlipLeftRight);
+      surface_.viewState().viewFlipLeftRight);
   if (text) presentation_.SetStatusText(1, *text);
   return true;
 }

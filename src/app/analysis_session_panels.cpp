@@ -6,12 +6,6 @@
 
 namespace qm::app {
 
-void AnalysisSession::SpinScaleOffset(int delta) {
-  if (presentation_.mode() != DisplayMode::Profile) return;
-  colourScale.SpinProfileOffset(delta);
-  Redraw();
-}
-
 void AnalysisSession::SetVortexDebugBox(fourier::VortexDebugBox box, bool checked) {
   auto& boxes = checkedVortexDebugBoxes;
   boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());

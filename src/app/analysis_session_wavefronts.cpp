@@ -110,7 +110,7 @@ void AnalysisSession::BuildDisplayedWavefront() {
                                        mirror.obstruction, mirror.diameter),
       lambdaScale, EdgeIgnoreOutside);
   ComputeMetrics();
-  meshStale = true;
+  surface_.MarkMeshStale();
 }
 
 void AnalysisSession::RebuildWavefrontDisplay() {
@@ -322,7 +322,7 @@ void AnalysisSession::TransformWavefront(wavefront::WavefrontTransform transform
   if (!AddFittedWavefront(std::move(e), jobs_.progress())) return;
   jobs_.progressDialog().Hide();
   RefitNeeded = true;
-  meshStale = true;
+  surface_.MarkMeshStale();
   RefreshCurrent();
 }
 
@@ -330,7 +330,7 @@ void AnalysisSession::InvertWavefront() {
   if (RefuseIfBusy() || !HasWavefronts()) return;
   wavefront::InvertWavefront(wavefronts.Current()->grid);
   RefitNeeded = true;
-  meshStale = true;
+  surface_.MarkMeshStale();
   presentation_.SetMode(DisplayMode::Contour);
   RefreshCurrent();
 }
@@ -377,7 +377,7 @@ void AnalysisSession::ZernikeSmoothing() {
     const std::string line = r.entry.name;
     wavefronts.AddWavefrontToList(std::move(r.entry), line);
     RefitNeeded = true;
-    meshStale = true;
+    surface_.MarkMeshStale();
     post({NotifyTarget::kSession, kRefreshMessage, 0, 0, {}});
   };
   jobs_.StartJob(std::move(job));

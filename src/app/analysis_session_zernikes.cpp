@@ -16,7 +16,7 @@ constexpr const char* kReplaceQuestion = "%s already exists.\nDo you want to rep
 
 void AnalysisSession::ResultChanged() {
   RefitNeeded = true;
-  meshStale = true;
+  surface_.MarkMeshStale();
   RefreshCurrent();
 }
 
@@ -84,7 +84,7 @@ void AnalysisSession::ClearAll() {
   presentation_.UseSource(ResultSource::ZernikeSets);
   allSurfacesShown = false;
   RefitNeeded = true;
-  meshStale = true;
+  surface_.MarkMeshStale();
   RebuildDisplay();
 }
 
@@ -163,7 +163,7 @@ void AnalysisSession::ReadZernikeFiles(const std::vector<std::string>& paths) {
     presentation_.SetTitle(path);
   }
   RefitNeeded = true;
-  meshStale = true;
+  surface_.MarkMeshStale();
   TermsChanged();
   presentation_.SelectTab(kSurfaceTab);
 }

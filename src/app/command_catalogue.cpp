@@ -135,8 +135,8 @@ CommandCatalogue::CommandCatalogue() {
   Add(kSaveCommand, "Save").keys = {"Ctrl+S"};  // the document never saves: always disabled
 
   // ---- Edit ---------------------------------------------------------------------------
-  session(32777, "3D Light Properties", [](S& s) { s.ShowLightingDialog(); });
-  session(32778, "3D Background Color", [](S& s) { s.ChooseBackgroundColour(); });
+  session(32777, "3D Light Properties", [](S& s) { s.surface().ShowLightingDialog(); });
+  session(32778, "3D Background Color", [](S& s) { s.surface().ChooseBackgroundColour(); });
   later(32873, "Clipboard to profile");
   later(32874, "Export Profile to Clipboard");
   later(32877, "Copy Zernike Stats to ClipBoard");
@@ -147,25 +147,25 @@ CommandCatalogue::CommandCatalogue() {
       [](const S& s) { return s.presentation().statisticsShown(); },
       [](const S& s) { return s.presentation().CanToggleStatistics(); });
   toggle(
-      32975, "Shaded Grid Overlay", [](S& s) { s.ToggleGridOverlay(); },
-      [](const S& s) { return s.surfaceView.gridOverlay; });
+      32975, "Shaded Grid Overlay", [](S& s) { s.surface().ToggleGridOverlay(); },
+      [](const S& s) { return s.surface().viewState().gridOverlay; });
   toggle(
-      32977, "Draw Profiles On 3D ", [](S& s) { s.ToggleWallProfiles(); },
-      [](const S& s) { return s.surfaceView.wallProfiles; });
+      32977, "Draw Profiles On 3D ", [](S& s) { s.surface().ToggleWallProfiles(); },
+      [](const S& s) { return s.surface().viewState().wallProfiles; });
   later(32843, "Show Outliers");
   later(32851, "Profile Left and Right avg.");
   later(32918, "Show Foucault Profile");
   toggle(
       32950, "Enlarge edge             Shift +B", [](S& s) { s.interferogram().ToggleMagnifier(); },
       [](const S& s) { return s.interferogram().igram().MagnifierOn(); }, HasImage);
-  session(32784, "Scale", [](S& s) { s.EditHeight(); });
+  session(32784, "Scale", [](S& s) { s.surface().EditHeight(); });
   session(
       32845, "Zoom Fit", [](S& s) { s.interferogram().ZoomFit(); }, HasImage)
       .keys = {"Z"};
   session(32948, "Error Margins", [](S& s) { s.NullVariation(); });
   toggle(
-      32904, "Lock X Rotation", [](S& s) { s.ToggleLockXRotation(); },
-      [](const S& s) { return s.surfaceView.lockXRotation; });
+      32904, "Lock X Rotation", [](S& s) { s.surface().ToggleLockXRotation(); },
+      [](const S& s) { return s.surface().viewState().lockXRotation; });
   session(32923, "Calibration igrams", [](S& s) { s.CalibrationIgrams(); });
   toggle(
       32946, "Metric Ruler", [](S& s) { s.ToggleMetricRuler(); },
@@ -280,26 +280,26 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- Toolbar only -------------------------------------------------------------------
   toggle(
-      32775, "Wire Frame\\Solid 3d", [](S& s) { s.TogglePolygonMode(); },
-      [](const S& s) { return s.colourScale.WireFrameChecked(); },
+      32775, "Wire Frame\\Solid 3d", [](S& s) { s.surface().TogglePolygonMode(); },
+      [](const S& s) { return s.surface().colourScale().WireFrameChecked(); },
       [](const S& s) {
         return !(s.presentation().interferogramShown() && s.interferogram().HasInterferogram());
       });
   {
     Command& c = toggle(
-        32783, "Grey or Color surface", [](S& s) { s.ToggleGreyShading(); },
-        [](const S& s) { return s.colourScale.RainbowShadingChecked(); });
+        32783, "Grey or Color surface", [](S& s) { s.surface().ToggleGreyShading(); },
+        [](const S& s) { return s.surface().colourScale().RainbowShadingChecked(); });
     c.prompt = "Use ranbow shading";
   }
   toggle(
-      32906, "Perspective/Ortho", [](S& s) { s.ToggleProjection(); },
-      [](const S& s) { return s.surfaceView.PerspectiveChecked(); });
+      32906, "Perspective/Ortho", [](S& s) { s.surface().ToggleProjection(); },
+      [](const S& s) { return s.surface().viewState().PerspectiveChecked(); });
   toggle(
-      32908, "Flip View Top to Bottom", [](S& s) { s.ToggleFlipTopBottom(); },
-      [](const S& s) { return s.surfaceView.viewFlipTopBottom; });
+      32908, "Flip View Top to Bottom", [](S& s) { s.surface().ToggleFlipTopBottom(); },
+      [](const S& s) { return s.surface().viewState().viewFlipTopBottom; });
   toggle(
-      32909, "Flip vew left to right", [](S& s) { s.ToggleFlipLeftRight(); },
-      [](const S& s) { return s.surfaceView.viewFlipLeftRight; });
+      32909, "Flip vew left to right", [](S& s) { s.surface().ToggleFlipLeftRight(); },
+      [](const S& s) { return s.surface().viewState().viewFlipLeftRight; });
   session(
       32813, "zoom in", [](S& s) { s.interferogram().ZoomIn(); }, HasImage);
   session(
@@ -457,21 +457,21 @@ CommandCatalogue::CommandCatalogue() {
     return panel(later(id, std::move(text)));
   };
   panelToggle(
-      1187, "Auto", [](S& s) { s.ClickAutoScale(); },
-      [](const S& s) { return s.colourScale.autoChecked(); });
+      1187, "Auto", [](S& s) { s.surface().ClickAutoScale(); },
+      [](const S& s) { return s.surface().colourScale().autoChecked(); });
   panelToggle(
-      1147, "nm", [](S& s) { s.SetUnitsWaves(false); },
-      [](const S& s) { return !s.colourScale.unitsWaves(); });
+      1147, "nm", [](S& s) { s.surface().SetUnitsWaves(false); },
+      [](const S& s) { return !s.surface().colourScale().unitsWaves(); });
   panelToggle(
-      1148, "waves", [](S& s) { s.SetUnitsWaves(true); },
-      [](const S& s) { return s.colourScale.unitsWaves(); });
+      1148, "waves", [](S& s) { s.surface().SetUnitsWaves(true); },
+      [](const S& s) { return s.surface().colourScale().unitsWaves(); });
   panelToggle(
-      1236, "Surface", [](S& s) { s.ToggleSurfaceMode(); },
-      [](const S& s) { return s.colourScale.surfaceMode(); },
+      1236, "Surface", [](S& s) { s.surface().ToggleSurfaceMode(); },
+      [](const S& s) { return s.surface().colourScale().surfaceMode(); },
       [](const S& s) { return s.presentation().panels().surfaceEnabled; });
   panelToggle(
-      32898, "3D Grey Limit", [](S& s) { s.ToggleGreyLimit(); },
-      [](const S& s) { return s.colourScale.greyLimit(); });
+      32898, "3D Grey Limit", [](S& s) { s.surface().ToggleGreyLimit(); },
+      [](const S& s) { return s.surface().colourScale().greyLimit(); });
   panelToggle(
       32894, "All  3D/Contours", [](S& s) { s.ToggleAllMaps(); },
       [](const S& s) { return s.allSurfacesShown; },

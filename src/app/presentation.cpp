@@ -47,7 +47,7 @@ void Presentation::ShowSurface3D() {
     mode_ = DisplayMode::Wavefront3D;
   } else {
     mode_ = DisplayMode::Surface3D;
-    session_.meshStale = true;
+    session_.surface().MarkMeshStale();
   }
   panels_.ShowPanelSet(3, mode_, WavefrontSourceWithEntries());
   panels_.colourScaleGroupShown = true;
@@ -91,7 +91,7 @@ void Presentation::ShowReport() {
   if (session_.RefuseIfBusy()) return;
   mode_ = DisplayMode::Report;
   ContourPanelSetup();
-  session_.meshStale = true;
+  session_.surface().MarkMeshStale();
   if (WavefrontSourceWithEntries()) {
     session_.RebuildWavefrontDisplay();
   } else {
@@ -116,7 +116,7 @@ void Presentation::SetSource(ResultSource s) {
   panels_.fftWavefrontChecked = !zernike;
   if (zernike) {
     session_.RefitNeeded = true;
-    session_.meshStale = true;
+    session_.surface().MarkMeshStale();
     session_.ComputeMetrics();
   }
   // "3D" for the Zernike model; the wavefront's own display for the wavefront list.
@@ -162,7 +162,7 @@ void Presentation::SelectTab(int index) {
       if (mode_ != DisplayMode::Contour && mode_ != DisplayMode::Profile) {
         mode_ = DisplayMode::Surface3D;
       }
-      session_.meshStale = true;
+      session_.surface().MarkMeshStale();
       interferogramShown_ = false;
       fftAnalysisActive_ = false;
       panels_.ShowPanelSet(3, mode_, WavefrontSourceWithEntries());

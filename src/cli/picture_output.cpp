@@ -18,7 +18,7 @@ bool Save(const std::string& path, const raster::ArgbImage& image, std::ostream&
 bool SaveSurface(const PictureOptions& o, app::AnalysisSession& session, std::ostream& err) {
   std::string error;
   const std::optional<raster::ArgbImage> frame =
-      session.CaptureSurfaceFrame(o.viewWidth, o.viewHeight, &error);
+      session.surface().CaptureSurfaceFrame(o.viewWidth, o.viewHeight, &error);
   if (!frame || frame->empty()) {
     err << "quellmark-cli: the 3-D view could not be drawn for " << o.surface3d
         << (error.empty() ? std::string() : ": " + error) << "\n";

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<qm::app::SettingsStore> settings = qm::app::SettingsStore::OpenDefault();
   qm::ui::QtPrompter prompter;
   qm::app::AnalysisSession session(*settings, prompter);
-  prompter.SetLightingClosedHandler([&session] { session.CloseLightingDialog(); });
+  prompter.SetLightingClosedHandler([&session] { session.surface().CloseLightingDialog(); });
 
   qm::ui::CMainFrame frame(session, *settings, prompter);
   prompter.SetParent(&frame);

@@ -266,8 +266,9 @@ void CPanels::BuildSurfacePanel() {
     l->setContentsMargins(0, 0, 0, 0);
     colourScale_->layout()->addWidget(row);
     scaleEdit_ = Edit(1375, "Auto", row, true);
-    UpDown(1374, 100, 0, 0, true, row,
-           [this](int d) { Forward([d](app::AnalysisSession& s) { s.SpinColourScale(d); }); });
+    UpDown(1374, 100, 0, 0, true, row, [this](int d) {
+      Forward([d](app::AnalysisSession& s) { s.surface().SpinColourScale(d); });
+    });
     Text("Scale in Waves", colourScale_);
   }
 
@@ -280,8 +281,9 @@ void CPanels::BuildSurfacePanel() {
     auto* label = new QLabel("Scale Offset", row);
     label->setObjectName(Id(1342));
     l->addWidget(label);
-    UpDown(1257, 100, 0, 0, true, row,
-           [this](int d) { Forward([d](app::AnalysisSession& s) { s.SpinScaleOffset(d); }); });
+    UpDown(1257, 100, 0, 0, true, row, [this](int d) {
+      Forward([d](app::AnalysisSession& s) { s.surface().SpinScaleOffset(d); });
+    });
   }
   Radio(1147, "nm", p);
   Radio(1148, "waves", p);
@@ -776,7 +778,7 @@ void CPanels::Sync() {
 }
 
 void CPanels::SyncTexts() {
-  SetTextIfChanged(scaleEdit_, Q(session_.colourScale.scaleText()));
+  SetTextIfChanged(scaleEdit_, Q(session_.surface().colourScale().scaleText()));
   SetTextIfChanged(lowPassEdit_, Q(session_.lowPassText));
   SetTextIfChanged(edgeOutsideEdit_, Q(session_.edgeIgnoreOutsideText));
   SetTextIfChanged(edgeCenterEdit_, Q(session_.edgeIgnoreCenterText));

@@ -124,7 +124,7 @@ CQMView::CQMView(app::AnalysisSession& session, QWidget* parent)
   spin_ = new QTimer(this);
   spin_->setInterval(kSpinIntervalMs);
   connect(spin_, &QTimer::timeout, this, [this] {
-    if (!session_.SurfaceSpinStep()) spin_->stop();
+    if (!session_.surface().SurfaceSpinStep()) spin_->stop();
   });
 
   session_.SetView(this);
@@ -219,7 +219,7 @@ CQMView::Kind CQMView::CurrentKind() const {
   if (session_.interferogram().HasInterferogram() &&
       (IsInterferogramMode(m) || (igramShown && m == DisplayMode::FftView)))
     return Kind::Interferogram;
-  if (session_.Surface3DShown()) return Kind::Surface;
+  if (session_.surface().Surface3DShown()) return Kind::Surface;
   return Kind::Blank;
 }
 
@@ -321,7 +321,7 @@ void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
     around.DrawEdgeMagnifier(canvas, lastIgram_, zoom,
                              session_.interferogram().igram().Magnification());
   }
-  const display::SurfaceViewState& v = session_.surfaceView;
+  const display::SurfaceViewState& v = session_.surface().viewState();
   Flip(frame, v.viewFlipLeftRight, v.viewFlipTopBottom);
 }
 
@@ -413,12 +413,12 @@ void BlitFrame(const raster::ArgbImage& frame, int viewWidth, int viewHeight) {
 }  // namespace
 
 void CQMView::PaintSurface() {
-  session_.UpdateSurfaceMesh();
-  const display::SurfaceRenderState state = session_.CurrentSurfaceRenderState();
+  session_.surface().UpdateSurfaceMesh();
+  const display::SurfaceRenderState state = session_.surface().CurrentSurfaceRenderState();
   display::InitSurfaceContext();
-  if (compiledRevision_ != session_.surfaceRevision()) {
-    display::CompileSurfaceList(session_.surfaceScene(), state);
-    compiledRevision_ = session_.surfaceRevision();
+  if (compiledRevision_ != session_.surface().surfaceRevision()) {
+    display::CompileSurfaceList(session_.surface().surfaceScene(), state);
+    compiledRevision_ = session_.surface().surfaceRevision();
   }
   const qreal dpr = devicePixelRatioF();
   const int w = std::max(4, static_cast<int>(width() * dpr));
@@ -426,7 +426,7 @@ void CQMView::PaintSurface() {
   // The frame is rendered and read back, the wall labels and the headline are painted on
   // the picture, and the picture goes back into the framebuffer.
   const raster::ArgbImage frame =
-      display::RenderSurfaceFrame(state, w, h, session_.SurfaceHeadline());
+      display::RenderSurfaceFrame(state, w, h, session_.surface().SurfaceHeadline());
   BlitFrame(frame, w, h);
 }
 
@@ -446,7 +446,7 @@ void CQMView::paintGL() {
 
 QPointF CQMView::ToDocument(QPointF p) const {
   if (CurrentKind() == Kind::Interferogram) {
-    const display::SurfaceViewState& v = session_.surfaceView;
+    const display::SurfaceViewState& v = session_.surface().viewState();
     if (v.viewFlipLeftRight) p.setX(width() - 1 - p.x());
     if (v.viewFlipTopBottom) p.setY(height() - 1 - p.y());
   }
@@ -475,7 +475,7 @@ void CQMView::mousePressEvent(QMouseEvent* e) {
     case Kind::Surface:
       if (left || right) {
         spin_->stop();
-        session_.SurfaceButtonDown(
+        session_.surface().SurfaceButtonDown(
             left ? display::SurfaceMouseButton::kLeft : display::SurfaceMouseButton::kRight,
             static_cast<int>(v.x()), static_cast<int>(v.y()));
       }
@@ -517,8 +517,8 @@ void CQMView::mouseMoveEvent(QMouseEvent* e) {
     case Kind::Surface:
       setCursor(Qt::ArrowCursor);
       if (e->buttons() & (Qt::LeftButton | Qt::RightButton)) {
-        session_.SurfaceMouseMove(static_cast<int>(v.x()), static_cast<int>(v.y()),
-                                  e->modifiers() & Qt::ControlModifier);
+        session_.surface().SurfaceMouseMove(static_cast<int>(v.x()), static_cast<int>(v.y()),
+                                            e->modifiers() & Qt::ControlModifier);
         emit redrawn();
       }
       break;
@@ -532,8 +532,8 @@ void CQMView::mouseReleaseEvent(QMouseEvent* e) {
   const bool left = e->button() == Qt::LeftButton;
   const bool right = e->button() == Qt::RightButton;
   if (CurrentKind() == Kind::Surface && (left || right)) {
-    if (session_.SurfaceButtonUp(left ? display::SurfaceMouseButton::kLeft
-                                      : display::SurfaceMouseButton::kRight))
+    if (session_.surface().SurfaceButtonUp(left ? display::SurfaceMouseButton::kLeft
+                                                : display::SurfaceMouseButton::kRight))
       spin_->start();
     return;
   }

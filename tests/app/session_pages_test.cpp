@@ -148,7 +148,8 @@ TEST_F(SessionPagesTest, ZernikeContourPageShowsFillGreyLinesBarAndHeadline) {
       optics::ZernikeSurface(s.zernikes.live, s.zernikes.surfaceTermEnabled,
                              optics::NullRules::From(s.mirror, s.bath)),
       400, 200, 200, {}, false, false);
-  EXPECT_EQ(s.colourScale.scaleText(), CFormat("%6.6lf", (grid.highest - grid.lowest) / 11));
+  EXPECT_EQ(s.surface().colourScale().scaleText(),
+            CFormat("%6.6lf", (grid.highest - grid.lowest) / 11));
 
   // The contour lines: hiding them changes the map, and lines only leaves the lines on white.
   s.ToggleContourLines();
@@ -395,7 +396,7 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
         n += page.at(x, y) != changed.at(x, y);
     return n;
   }());
-  s.SpinColourScale(1);
+  s.surface().SpinColourScale(1);
   s.RunDeferred(DeferredAction::kColourScale);
   EXPECT_GT(Differences(changed, s.RenderCurrentPage(900, 600)), 10000);
 

@@ -182,11 +182,11 @@ TEST_F(SessionPanelsTest, VortexDebugBoxesAreASet) {
 TEST_F(SessionPanelsTest, ScaleOffsetOnlyInTheProfile) {
   AnalysisSession& s = Session();
   s.presentation().SetMode(DisplayMode::Surface3D);
-  s.SpinScaleOffset(-1);
-  EXPECT_EQ(s.colourScale.profileOffset(), 0);
+  s.surface().SpinScaleOffset(-1);
+  EXPECT_EQ(s.surface().colourScale().profileOffset(), 0);
   s.presentation().SetMode(DisplayMode::Profile);
-  s.SpinScaleOffset(-1);
-  EXPECT_DOUBLE_EQ(s.colourScale.profileOffset(), 0.001);
+  s.surface().SpinScaleOffset(-1);
+  EXPECT_DOUBLE_EQ(s.surface().colourScale().profileOffset(), 0.001);
 }
 
 TEST_F(SessionPanelsTest, WavefrontArrowsWrapAndTheListPicksTheCurrentEntry) {

@@ -21,7 +21,7 @@ TEST_F(SessionTest, FirstRunDefaults) {
   EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.125);
   EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 200);
   EXPECT_DOUBLE_EQ(s.options().height().backWallScale, 0.125);
-  EXPECT_TRUE(s.profilesOn3D);
+  EXPECT_TRUE(s.surface().profilesOn3D());
   EXPECT_TRUE(s.options().lowerLimitShown());
   EXPECT_TRUE(s.options().upperLimitShown());
   EXPECT_FALSE(s.bath.removeFromAnalysis);
@@ -38,7 +38,7 @@ TEST_F(SessionTest, FirstRunDefaults) {
   EXPECT_EQ(s.options().colours().unselectedFringe, 0xFFFFFFFFu);
   EXPECT_EQ(s.options().colours().ruler, 0xFF000000u);
   EXPECT_EQ(s.options().colours().outlierPoints, 0xFFFF0000u);
-  EXPECT_EQ(s.light, kDefaultLight);
+  EXPECT_EQ(s.surface().light(), kDefaultLight);
   EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
   EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
   ASSERT_EQ(s.tiltReport.size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(SessionTest, StoredValuesAreReadAtStart) {
   EXPECT_DOUBLE_EQ(s.lambdaScale, 532.0 / 550.0);
   EXPECT_DOUBLE_EQ(s.options().foucaultGamma(), 1.5);
   EXPECT_TRUE(s.zernikes.surfaceTermEnabled[5]);
-  EXPECT_EQ(s.light[10], 30);
+  EXPECT_EQ(s.surface().light()[10], 30);
   EXPECT_TRUE(s.bath.removeFromAnalysis);
 }
 
@@ -90,7 +90,7 @@ TEST_F(SessionTest, MalformedTextValuesKeepTheBuiltInValues) {
 
 TEST_F(SessionTest, OptionsAreWrittenAtOnceAndRestoredAfterARestart) {
   AnalysisSession& s = Session();
-  s.SetProfilesOn3D(false);
+  s.surface().SetProfilesOn3D(false);
   prompter.colours.push_back(0x00123456);  // the chooser's answer is stored opaque
   s.ChooseColour(ColourSlot::kRuler);
   EXPECT_EQ(s.options().colours().ruler, 0xFF123456u);
@@ -100,16 +100,16 @@ TEST_F(SessionTest, OptionsAreWrittenAtOnceAndRestoredAfterARestart) {
   s.options().SetFoucaultGamma(0.85);
   LightParameters light = kDefaultLight;
   light[0] = 12;
-  s.SetLight(light);
+  s.surface().SetLight(light);
   AnalysisSession& again = Restart();
-  EXPECT_FALSE(again.profilesOn3D);
+  EXPECT_FALSE(again.surface().profilesOn3D());
   EXPECT_EQ(again.options().colours().ruler, 0xFF123456u);
   EXPECT_EQ(again.options().resizeValue(), 720);
   EXPECT_DOUBLE_EQ(again.options().height().waveLimit, 0.5);
   EXPECT_DOUBLE_EQ(again.options().height().surfaceScale, 333);  // stored as an integer
   EXPECT_DOUBLE_EQ(again.options().height().backWallScale, 0.25);
   EXPECT_DOUBLE_EQ(again.options().foucaultGamma(), 0.85);
-  EXPECT_EQ(again.light[0], 12);
+  EXPECT_EQ(again.surface().light()[0], 12);
   // A cancelled chooser changes nothing.
   again.ChooseColour(ColourSlot::kRuler);
   EXPECT_EQ(again.options().colours().ruler, 0xFF123456u);
@@ -240,12 +240,12 @@ TEST_F(SessionTest, DisplayCommands) {
   EXPECT_EQ(s.presentation().panels().colourScaleGroupTitle, "Vertical Scale");
   EXPECT_TRUE(s.presentation().panels().allEnabled);
   EXPECT_TRUE(s.presentation().panels().scaleOffsetGroupShown);
-  const int revision = s.surfaceRevision();
+  const int revision = s.surface().surfaceRevision();
   s.presentation().ShowReport();
   EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
   // The report's 3-D frame is rebuilt, which clears the flag.
-  EXPECT_EQ(s.surfaceRevision(), revision + 1);
-  EXPECT_FALSE(s.meshStale);
+  EXPECT_EQ(s.surface().surfaceRevision(), revision + 1);
+  EXPECT_FALSE(s.surface().meshStale());
   s.presentation().ShowSurface3D();
   EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
   EXPECT_FALSE(s.presentation().panels().allSurfacesEnabled);
@@ -617,17 +617,17 @@ TEST_F(SessionTest, ScaleSpinsAreDebouncedIntoOneRebuild) {
   AnalysisSession& s = Session();
   TimerView timers;
   s.SetView(&timers);
-  s.SpinColourScale(1);
-  s.SpinColourScale(1);
-  s.SpinColourScale(1);
+  s.surface().SpinColourScale(1);
+  s.surface().SpinColourScale(1);
+  s.surface().SpinColourScale(1);
   EXPECT_EQ(timers.redraws, 0);  // nothing rebuilt yet
   ASSERT_EQ(timers.timers.size(), 3u);
   EXPECT_EQ(timers.timers[0], (std::pair<int, int>{3, 1000}));
-  const int revision = s.surfaceRevision();
+  const int revision = s.surface().surfaceRevision();
   s.RunDeferred(DeferredAction::kColourScale);
   EXPECT_EQ(timers.redraws, 1);
-  EXPECT_EQ(s.surfaceRevision(), revision + 1);  // one rebuild of the 3-D mesh
-  EXPECT_FALSE(s.meshStale);
+  EXPECT_EQ(s.surface().surfaceRevision(), revision + 1);  // one rebuild of the 3-D mesh
+  EXPECT_FALSE(s.surface().meshStale());
   s.SetView(nullptr);
 }
 

@@ -321,10 +321,10 @@ TEST_F(SessionWavefrontDisplayTest, ContourRefreshRebuildsTheDisplayedGridInPlac
   AnalysisSession& s = Loaded();
   s.presentation().ShowContour();
   s.SetLowPassText(".05");
-  s.meshStale = false;
+  s.surface().RebuildSurfaceMesh();  // a fresh mesh: not stale
   s.ApplyLowPassFilter();
   EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
-  EXPECT_TRUE(s.meshStale);
+  EXPECT_TRUE(s.surface().meshStale());
   const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
   EXPECT_EQ(s.displayedWavefront,
             wavefront::ComputeDisplayedWavefront(e, s.GridFitCoefficients, s.CurrentTermRemoval(),

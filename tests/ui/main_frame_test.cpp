@@ -293,7 +293,7 @@ TEST_F(MainFrameTest, MenuItemsRunTheirSessionOperation) {
   // A toolbar toggle refreshes its own button at once.
   QAction* flip = frame->ActionsFor(32908).front();
   flip->trigger();
-  EXPECT_TRUE(session->surfaceView.viewFlipTopBottom);
+  EXPECT_TRUE(session->surface().viewState().viewFlipTopBottom);
   EXPECT_TRUE(flip->isChecked());
   // A disabled command does nothing even when triggered directly.
   frame->RunCommand(32792);  // "Save average Zernikes" without an average

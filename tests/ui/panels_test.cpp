@@ -343,7 +343,7 @@ TEST_F(PanelsTest, RadioButtonsRunTheirDisplayCommands) {
 TEST_F(PanelsTest, SpinsAndEditsForwardToTheSession) {
   // The scale spinner in Auto clears "Auto" and shows the contour interval of the first step.
   Control<CUpDown>(Panel::kSurface, 1374)->stepBy(1);
-  EXPECT_FALSE(session->colourScale.autoChecked());
+  EXPECT_FALSE(session->surface().colourScale().autoChecked());
   EXPECT_FALSE(Control(Panel::kSurface, 1187)->isChecked());
   EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, 1375)->text(), "0.012500");
 

@@ -144,7 +144,7 @@ TEST_F(ViewTest, GrabbedWidgetShowsThePicture) {
 TEST_F(ViewTest, SurfaceIsRenderedInTheWidgetsContextAndTurnsWithTheMouse) {
   if (QGuiApplication::platformName() == "offscreen")
     GTEST_SKIP() << "no OpenGL windows on the offscreen platform";
-  ASSERT_TRUE(S().Surface3DShown());  // the demonstration surface of a new session
+  ASSERT_TRUE(S().surface().Surface3DShown());  // the demonstration surface of a new session
   view_->show();
   Wait(50);
   ASSERT_TRUE(view_->context() && view_->context()->isValid());
@@ -160,7 +160,7 @@ TEST_F(ViewTest, SurfaceIsRenderedInTheWidgetsContextAndTurnsWithTheMouse) {
   EXPECT_GT(other, 100);
 
   // A drag turns the model: the picture changes.
-  const double before = S().surfaceView.rotationY;
+  const double before = S().surface().viewState().rotationY;
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 100),
                     view_->mapToGlobal(QPointF(100, 100)), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
@@ -168,12 +168,12 @@ TEST_F(ViewTest, SurfaceIsRenderedInTheWidgetsContextAndTurnsWithTheMouse) {
   QMouseEvent move(QEvent::MouseMove, QPointF(160, 100), view_->mapToGlobal(QPointF(160, 100)),
                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view_.get(), &move);
-  EXPECT_NE(S().surfaceView.rotationY, before);
+  EXPECT_NE(S().surface().viewState().rotationY, before);
   EXPECT_NE(view_->grabFramebuffer(), first);
 }
 
 TEST_F(ViewTest, ThrownSurfaceSpinsUntilTheNextPress) {
-  ASSERT_TRUE(S().Surface3DShown());
+  ASSERT_TRUE(S().surface().Surface3DShown());
   auto send = [this](QEvent::Type type, QPointF at, Qt::MouseButton button,
                      Qt::MouseButtons buttons) {
     QMouseEvent e(type, at, view_->mapToGlobal(at), button, buttons, Qt::NoModifier);
@@ -183,9 +183,9 @@ TEST_F(ViewTest, ThrownSurfaceSpinsUntilTheNextPress) {
   send(QEvent::MouseMove, {160, 100}, Qt::NoButton, Qt::LeftButton);
   send(QEvent::MouseButtonRelease, {160, 100}, Qt::LeftButton, Qt::NoButton);
   ASSERT_TRUE(view_->Spinning());
-  const double released = S().surfaceView.rotationY;
+  const double released = S().surface().viewState().rotationY;
   Wait(6 * CQMView::kSpinIntervalMs);
-  EXPECT_NE(S().surfaceView.rotationY, released);  // the timer turned it on
+  EXPECT_NE(S().surface().viewState().rotationY, released);  // the timer turned it on
   send(QEvent::MouseButtonPress, {160, 100}, Qt::LeftButton, Qt::LeftButton);
   EXPECT_FALSE(view_->Spinning());
   send(QEvent::MouseButtonRelease, {160, 100}, Qt::LeftButton, Qt::NoButton);

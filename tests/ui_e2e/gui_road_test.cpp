@@ -189,8 +189,8 @@ class GuiRoadTest : public testing::Test {
     const QPoint scroll = view_->scrollPosition();
     double vx = (x + 0.5) * zoom - scroll.x();
     double vy = (y + 0.5) * zoom - scroll.y();
-    if (session_->surfaceView.viewFlipLeftRight) vx = view_->width() - 1 - vx;
-    if (session_->surfaceView.viewFlipTopBottom) vy = view_->height() - 1 - vy;
+    if (session_->surface().viewState().viewFlipLeftRight) vx = view_->width() - 1 - vx;
+    if (session_->surface().viewState().viewFlipTopBottom) vy = view_->height() - 1 - vy;
     return {static_cast<int>(std::lround(vx)), static_cast<int>(std::lround(vy))};
   }
 
