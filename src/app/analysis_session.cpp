@@ -43,7 +43,7 @@ void AnalysisSession::ReadSettings() {
 
 void AnalysisSession::RefreshCurrent() {
   if (RefuseIfBusy()) return;
-  if (zernikes.sets.Size() < 2) allSurfacesShown = false;
+  if (zernikes.sets.Size() < 2) pages_.HideAllMaps();
   if (presentation_.source() == ResultSource::ZernikeSets || !HasWavefronts()) {
     if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
       zernikes.live = current->coefficients;
@@ -81,6 +81,11 @@ void AnalysisSession::RefreshCurrent() {
     RebuildDisplay();
   }
   TermsChanged();
+}
+
+void AnalysisSession::Redraw() {
+  pages_.PrepareTiles();
+  view_->Redraw();
 }
 
 void AnalysisSession::RebuildDisplay() {

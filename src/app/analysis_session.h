@@ -19,6 +19,7 @@
 #include "app/interferogram_desk.h"
 #include "app/job_runner.h"
 #include "app/notification.h"
+#include "app/page_renderer.h"
 #include "app/presentation.h"
 #include "app/progress_dialog.h"
 #include "app/prompter.h"
@@ -27,7 +28,6 @@
 #include "app/settings_store.h"
 #include "app/surface_view_controller.h"
 #include "base/progress.h"
-#include "display/contour_page.h"
 #include "fourier/fft_analysis_state.h"
 #include "fourier/sidelobe.h"
 #include "fourier/vortex.h"
@@ -38,7 +38,6 @@
 #include "optics/zernike_state.h"
 #include "optics/zernike_terms_dialog_model.h"
 #include "raster/argb_image.h"
-#include "raster/canvas.h"
 #include "wavefront/grid_fit.h"
 #include "wavefront/wavefront_display.h"
 #include "wavefront/wavefront_grid.h"
@@ -66,7 +65,6 @@ class AnalysisSession {
   void SetView(SessionView* view) { view_ = view ? view : &silentView_; }
 
   // ---- Top-level state --------------------------------------------------------------
-  bool allSurfacesShown = false;
   bool RefitNeeded = false;
 
   // ---- Mirror and test --------------------------------------------------------------
@@ -127,6 +125,9 @@ class AnalysisSession {
   //! The 3-D view, its mesh and the colour scale of the surface panel.
   SurfaceViewController& surface() { return surface_; }
   const SurfaceViewController& surface() const { return surface_; }
+  //! The contour and report pages, the all-maps tiles and the last page drawn.
+  PageRenderer& pages() { return pages_; }
+  const PageRenderer& pages() const { return pages_; }
   //! The window that shows the session (the silent one when there is none).
   SessionView& view() { return *view_; }
   Prompter& prompter() { return prompter_; }
@@ -140,8 +141,9 @@ class AnalysisSession {
   void RefreshCurrent();
   //! Metrics, the mesh when a 3-D surface is shown, and a redraw.
   void RebuildDisplay();
-  //! The view draws again from the data prepared here.
-  void Redraw() { view_->Redraw(); }
+  //! Prepares what the pages draw (the tiles of the all-maps page), then the view draws
+  //! again from the data prepared here.
+  void Redraw();
   //! The current result changed: the next fit must run, the mesh be rebuilt; refresh.
   void ResultChanged();
   //! Fit, term removal and metrics of the current wavefront, then its display.
@@ -364,61 +366,6 @@ class AnalysisSession {
   //! (after the terms changed).
   void RegenerateSimulatedIgram();
 
-  // ---- Contour and report pages ----------------------------------------------------
-  //! "Contour lines only": the Zernike map draws its contour lines without the fill.
-  bool contourLinesOnly = false;
-  //! "contour lines" unchecked: the Zernike map has no contour lines.
-  bool hideContourLines = false;
-  //! "Inch Ruler" and "Metric Ruler": at most one is on.
-  bool rulerInch = false;
-  bool rulerMetric = false;
-  //! "All  3D/Contours": several maps tiled instead of one (the thumbnails flag).
-  bool& showAllMaps = allSurfacesShown;
-  //! The end points of the cross-section line of the contour display (wavefront source).
-  display::ContourSection sectionPoints;
-  //! The page drawn by the last paint of the contour or report display: what "Save view as
-  //! Image" writes and the PDF report places.
-  raster::ArgbImage lastViewImage;
-  //! Where the last report page put its parts, page pixels. The profile graph and the
-  //! nulled Foucault image have framed places that stay empty until those pictures exist.
-  struct ReportLayout {
-    raster::CanvasRect summary;    // the framed summary box
-    raster::CanvasRect termTable;  // the laid-out term table
-    raster::CanvasRect profile;    // framed place of the profile graph
-    raster::CanvasRect surface3d;  // the square of the captured 3-D view
-    raster::CanvasRect foucault;   // framed place of the nulled Foucault image
-    bool surfaceCaptured = false;  // false: the 3-D square is framed and empty
-  };
-  ReportLayout reportLayout;
-
-  void ToggleContourLinesOnly();  // "Contour lines only"
-  void ToggleContourLines();      // "contour lines"
-  void ToggleInchRuler();         // "Inch Ruler": clears the metric ruler
-  void ToggleMetricRuler();       // "Metric Ruler": clears the inch ruler
-  //! "All  3D/Contours". Turning it on needs two loaded Zernike sets or wavefronts.
-  void ToggleAllMaps();
-  //! The page of the current display (Contour or Report; any other mode draws the contour
-  //! page) at width × height, built from what the last refresh prepared, and kept in
-  //! lastViewImage. In Auto the contour interval goes to the "Scale in Waves" box. A size
-  //! without area or above the page limit gives the empty image.
-  raster::ArgbImage RenderCurrentPage(int width, int height);
-  //! Side D of the mirror's square on the contour page of the client area: the map side the
-  //! clicks and the hover readout convert view pixels with.
-  double ContourPageMapSide() const;
-  //! A left click at view point (x, y) in the contour display: with the wavefront source it
-  //! adds a cross-section point (kFirst, kSecond; the view draws the white cross) and the
-  //! second point redraws. Anything else is kIgnored.
-  display::ContourSection::Click ContourLeftClick(int x, int y);
-  //! The mouse over the contour display: with the wavefront source shows "Point %d,%d  Error
-  //! in Waves: %6.3lf" in status pane 1 while over the map. True when the view shows the
-  //! cross cursor (contour display, wavefront source).
-  bool ContourMouseMove(int x, int y);
-  //! The summary box text of the report (mirror, test, Strehl, rms, and the obstruction
-  //! block for the Zernike source of a mirror with an obstruction).
-  std::string ReportSummaryText() const;
-  //! The term table of the report: header and 25 rows.
-  std::string ReportTermTableText() const;
-
   // ---- Side panels --------------------------------------------------------------------
   //! The "Vortex Debug" check boxes: which intermediate stages the vortex road shows.
   void SetVortexDebugBox(fourier::VortexDebugBox box, bool checked);
@@ -474,19 +421,6 @@ class AnalysisSession {
   //! Draws the simulated interferogram, with `pattern` when given, into the working image.
   bool DrawSimulatedIgram(const std::optional<fringes::CalibrationPattern>& pattern);
 
-  // Contour and report pages.
-  raster::ArgbImage RenderSingleMapPage(int width, int height, int cell, bool withSection);
-  raster::ArgbImage RenderReportPage(int width, int height);
-  raster::ArgbImage RenderAllMapsPage(int width, int height);
-  raster::ArgbImage CurrentMapBitmap();
-  bool WavefrontSourceShown() const;
-  //! What the tiles of the wavefront list depend on, as text.
-  std::string FftTilesKey() const;
-  // The tiles of the last "All  3D/Contours" page of the wavefront list and their key: a
-  // repaint with nothing changed draws them again without fitting every entry.
-  std::string fftTilesKey_;
-  std::vector<display::FftTile> fftTiles_;
-
   SettingsStore& settings_;
   Prompter& prompter_;
   SessionOptions options_{settings_};
@@ -497,6 +431,7 @@ class AnalysisSession {
   InterferogramDesk desk_{*this};
   Presentation presentation_{*this};
   SurfaceViewController surface_{*this, settings_};
+  PageRenderer pages_{*this};
 };
 
 }  // namespace qm::app

@@ -82,7 +82,7 @@ void AnalysisSession::ClearAll() {
   wavefronts.Clear();
   displayedWavefront = {};
   presentation_.UseSource(ResultSource::ZernikeSets);
-  allSurfacesShown = false;
+  pages_.HideAllMaps();
   RefitNeeded = true;
   surface_.MarkMeshStale();
   RebuildDisplay();

@@ -168,11 +168,11 @@ CommandCatalogue::CommandCatalogue() {
       [](const S& s) { return s.surface().viewState().lockXRotation; });
   session(32923, "Calibration igrams", [](S& s) { s.CalibrationIgrams(); });
   toggle(
-      32946, "Metric Ruler", [](S& s) { s.ToggleMetricRuler(); },
-      [](const S& s) { return s.rulerMetric; });
+      32946, "Metric Ruler", [](S& s) { s.pages().ToggleMetricRuler(); },
+      [](const S& s) { return s.pages().rulerMetric(); });
   toggle(
-      32945, "Inch Ruler", [](S& s) { s.ToggleInchRuler(); },
-      [](const S& s) { return s.rulerInch; });
+      32945, "Inch Ruler", [](S& s) { s.pages().ToggleInchRuler(); },
+      [](const S& s) { return s.pages().rulerInch(); });
   toggle(
       32951, "show vortex debug", [](S& s) { s.vortexDebugBoxes = !s.vortexDebugBoxes; },
       [](const S& s) { return s.vortexDebugBoxes; });
@@ -207,11 +207,11 @@ CommandCatalogue::CommandCatalogue() {
   colour(32935, "Outlier points", ColourSlot::kOutlierPoints);
   later(32956, "Simulation size");
   toggle(
-      32964, "Contour lines only", [](S& s) { s.ToggleContourLinesOnly(); },
-      [](const S& s) { return s.contourLinesOnly; });
+      32964, "Contour lines only", [](S& s) { s.pages().ToggleContourLinesOnly(); },
+      [](const S& s) { return s.pages().contourLinesOnly(); });
   toggle(
-      32966, "contour lines", [](S& s) { s.ToggleContourLines(); },
-      [](const S& s) { return !s.hideContourLines; });
+      32966, "contour lines", [](S& s) { s.pages().ToggleContourLines(); },
+      [](const S& s) { return !s.pages().hideContourLines(); });
   session(32978, "Default resize Value", [](S& s) { s.EditResizeValue(); });
 
   // ---- Filters ------------------------------------------------------------------------
@@ -473,8 +473,8 @@ CommandCatalogue::CommandCatalogue() {
       32898, "3D Grey Limit", [](S& s) { s.surface().ToggleGreyLimit(); },
       [](const S& s) { return s.surface().colourScale().greyLimit(); });
   panelToggle(
-      32894, "All  3D/Contours", [](S& s) { s.ToggleAllMaps(); },
-      [](const S& s) { return s.allSurfacesShown; },
+      32894, "All  3D/Contours", [](S& s) { s.pages().ToggleAllMaps(); },
+      [](const S& s) { return s.pages().showAllMaps(); },
       [](const S& s) { return s.presentation().panels().allSurfacesEnabled; });
   // The profile options wait for the profile graph; the rule of "All" will be the
   // layout's `allEnabled` with the profile display's own.

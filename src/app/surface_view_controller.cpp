@@ -42,7 +42,7 @@ bool SurfaceViewController::Surface3DShown() const {
     case DisplayMode::InterferogramView:
     case DisplayMode::InterferogramTab:
       // These share one drawer: the interferogram and the thumbnails take precedence.
-      return !session_.presentation().interferogramShown() && !session_.allSurfacesShown;
+      return !session_.presentation().interferogramShown() && !session_.pages().showAllMaps();
     case DisplayMode::Report:
       return true;  // the report page shows the captured 3-D frame
     default:

@@ -61,11 +61,13 @@ int WritePictures(const PictureOptions& o, app::AnalysisSession& session, std::o
   bool ok = true;
   if (!o.contour.empty()) {
     session.presentation().ShowContour();
-    ok = SavePage(o.contour, session.RenderCurrentPage(o.viewWidth, o.viewHeight), err) && ok;
+    ok = SavePage(o.contour, session.pages().RenderCurrentPage(o.viewWidth, o.viewHeight), err) &&
+         ok;
   }
   if (!o.report.empty()) {
     session.presentation().ShowReport();
-    ok = SavePage(o.report, session.RenderCurrentPage(o.viewWidth, o.viewHeight), err) && ok;
+    ok =
+        SavePage(o.report, session.pages().RenderCurrentPage(o.viewWidth, o.viewHeight), err) && ok;
   }
   if (!o.surface3d.empty()) {
     session.presentation().ShowSurface3D();

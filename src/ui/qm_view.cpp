@@ -257,7 +257,7 @@ raster::ArgbImage CQMView::ComposeFrame(int width, int height) {
   if (width <= 0 || height <= 0) return {};
   switch (CurrentKind()) {
     case Kind::Page:
-      return session_.RenderCurrentPage(width, height);
+      return session_.pages().RenderCurrentPage(width, height);
     case Kind::Surface:
       return {};
     default:
@@ -302,7 +302,7 @@ void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
       image::DrawOutlinePoints(canvas, ed, zoom, colours);
     if (ed.rulersOn) {
       image::DrawOutlineRulers(canvas, ed, zoom, img.width, img.height, session_.mirror.diameter,
-                               !session_.rulerInch, colours.ruler);
+                               !session_.pages().rulerInch(), colours.ruler);
     }
     if (session_.presentation().mode() != DisplayMode::FftView &&
         !ed.mirror.outline.polyline.empty()) {
@@ -470,7 +470,7 @@ void CQMView::mousePressEvent(QMouseEvent* e) {
       break;
     case Kind::Page:
       if (left && session_.presentation().mode() == DisplayMode::Contour)
-        session_.ContourLeftClick(static_cast<int>(v.x()), static_cast<int>(v.y()));
+        session_.pages().ContourLeftClick(static_cast<int>(v.x()), static_cast<int>(v.y()));
       break;
     case Kind::Surface:
       if (left || right) {
@@ -509,7 +509,7 @@ void CQMView::mouseMoveEvent(QMouseEvent* e) {
       setCursor(Qt::CrossCursor);
       break;
     case Kind::Page:
-      setCursor(session_.ContourMouseMove(static_cast<int>(v.x()), static_cast<int>(v.y()))
+      setCursor(session_.pages().ContourMouseMove(static_cast<int>(v.x()), static_cast<int>(v.y()))
                     ? Qt::CrossCursor
                     : Qt::ArrowCursor);
       emit redrawn();

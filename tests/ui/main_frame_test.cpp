@@ -283,10 +283,10 @@ TEST_F(MainFrameTest, StatusBarShowsTheSessionsPanesAndProgress) {
 TEST_F(MainFrameTest, MenuItemsRunTheirSessionOperation) {
   OpenEveryMenu();
   MenuAction(32946)->trigger();  // "Metric Ruler"
-  EXPECT_TRUE(session->rulerMetric);
+  EXPECT_TRUE(session->pages().rulerMetric());
   MenuAction(32945)->trigger();  // "Inch Ruler" turns the metric ruler off
-  EXPECT_TRUE(session->rulerInch);
-  EXPECT_FALSE(session->rulerMetric);
+  EXPECT_TRUE(session->pages().rulerInch());
+  EXPECT_FALSE(session->pages().rulerMetric());
   OpenEveryMenu();
   EXPECT_TRUE(MenuAction(32945)->isChecked());
   EXPECT_FALSE(MenuAction(32946)->isChecked());

@@ -331,7 +331,7 @@ TEST_F(ViewTest, ContourPageIsThePageOfTheSession) {
   ASSERT_EQ(S().presentation().mode(), app::DisplayMode::Contour);
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
   ASSERT_EQ(frame.width, kViewW);
-  EXPECT_EQ(frame, S().lastViewImage);
+  EXPECT_EQ(frame, S().pages().lastViewImage());
 }
 
 }  // namespace
