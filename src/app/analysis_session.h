@@ -1,5 +1,6 @@
-// The one analysis session: it owns all analysis state and runs every command as a plain
-// method call, then refreshes the current result and the display.
+// The one analysis session: it owns the shared state (settings, prompter, mirror, metrics),
+// one controller per concern, the job runner and the refresh cycle. Every command is a plain
+// method call, followed by a refresh of the current result and the display.
 //
 // It never opens a window: questions go to the Prompter, drawing requests to the
 // SessionView, and background jobs report through notifications that the UI thread
@@ -131,7 +132,6 @@ class AnalysisSession {
   //! The window that shows the session (the silent one when there is none).
   SessionView& view() { return *view_; }
   Prompter& prompter() { return prompter_; }
-  SettingsStore& settings() { return settings_; }
   //! What the save dialogs propose: the title without its extension.
   std::string ProposedName() const;
 

@@ -1,4 +1,4 @@
-// The session's side of the Zernike, picture and Fourier-road dialogs: each command asks
+// The session's side of the Zernike and Fourier-road dialogs: each command asks
 // the prompt port and runs the session operation with the answer.
 #include <cmath>
 

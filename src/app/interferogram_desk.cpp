@@ -290,7 +290,7 @@ void InterferogramDesk::LoadRegions() {
 bool InterferogramDesk::OpenInterferogram() {
   FileRequest request;
   request.title = "Open Interferogram";
-  request.filter = "Image Files (*.bmp *.jpg *.jpeg *.png *.gif)";
+  request.filter = kImageFilter;
   const std::optional<std::string> path = session_.prompter().AskOpenFile(request);
   return path && OpenInterferogramFile(*path);
 }
