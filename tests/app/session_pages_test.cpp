@@ -413,28 +413,32 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
   EXPECT_LT(Count(s.pages().RenderCurrentPage(900, 600), 400, 100, 500, 200, IsRainbow), 5000);
 }
 
-// Painting draws the tiles the refresh cycle prepared and computes nothing itself: an entry
-// changed without a refresh keeps its old tile until the refresh that follows the change.
-TEST_F(SessionPagesTest, AllMapsPaintDrawsThePreparedTiles) {
+// Painting draws the tiles the refresh cycle prepared and computes nothing itself: a burst
+// of "Ignore Edge" spins shows on every tile at the one deferred refresh, not at the paints
+// before it.
+TEST_F(SessionPagesTest, AllMapsTilesFollowTheRefreshNotThePaint) {
   AnalysisSession& s = Session();
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 5; ++i)
     AddEntry(s, Entry("night " + std::to_string(i), 0.1 * (i + 1)));
   s.presentation().ShowContour();
   s.pages().ToggleAllMaps();
   ASSERT_TRUE(s.pages().showAllMaps());
-  const raster::ArgbImage page = s.pages().RenderCurrentPage(900, 300);
-  for (double& v : s.wavefronts.At(0).grid.values)
-    v *= -3;
-  EXPECT_EQ(s.pages().RenderCurrentPage(900, 300), page);
-  s.RefreshCurrent();
-  const raster::ArgbImage refreshed = s.pages().RenderCurrentPage(900, 300);
-  EXPECT_GT(Differences(page, refreshed), 10000);
-  // Only the first of the three cells of 300 changed.
-  int inFirstCell = 0;
-  for (int y = 0; y < 300; ++y)
-    for (int x = 0; x < 300; ++x)
-      inFirstCell += page.at(x, y) != refreshed.at(x, y);
-  EXPECT_EQ(Differences(page, refreshed), inFirstCell);
+  const raster::ArgbImage page = s.pages().RenderCurrentPage(900, 600);
+  for (int i = 0; i < 10; ++i)
+    s.SpinEdgeIgnoreOutside(1);
+  ASSERT_GT(s.EdgeIgnoreOutside, 0);
+  EXPECT_EQ(s.pages().RenderCurrentPage(900, 600), page);
+  s.RunDeferred(DeferredAction::kEdgeMargins);
+  const raster::ArgbImage refreshed = s.pages().RenderCurrentPage(900, 600);
+  // Each of the five cells of 300 (three by two) lost its outer ring.
+  for (int i = 0; i < 5; ++i) {
+    const int x0 = 300 * (i % 3), y0 = 300 * (i / 3);
+    int changed = 0;
+    for (int y = y0; y < y0 + 300; ++y)
+      for (int x = x0; x < x0 + 300; ++x)
+        changed += page.at(x, y) != refreshed.at(x, y);
+    EXPECT_GT(changed, 2000) << "cell " << i;
+  }
 }
 
 TEST_F(SessionPagesTest, AllMapsNeedTwoSets) {
