@@ -15,26 +15,27 @@ bool Always(const S&) {
   return true;
 }
 bool HasImage(const S& s) {
-  return s.HasInterferogram();
+  return s.interferogram().HasInterferogram();
 }
 //! While the spectrum is shown, the outline tools and keys act on the sidelobe selector.
 bool SpectrumShown(const S& s) {
-  return s.displayMode == DisplayMode::FftView && s.fourier().fft().HasSpectrum();
+  return s.presentation().mode() == DisplayMode::FftView && s.fourier().fft().HasSpectrum();
 }
 bool HasMirrorOutline(const S& s) {
-  return s.outlines.mirror.outline.radiusX != 0;
+  return s.interferogram().outlines().mirror.outline.radiusX != 0;
 }
 
 //! Differencing and removing wavefronts are not available yet, so the toolbar's subtract
 //! and remove commands need the Zernike source.
 bool ZernikeSourceWith(const S& s, size_t count) {
-  return s.source == ResultSource::ZernikeSets && s.zernikes().sets().Size() >= count;
+  return s.presentation().source() == ResultSource::ZernikeSets &&
+         s.zernikes().sets().Size() >= count;
 }
 
 //! "next" and "Previous Surface", on the toolbar and as the list panels' arrows, step
 //! through the list of the current source.
 void StepSurface(S& s, bool next) {
-  if (s.source == ResultSource::WavefrontList) {
+  if (s.presentation().source() == ResultSource::WavefrontList) {
     next ? s.wavefronts().NextWavefront() : s.wavefronts().PreviousWavefront();
   } else {
     next ? s.zernikes().NextZernikeSet() : s.zernikes().PreviousZernikeSet();
@@ -42,7 +43,8 @@ void StepSurface(S& s, bool next) {
 }
 bool CanStepSurfaces(const S& s) {
   return s.zernikes().sets().Size() >= 2 ||
-         (s.source == ResultSource::WavefrontList && s.wavefronts().list().Size() >= 2);
+         (s.presentation().source() == ResultSource::WavefrontList &&
+          s.wavefronts().list().Size() >= 2);
 }
 
 MenuEntry Item(int id) {
@@ -124,7 +126,7 @@ CommandCatalogue::CommandCatalogue() {
   later(32955, "FFT Batch");
   later(32980, "Remove Test Stand astg");
   later(32962, "Plot astig and make table of Wave Map Stats");
-  session(32922, "Average igrams", [](S& s) { s.AverageInterferograms(); }).prompt =
+  session(32922, "Average igrams", [](S& s) { s.interferogram().AverageInterferograms(); }).prompt =
       "Average  interferograms into one interferogram. ";
   later(32979, "Export Artifical Nulled and smoothed Wavefront");
   later(32872, "Read Zonescan Surface report");
@@ -135,43 +137,44 @@ CommandCatalogue::CommandCatalogue() {
   Add(kSaveCommand, "Save").keys = {"Ctrl+S"};  // the document never saves: always disabled
 
   // ---- Edit ---------------------------------------------------------------------------
-  session(32777, "3D Light Properties", [](S& s) { s.ShowLightingDialog(); });
-  session(32778, "3D Background Color", [](S& s) { s.ChooseBackgroundColour(); });
+  session(32777, "3D Light Properties", [](S& s) { s.surface().ShowLightingDialog(); });
+  session(32778, "3D Background Color", [](S& s) { s.surface().ChooseBackgroundColour(); });
   later(32873, "Clipboard to profile");
   later(32874, "Export Profile to Clipboard");
   later(32877, "Copy Zernike Stats to ClipBoard");
 
   // ---- View ---------------------------------------------------------------------------
   toggle(
-      32828, "Zernike stats", [](S& s) { s.ToggleStatistics(); },
-      [](const S& s) { return s.statsShown; }, [](const S& s) { return s.CanToggleStatistics(); });
+      32828, "Zernike stats", [](S& s) { s.presentation().ToggleStatistics(); },
+      [](const S& s) { return s.presentation().statisticsShown(); },
+      [](const S& s) { return s.presentation().CanToggleStatistics(); });
   toggle(
-      32975, "Shaded Grid Overlay", [](S& s) { s.ToggleGridOverlay(); },
-      [](const S& s) { return s.surfaceView.gridOverlay; });
+      32975, "Shaded Grid Overlay", [](S& s) { s.surface().ToggleGridOverlay(); },
+      [](const S& s) { return s.surface().viewState().gridOverlay; });
   toggle(
-      32977, "Draw Profiles On 3D ", [](S& s) { s.ToggleWallProfiles(); },
-      [](const S& s) { return s.surfaceView.wallProfiles; });
+      32977, "Draw Profiles On 3D ", [](S& s) { s.surface().ToggleWallProfiles(); },
+      [](const S& s) { return s.surface().viewState().wallProfiles; });
   later(32843, "Show Outliers");
   later(32851, "Profile Left and Right avg.");
   later(32918, "Show Foucault Profile");
   toggle(
-      32950, "Enlarge edge             Shift +B", [](S& s) { s.ToggleMagnifier(); },
-      [](const S& s) { return s.igram.MagnifierOn(); }, HasImage);
-  session(32784, "Scale", [](S& s) { s.EditHeight(); });
+      32950, "Enlarge edge             Shift +B", [](S& s) { s.interferogram().ToggleMagnifier(); },
+      [](const S& s) { return s.interferogram().igram().MagnifierOn(); }, HasImage);
+  session(32784, "Scale", [](S& s) { s.surface().EditHeight(); });
   session(
-      32845, "Zoom Fit", [](S& s) { s.ZoomFit(); }, HasImage)
+      32845, "Zoom Fit", [](S& s) { s.interferogram().ZoomFit(); }, HasImage)
       .keys = {"Z"};
   session(32948, "Error Margins", [](S& s) { s.NullVariation(); });
   toggle(
-      32904, "Lock X Rotation", [](S& s) { s.ToggleLockXRotation(); },
-      [](const S& s) { return s.surfaceView.lockXRotation; });
+      32904, "Lock X Rotation", [](S& s) { s.surface().ToggleLockXRotation(); },
+      [](const S& s) { return s.surface().viewState().lockXRotation; });
   session(32923, "Calibration igrams", [](S& s) { s.fourier().CalibrationIgrams(); });
   toggle(
-      32946, "Metric Ruler", [](S& s) { s.ToggleMetricRuler(); },
-      [](const S& s) { return s.rulerMetric; });
+      32946, "Metric Ruler", [](S& s) { s.pages().ToggleMetricRuler(); },
+      [](const S& s) { return s.pages().rulerMetric(); });
   toggle(
-      32945, "Inch Ruler", [](S& s) { s.ToggleInchRuler(); },
-      [](const S& s) { return s.rulerInch; });
+      32945, "Inch Ruler", [](S& s) { s.pages().ToggleInchRuler(); },
+      [](const S& s) { return s.pages().rulerInch(); });
   toggle(
       32951, "show vortex debug", [](S& s) { s.fourier().ToggleVortexDebug(); },
       [](const S& s) { return s.fourier().vortexDebugShown(); });
@@ -183,8 +186,8 @@ CommandCatalogue::CommandCatalogue() {
   session(32838, "Mirror/Test Parameters", [](S& s) { s.EditMirrorInfo(); });
   auto channel = [&](int id, std::string text, image::Channel ch) {
     toggle(
-        id, std::move(text), [ch](S& s) { s.SetChannel(ch); },
-        [ch](const S& s) { return s.igram.CurrentChannel() == ch; });
+        id, std::move(text), [ch](S& s) { s.interferogram().SetChannel(ch); },
+        [ch](const S& s) { return s.interferogram().igram().CurrentChannel() == ch; });
   };
   channel(32819, "Use red", image::Channel::kRed);
   channel(32820, "Use Green", image::Channel::kGreen);
@@ -192,8 +195,9 @@ CommandCatalogue::CommandCatalogue() {
   channel(32822, "Use All color channels", image::Channel::kAll);
   later(32844, "Set Outlier Threshold");
   session(32914, "Calculate Bath Astig", [](S& s) { s.BathAstigCalculator(); });
-  session(32924, "Use image Obstruction Mask", [](S& s) { s.LoadObstructionMask(); }).prompt =
-      "Load obstruction image to be used in star test";
+  session(32924, "Use image Obstruction Mask", [](S& s) {
+    s.interferogram().LoadObstructionMask();
+  }).prompt = "Load obstruction image to be used in star test";
   auto colour = [&](int id, std::string text, ColourSlot slot) {
     session(id, std::move(text), [slot](S& s) { s.ChooseColour(slot); });
   };
@@ -205,11 +209,11 @@ CommandCatalogue::CommandCatalogue() {
   colour(32935, "Outlier points", ColourSlot::kOutlierPoints);
   later(32956, "Simulation size");
   toggle(
-      32964, "Contour lines only", [](S& s) { s.ToggleContourLinesOnly(); },
-      [](const S& s) { return s.contourLinesOnly; });
+      32964, "Contour lines only", [](S& s) { s.pages().ToggleContourLinesOnly(); },
+      [](const S& s) { return s.pages().contourLinesOnly(); });
   toggle(
-      32966, "contour lines", [](S& s) { s.ToggleContourLines(); },
-      [](const S& s) { return !s.hideContourLines; });
+      32966, "contour lines", [](S& s) { s.pages().ToggleContourLines(); },
+      [](const S& s) { return !s.pages().hideContourLines(); });
   session(32978, "Default resize Value", [](S& s) { s.EditResizeValue(); });
 
   // ---- Filters ------------------------------------------------------------------------
@@ -217,8 +221,8 @@ CommandCatalogue::CommandCatalogue() {
   // choose their kernel as "9 X 9 Gaussian" does.
   auto filter = [&](int id, image::FilterMenuItem item) {
     toggle(
-        id, image::FilterMenuText(item), [item](S& s) { s.ChooseFilter(item); },
-        [item](const S& s) { return s.filter.IsChecked(item); }, HasImage);
+        id, image::FilterMenuText(item), [item](S& s) { s.interferogram().ChooseFilter(item); },
+        [item](const S& s) { return s.interferogram().filter().IsChecked(item); }, HasImage);
   };
   filter(32806, image::FilterMenuItem::k3x3);
   filter(32807, image::FilterMenuItem::k5x5);
@@ -229,16 +233,17 @@ CommandCatalogue::CommandCatalogue() {
   filter(32846, image::FilterMenuItem::kLaplacian);
   filter(32868, image::FilterMenuItem::kBlur);
   session(
-      1103, "Threshold", [](S& s) { s.ThresholdFromDialog(); },
-      [](const S& s) { return s.showInterferogram && HasImage(s); });
+      1103, "Threshold", [](S& s) { s.interferogram().ThresholdFromDialog(); },
+      [](const S& s) { return s.presentation().interferogramShown() && HasImage(s); });
   session(
-      32940, "Brightness and Contrast", [](S& s) { s.ShowBrightnessDialog(); },
-      [](const S& s) { return s.CanAdjustBrightness(); });
+      32940, "Brightness and Contrast", [](S& s) { s.interferogram().ShowBrightnessDialog(); },
+      [](const S& s) { return s.interferogram().CanAdjustBrightness(); });
   later(32842, "Remove Outlier fringe Points");
 
   // ---- Transforms ---------------------------------------------------------------------
   session(
-      32829, "Rotate Interferogram 90 CW", [](S& s) { s.RotateInterferogram90(); }, HasImage);
+      32829, "Rotate Interferogram 90 CW", [](S& s) { s.interferogram().RotateInterferogram90(); },
+      HasImage);
   later(32833, "Rotate Fringe 180");
   later(32831, "Rotate Fringe CW 90");
   later(32847, "Rotate Fringe 90 CCW");
@@ -253,16 +258,16 @@ CommandCatalogue::CommandCatalogue() {
       32854, "Inverse FFT", [](S& s) { s.fourier().ShowInverseFft(); },
       [](const S& s) { return s.fourier().fft().HasSpectrum(); });
   session(
-      32936, "Resize to 640 width", [](S& s) { s.ResizeToOutline(); }, HasImage);
+      32936, "Resize to 640 width", [](S& s) { s.interferogram().ResizeToOutline(); }, HasImage);
   session(
-      32937, "Center and Crop to Mirror Outline", [](S& s) { s.CropToOutline(); },
+      32937, "Center and Crop to Mirror Outline", [](S& s) { s.interferogram().CropToOutline(); },
       [](const S& s) { return HasImage(s) && HasMirrorOutline(s); });
   session(
-      32944, "Crop Same as last crop", [](S& s) { s.CropSameAsLast(); },
-      [](const S& s) { return s.igram.CanCropSameAsLast(); });
+      32944, "Crop Same as last crop", [](S& s) { s.interferogram().CropSameAsLast(); },
+      [](const S& s) { return s.interferogram().igram().CanCropSameAsLast(); });
   session(
-      32959, "Subtract backgound", [](S& s) { s.SubtractBackground(); },
-      [](const S& s) { return s.igram.HasBackgroundImage(); });
+      32959, "Subtract backgound", [](S& s) { s.interferogram().SubtractBackground(); },
+      [](const S& s) { return s.interferogram().igram().HasBackgroundImage(); });
   session(32969, "Normalize Zernikes", [](S& s) { s.zernikes().NormalizeZernikesFromDialog(); });
   later(32970, "Normalize Wavefront");  // no handler: always disabled
 
@@ -277,28 +282,30 @@ CommandCatalogue::CommandCatalogue() {
 
   // ---- Toolbar only -------------------------------------------------------------------
   toggle(
-      32775, "Wire Frame\\Solid 3d", [](S& s) { s.TogglePolygonMode(); },
-      [](const S& s) { return s.colourScale.WireFrameChecked(); },
-      [](const S& s) { return !(s.showInterferogram && s.HasInterferogram()); });
+      32775, "Wire Frame\\Solid 3d", [](S& s) { s.surface().TogglePolygonMode(); },
+      [](const S& s) { return s.surface().colourScale().WireFrameChecked(); },
+      [](const S& s) {
+        return !(s.presentation().interferogramShown() && s.interferogram().HasInterferogram());
+      });
   {
     Command& c = toggle(
-        32783, "Grey or Color surface", [](S& s) { s.ToggleGreyShading(); },
-        [](const S& s) { return s.colourScale.RainbowShadingChecked(); });
+        32783, "Grey or Color surface", [](S& s) { s.surface().ToggleGreyShading(); },
+        [](const S& s) { return s.surface().colourScale().RainbowShadingChecked(); });
     c.prompt = "Use ranbow shading";
   }
   toggle(
-      32906, "Perspective/Ortho", [](S& s) { s.ToggleProjection(); },
-      [](const S& s) { return s.surfaceView.PerspectiveChecked(); });
+      32906, "Perspective/Ortho", [](S& s) { s.surface().ToggleProjection(); },
+      [](const S& s) { return s.surface().viewState().PerspectiveChecked(); });
   toggle(
-      32908, "Flip View Top to Bottom", [](S& s) { s.ToggleFlipTopBottom(); },
-      [](const S& s) { return s.surfaceView.viewFlipTopBottom; });
+      32908, "Flip View Top to Bottom", [](S& s) { s.surface().ToggleFlipTopBottom(); },
+      [](const S& s) { return s.surface().viewState().viewFlipTopBottom; });
   toggle(
-      32909, "Flip vew left to right", [](S& s) { s.ToggleFlipLeftRight(); },
-      [](const S& s) { return s.surfaceView.viewFlipLeftRight; });
+      32909, "Flip vew left to right", [](S& s) { s.surface().ToggleFlipLeftRight(); },
+      [](const S& s) { return s.surface().viewState().viewFlipLeftRight; });
   session(
-      32813, "zoom in", [](S& s) { s.ZoomIn(); }, HasImage);
+      32813, "zoom in", [](S& s) { s.interferogram().ZoomIn(); }, HasImage);
   session(
-      32814, "zoom out", [](S& s) { s.ZoomOut(); }, HasImage);
+      32814, "zoom out", [](S& s) { s.interferogram().ZoomOut(); }, HasImage);
   session(
       32786, "next", [](S& s) { StepSurface(s, true); }, CanStepSurfaces)
       .prompt = "Next surface";
@@ -324,16 +331,20 @@ CommandCatalogue::CommandCatalogue() {
   key(later(32880, "optimise all fringes"), {"Q"});
   key(later(32925, "trace on a model interferogram, then optimise"), {"P", "Shift+F"});
   key(session(
-          32939, "edge magnifier on/off", [](S& s) { s.ToggleMagnifier(); }, HasImage),
+          32939, "edge magnifier on/off", [](S& s) { s.interferogram().ToggleMagnifier(); },
+          HasImage),
       {"B"});
   key(session(
-          32960, "next magnification", [](S& s) { s.NextMagnification(); }, HasImage),
+          32960, "next magnification", [](S& s) { s.interferogram().NextMagnification(); },
+          HasImage),
       {"Shift+B"});
   auto outlineKeys = [](const S& s) {
-    return SpectrumShown(s) || s.outlines.CanGrowShrink() || s.outlines.sidelobeMode();
+    return SpectrumShown(s) || s.interferogram().outlines().CanGrowShrink() ||
+           s.interferogram().outlines().sidelobeMode();
   };
   auto moveKeys = [](const S& s) {
-    return SpectrumShown(s) || s.outlines.CanMove() || s.outlines.sidelobeMode();
+    return SpectrumShown(s) || s.interferogram().outlines().CanMove() ||
+           s.interferogram().outlines().sidelobeMode();
   };
   key(session(
           32859, "enlarge the outline",
@@ -341,7 +352,7 @@ CommandCatalogue::CommandCatalogue() {
             if (SpectrumShown(s))
               s.fourier().GrowSidelobeSelector();
             else
-              s.GrowOutline();
+              s.interferogram().GrowOutline();
           },
           outlineKeys),
       {"+", "Num++"});
@@ -351,7 +362,7 @@ CommandCatalogue::CommandCatalogue() {
             if (SpectrumShown(s))
               s.fourier().ShrinkSidelobeSelector();
             else
-              s.ShrinkOutline();
+              s.interferogram().ShrinkOutline();
           },
           outlineKeys),
       {"_"});
@@ -362,7 +373,7 @@ CommandCatalogue::CommandCatalogue() {
               if (SpectrumShown(s))
                 s.fourier().MoveSidelobeSelector(k);
               else
-                s.ArrowKey(k);
+                s.interferogram().ArrowKey(k);
             },
             moveKeys),
         {keyText});
@@ -380,32 +391,35 @@ CommandCatalogue::CommandCatalogue() {
   };
   auto mode = [](std::initializer_list<DisplayMode> modes) {
     return [modes = std::vector<DisplayMode>(modes)](const S& s) {
-      return std::find(modes.begin(), modes.end(), s.displayMode) != modes.end();
+      return std::find(modes.begin(), modes.end(), s.presentation().mode()) != modes.end();
     };
   };
   panel(toggle(
-      1430, "3D", [](S& s) { s.ShowSurface3D(); },
+      1430, "3D", [](S& s) { s.presentation().ShowSurface3D(); },
       mode({DisplayMode::Surface3D, DisplayMode::Wavefront3D})));
   panel(toggle(
-      1429, "CONTOUR", [](S& s) { s.ShowContour(); }, mode({DisplayMode::Contour})));
+      1429, "CONTOUR", [](S& s) { s.presentation().ShowContour(); }, mode({DisplayMode::Contour})));
   panel(toggle(
-      1428, "Profile", [](S& s) { s.ShowProfile(); }, mode({DisplayMode::Profile})));
+      1428, "Profile", [](S& s) { s.presentation().ShowProfile(); }, mode({DisplayMode::Profile})));
   panel(toggle(
-      1369, "Report", [](S& s) { s.ShowReport(); }, mode({DisplayMode::Report})));
+      1369, "Report", [](S& s) { s.presentation().ShowReport(); }, mode({DisplayMode::Report})));
   panel(toggle(
-      1199, "Zernike Based", [](S& s) { s.SetSource(ResultSource::ZernikeSets); },
-      [](const S& s) { return s.panels.zernikeBasedChecked; }));
+      1199, "Zernike Based", [](S& s) { s.presentation().SetSource(ResultSource::ZernikeSets); },
+      [](const S& s) { return s.presentation().panels().zernikeBasedChecked; }));
   panel(toggle(
-      1200, "FFT WaveFront", [](S& s) { s.SetSource(ResultSource::WavefrontList); },
-      [](const S& s) { return s.panels.fftWavefrontChecked; }));
+      1200, "FFT WaveFront", [](S& s) { s.presentation().SetSource(ResultSource::WavefrontList); },
+      [](const S& s) { return s.presentation().panels().fftWavefrontChecked; }));
   panel(session(
       1411, "Center and Resize image to %dX%d", [](S& s) { s.fourier().CenterAndResize(); },
       [](const S& s) {
-        return HasImage(s) && s.outlines.mirror.outline.radiusX > s.resizeValue / 2;
+        return HasImage(s) &&
+               s.interferogram().outlines().mirror.outline.radiusX > s.options().resizeValue() / 2;
       }));
   panel(session(
       32848, "2.    FFT", [](S& s) { s.fourier().ComputeSpectrum(); },
-      [](const S& s) { return s.fftAnalysisActive && HasImage(s) && HasMirrorOutline(s); }));
+      [](const S& s) {
+        return s.presentation().fftAnalysisActive() && HasImage(s) && HasMirrorOutline(s);
+      }));
   panel(session(
       1389, "3. Compute Surface", [](S& s) { s.fourier().ComputeVortexSurface(); },
       [](const S& s) { return HasImage(s) && HasMirrorOutline(s); }));
@@ -415,7 +429,7 @@ CommandCatalogue::CommandCatalogue() {
   panel(session(
       32853, "Compute Surface", [](S& s) { s.fourier().ComputeSidelobeSurface(); },
       [](const S& s) {
-        return s.fftAnalysisActive && s.fourier().fft().HasSpectrum() &&
+        return s.presentation().fftAnalysisActive() && s.fourier().fft().HasSpectrum() &&
                !s.fourier().fft().sidelobeSelector.polyline.empty();
       }));
   panel(toggle(
@@ -451,25 +465,25 @@ CommandCatalogue::CommandCatalogue() {
     return panel(later(id, std::move(text)));
   };
   panelToggle(
-      1187, "Auto", [](S& s) { s.ClickAutoScale(); },
-      [](const S& s) { return s.colourScale.autoChecked(); });
+      1187, "Auto", [](S& s) { s.surface().ClickAutoScale(); },
+      [](const S& s) { return s.surface().colourScale().autoChecked(); });
   panelToggle(
-      1147, "nm", [](S& s) { s.SetUnitsWaves(false); },
-      [](const S& s) { return !s.colourScale.unitsWaves(); });
+      1147, "nm", [](S& s) { s.surface().SetUnitsWaves(false); },
+      [](const S& s) { return !s.surface().colourScale().unitsWaves(); });
   panelToggle(
-      1148, "waves", [](S& s) { s.SetUnitsWaves(true); },
-      [](const S& s) { return s.colourScale.unitsWaves(); });
+      1148, "waves", [](S& s) { s.surface().SetUnitsWaves(true); },
+      [](const S& s) { return s.surface().colourScale().unitsWaves(); });
   panelToggle(
-      1236, "Surface", [](S& s) { s.ToggleSurfaceMode(); },
-      [](const S& s) { return s.colourScale.surfaceMode(); },
-      [](const S& s) { return s.panels.surfaceEnabled; });
+      1236, "Surface", [](S& s) { s.surface().ToggleSurfaceMode(); },
+      [](const S& s) { return s.surface().colourScale().surfaceMode(); },
+      [](const S& s) { return s.presentation().panels().surfaceEnabled; });
   panelToggle(
-      32898, "3D Grey Limit", [](S& s) { s.ToggleGreyLimit(); },
-      [](const S& s) { return s.colourScale.greyLimit(); });
+      32898, "3D Grey Limit", [](S& s) { s.surface().ToggleGreyLimit(); },
+      [](const S& s) { return s.surface().colourScale().greyLimit(); });
   panelToggle(
-      32894, "All  3D/Contours", [](S& s) { s.ToggleAllMaps(); },
-      [](const S& s) { return s.allSurfacesShown; },
-      [](const S& s) { return s.panels.allSurfacesEnabled; });
+      32894, "All  3D/Contours", [](S& s) { s.pages().ToggleAllMaps(); },
+      [](const S& s) { return s.pages().showAllMaps(); },
+      [](const S& s) { return s.presentation().panels().allSurfacesEnabled; });
   // The profile options wait for the profile graph; the rule of "All" will be the
   // layout's `allEnabled` with the profile display's own.
   panelLater(1162, "All");
@@ -483,43 +497,50 @@ CommandCatalogue::CommandCatalogue() {
   // ---- Outline (ellipse) panel and the manual sidelobe panel -------------------------
   // While the spectrum is shown the outline tools act on the sidelobe selector.
   panelToggle(
-      1197, "Outside Ellipse", [](S& s) { s.ChooseOutline(image::OutlineChoice::Mirror); },
-      [](const S& s) { return s.outlines.choice == image::OutlineChoice::Mirror; });
+      1197, "Outside Ellipse",
+      [](S& s) { s.interferogram().ChooseOutline(image::OutlineChoice::Mirror); },
+      [](const S& s) {
+        return s.interferogram().outlines().choice == image::OutlineChoice::Mirror;
+      });
   panelToggle(
-      1198, "Obstructions", [](S& s) { s.ChooseOutline(image::OutlineChoice::Obstruction); },
-      [](const S& s) { return s.outlines.choice == image::OutlineChoice::Obstruction; });
-  panelButton(1096, "Set Ellipse points", [](S& s) { s.SetEllipsePoints(); });
+      1198, "Obstructions",
+      [](S& s) { s.interferogram().ChooseOutline(image::OutlineChoice::Obstruction); },
+      [](const S& s) {
+        return s.interferogram().outlines().choice == image::OutlineChoice::Obstruction;
+      });
+  panelButton(1096, "Set Ellipse points", [](S& s) { s.interferogram().SetEllipsePoints(); });
   panelButton(1100, "Erase Ellipse", [](S& s) {
     if (SpectrumShown(s))
       s.fourier().EraseSidelobeSelector();
     else
-      s.EraseEllipse();
+      s.interferogram().EraseEllipse();
   });
   panelButton(1150, "Center and edge", [](S& s) {
     if (SpectrumShown(s))
       s.fourier().SidelobeCenterAndEdge();
     else
-      s.CenterAndEdge();
+      s.interferogram().CenterAndEdge();
   });
   panelButton(1151, "Edge and Edge", [](S& s) {
     if (SpectrumShown(s))
       s.fourier().SidelobeEdgeAndEdge();
     else
-      s.EdgeAndEdge();
+      s.interferogram().EdgeAndEdge();
   });
   panelButton(
       1278, "Center Ellipse", [](S& s) { s.fourier().CenterSidelobe(); },
       [](const S& s) { return s.fourier().fft().HasSpectrum(); });
   panelToggle(
-      1361, "Rulers", [](S& s) { s.ToggleRulers(); },
-      [](const S& s) { return s.outlines.rulersOn; });
+      1361, "Rulers", [](S& s) { s.interferogram().ToggleRulers(); },
+      [](const S& s) { return s.interferogram().outlines().rulersOn; });
   panelButton(
-      1106, image::FilterChoice::kInitialCaption, [](S& s) { s.ApplyFilter(); }, HasImage);
-  panelButton(1111, "Do Fringes", [](S& s) { s.DoFringes(); });
-  panelButton(1112, "Edit Elipse", [](S& s) { s.EditEllipse(); });
+      1106, image::FilterChoice::kInitialCaption, [](S& s) { s.interferogram().ApplyFilter(); },
+      HasImage);
+  panelButton(1111, "Do Fringes", [](S& s) { s.presentation().DoFringes(); });
+  panelButton(1112, "Edit Elipse", [](S& s) { s.presentation().EditEllipse(); });
   panelButton(1410, "Switch to Manual Sidelobe Selection",
-              [](S& s) { s.SwitchToManualSidelobes(); });
-  panelButton(1419, "X", [](S& s) { s.LeaveManualSidelobes(); });
+              [](S& s) { s.presentation().SwitchToManualSidelobes(); });
+  panelButton(1419, "X", [](S& s) { s.presentation().LeaveManualSidelobes(); });
 
   // ---- Fringe panel: fringe editing is not part of the program yet --------------------
   for (auto [id, text] :
@@ -544,9 +565,9 @@ CommandCatalogue::CommandCatalogue() {
       1333, "Null Spherical", [](S& s) { s.fourier().ToggleSimulationNullSpherical(); },
       [](const S& s) { return s.fourier().simulationNullSpherical(); });
   panelToggle(
-      1341, "Obs", [](S& s) { s.ToggleObstructionMask(); },
-      [](const S& s) { return s.igram.UseObstructionMask(); },
-      [](const S& s) { return s.igram.HasObstructionMask(); });
+      1341, "Obs", [](S& s) { s.interferogram().ToggleObstructionMask(); },
+      [](const S& s) { return s.interferogram().igram().UseObstructionMask(); },
+      [](const S& s) { return s.interferogram().igram().HasObstructionMask(); });
   // The star test and the Foucault and Ronchi simulations are not part of the program yet.
   for (auto [id, text] :
        std::initializer_list<std::pair<int, const char*>>{{1233, "Foucault"},
@@ -578,38 +599,42 @@ CommandCatalogue::CommandCatalogue() {
   panelLater(1336, "Delete");
 
   // ---- Interferogram panel -----------------------------------------------------------
-  panelButton(1315, "Clear", [](S& s) { s.ClearHistory(); });
+  panelButton(1315, "Clear", [](S& s) { s.interferogram().ClearHistory(); });
 
   // ---- Excluded-areas panel ----------------------------------------------------------
   using Shape = image::ExcludedRegions::ShapeKind;
   panelToggle(
       1003, "Apply to Wavefront",
-      [](S& s) { s.SetApplyRegionsToWavefront(!s.outlines.regions.applyToWavefront); },
-      [](const S& s) { return s.outlines.regions.applyToWavefront; });
+      [](S& s) {
+        s.interferogram().SetApplyRegionsToWavefront(
+            !s.interferogram().outlines().regions.applyToWavefront);
+      },
+      [](const S& s) { return s.interferogram().outlines().regions.applyToWavefront; });
   panelButton(
-      1507, "Previous", [](S& s) { s.PreviousRegion(); },
-      [](const S& s) { return s.outlines.regions.CanStep(); });
+      1507, "Previous", [](S& s) { s.interferogram().PreviousRegion(); },
+      [](const S& s) { return s.interferogram().outlines().regions.CanStep(); });
   panelButton(
-      1459, "Next", [](S& s) { s.NextRegion(); },
-      [](const S& s) { return s.outlines.regions.CanStep(); });
+      1459, "Next", [](S& s) { s.interferogram().NextRegion(); },
+      [](const S& s) { return s.interferogram().outlines().regions.CanStep(); });
   panelButton(
-      1508, "Remove", [](S& s) { s.RemoveRegion(); },
-      [](const S& s) { return s.outlines.regions.CanRemove(); });
+      1508, "Remove", [](S& s) { s.interferogram().RemoveRegion(); },
+      [](const S& s) { return s.interferogram().outlines().regions.CanRemove(); });
   panelToggle(
-      1511, "Circle center then edge", [](S& s) { s.SetAreaShape(Shape::Circle); },
-      [](const S& s) { return s.outlines.regions.shapeKind == Shape::Circle; });
+      1511, "Circle center then edge", [](S& s) { s.interferogram().SetAreaShape(Shape::Circle); },
+      [](const S& s) { return s.interferogram().outlines().regions.shapeKind == Shape::Circle; });
   panelToggle(
-      1512, "Polygon", [](S& s) { s.SetAreaShape(Shape::Polygon); },
-      [](const S& s) { return s.outlines.regions.shapeKind == Shape::Polygon; });
+      1512, "Polygon", [](S& s) { s.interferogram().SetAreaShape(Shape::Polygon); },
+      [](const S& s) { return s.interferogram().outlines().regions.shapeKind == Shape::Polygon; });
   panelButton(
-      1509, "End Current Area", [](S& s) { s.EndCurrentArea(); },
-      [](const S& s) { return s.outlines.regions.CanEndArea(); });
+      1509, "End Current Area", [](S& s) { s.interferogram().EndCurrentArea(); },
+      [](const S& s) { return s.interferogram().outlines().regions.CanEndArea(); });
   panelButton(
-      1514, "Cancel", [](S& s) { s.CancelArea(); },
-      [](const S& s) { return s.outlines.regions.CanCancel(); });
-  panelButton(1515, "Load", [](S& s) { s.LoadRegions(); });
-  panelButton(1516, "Save File", [](S& s) { s.SaveRegions(); });
-  session(kExcludedAreasCommand, "WaveFront Excluded Areas", [](S& s) { s.ShowExcludedAreas(); });
+      1514, "Cancel", [](S& s) { s.interferogram().CancelArea(); },
+      [](const S& s) { return s.interferogram().outlines().regions.CanCancel(); });
+  panelButton(1515, "Load", [](S& s) { s.interferogram().LoadRegions(); });
+  panelButton(1516, "Save File", [](S& s) { s.interferogram().SaveRegions(); });
+  session(kExcludedAreasCommand, "WaveFront Excluded Areas",
+          [](S& s) { s.presentation().ShowExcludedAreas(); });
 
   // ---- Status-bar prompts of the contour, ruler and 3-D view toggles ------------------
   // Their string-table texts differ from the menu and toolbar texts.

@@ -63,68 +63,71 @@ FourierRoad::Step FourierRoad::Tell(const std::string& message) {
 }
 
 bool FourierRoad::ComputeSpectrum() {
-  return Spectrum(session_.resizeValue).ok;
+  return Spectrum(session_.options().resizeValue()).ok;
 }
 
 FourierRoad::Step FourierRoad::Spectrum(int resizeValue) {
   if (session_.RefuseIfBusy()) return {};
-  if (!session_.HasInterferogram()) return Tell(fourier::kNoImageMessage);
-  if (fourier::IsLargeImageForFft(session_.outlines.mirror.outline) &&
+  if (!session_.interferogram().HasInterferogram()) return Tell(fourier::kNoImageMessage);
+  if (fourier::IsLargeImageForFft(session_.interferogram().outlines().mirror.outline) &&
       session_.prompter().AskYesNo(fourier::kLargeImageQuestion)) {
     CenterAndResizeTo(resizeValue);
   }
-  const raster::ArgbImage& picture = session_.igram.WorkingImage();
+  const raster::ArgbImage& picture = session_.interferogram().igram().WorkingImage();
   if (std::max(picture.width, picture.height) > kMaxFftSize) {
     return Tell(
         CFormat(kFftTooLargeFormat, picture.width, picture.height, kMaxFftSize, kMaxFftSize));
   }
-  session_.statusSuffix.clear();
-  session_.UpdateTitle();
-  if (session_.igram.CurrentChannel() == image::Channel::kAll) {
-    session_.igram.SetChannel(fourier::AdviseChannel(
-        session_.igram.WorkingImage(), image::Channel::kAll,
+  session_.presentation().SetStatusSuffix("");
+  session_.presentation().UpdateTitle();
+  if (session_.interferogram().igram().CurrentChannel() == image::Channel::kAll) {
+    session_.interferogram().EditableIgram().SetChannel(fourier::AdviseChannel(
+        session_.interferogram().igram().WorkingImage(), image::Channel::kAll,
         [this](const std::string& q) { return session_.prompter().AskYesNo(q); }));
   }
   std::string message;
   try {
-    message = fourier::ComputeSpectrum(
-        fft_, session_.igram.WorkingImage(), session_.igram.CurrentChannel(),
-        session_.outlines.mirror.outline, session_.outlines.obstruction.outline);
+    message = fourier::ComputeSpectrum(fft_, session_.interferogram().igram().WorkingImage(),
+                                       session_.interferogram().igram().CurrentChannel(),
+                                       session_.interferogram().outlines().mirror.outline,
+                                       session_.interferogram().outlines().obstruction.outline);
   } catch (const std::bad_alloc&) {
     message = kFftOutOfMemoryMessage;
   }
   if (!message.empty()) return Tell(message);
-  session_.displayMode = DisplayMode::FftView;
+  session_.presentation().SetMode(DisplayMode::FftView);
   session_.Redraw();
   return {true, false};
 }
 
 bool FourierRoad::CenterAndResize() {
-  return CenterAndResizeTo(session_.resizeValue);
+  return CenterAndResizeTo(session_.options().resizeValue());
 }
 
 bool FourierRoad::CenterAndResizeTo(int resizeValue) {
-  if (session_.RefuseIfBusy() || !session_.HasInterferogram()) return false;
-  if (!fourier::CenterAndResize(session_.igram, session_.outlines, resizeValue)) return false;
-  session_.ZoomFit();
+  if (session_.RefuseIfBusy() || !session_.interferogram().HasInterferogram()) return false;
+  if (!fourier::CenterAndResize(session_.interferogram().EditableIgram(),
+                                session_.interferogram().EditableOutlines(), resizeValue))
+    return false;
+  session_.interferogram().ZoomFit();
   return true;
 }
 
 bool FourierRoad::AddFftSurface(fourier::FftSurfaceResult& result) {
   lastFftFit_ = result.fit;
   const std::string name = result.entry.name;
-  if (!session_.wavefronts().AddFittedWavefront(std::move(result.entry), session_.progress())) {
-    session_.progressDialog.Hide();
+  if (!session_.wavefronts().AddFittedWavefront(std::move(result.entry),
+                                                session_.jobs().progress())) {
+    session_.jobs().progressDialog().Hide();
     return false;
   }
   AddTiltReportLine(result.tiltReportLine);
-  session_.currentItemName = name;
-  session_.statusSuffix.clear();
-  session_.source = ResultSource::WavefrontList;
-  session_.panels.zernikeBasedChecked = false;
-  session_.panels.fftWavefrontChecked = true;
+  session_.presentation().SetCurrentItemName(name);
+  session_.presentation().SetStatusSuffix("");
+  session_.presentation().UseSource(ResultSource::WavefrontList);
+  session_.presentation().CheckSourceButtons(ResultSource::WavefrontList);
   session_.wavefronts().RequestRefit();
-  session_.meshStale = true;
+  session_.surface().MarkMeshStale();
   return true;
 }
 
@@ -134,24 +137,25 @@ bool FourierRoad::ComputeVortexSurface() {
 
 FourierRoad::Step FourierRoad::VortexSurface() {
   if (session_.RefuseIfBusy() || !fft_.HasPreparedImage()) return {};
-  session_.statusSuffix.clear();
-  session_.UpdateTitle();
+  session_.presentation().SetStatusSuffix("");
+  session_.presentation().UpdateTitle();
   fourier::VortexSurfaceRequest request;
-  request.outline = session_.outlines.mirror.outline;
-  request.obstruction = session_.outlines.obstruction.outline;
+  request.outline = session_.interferogram().outlines().mirror.outline;
+  request.obstruction = session_.interferogram().outlines().obstruction.outline;
   // "Apply to Wavefront" off keeps the excluded areas in the map.
-  request.ignoreRegions =
-      session_.outlines.regions.applyToWavefront ? &session_.outlines.regions : nullptr;
+  request.ignoreRegions = session_.interferogram().outlines().regions.applyToWavefront
+                              ? &session_.interferogram().outlines().regions
+                              : nullptr;
   request.mirror = session_.mirror();
   request.nullTermEnabled = session_.zernikes().nullTermEnabled();
-  request.documentPath = session_.igram.Label();
+  request.documentPath = session_.interferogram().igram().Label();
   request.smoothingSlider = smoothOrientationSlider_;
   if (vortexDebugShown_) request.debugBoxes = checkedVortexDebugBoxes_;
   request.askInvert = [this](const std::string& q) { return session_.prompter().AskYesNo(q); };
 
   fourier::VortexSurfaceResult result;
   try {
-    result = fourier::ComputeVortexSurface(fft_, request, session_.progress());
+    result = fourier::ComputeVortexSurface(fft_, request, session_.jobs().progress());
   } catch (const std::bad_alloc&) {
     result.surface.message = kFftOutOfMemoryMessage;
   }
@@ -163,17 +167,17 @@ FourierRoad::Step FourierRoad::VortexSurface() {
   for (const auto& [title, picture] : debugImages_)
     session_.prompter().ShowPicture(title, picture);
   if (!result.surface.ok()) {
-    session_.progressDialog.Hide();
+    session_.jobs().progressDialog().Hide();
     return Tell(result.surface.message);
   }
   KeepUnwrapErrors(std::move(result.unwrapErrors));
   lastFftInverted_ = result.inverted;
   // A fit that fails shows its own message.
   if (!AddFftSurface(result.surface)) return {false, true};
-  session_.displayMode = DisplayMode::Contour;
-  session_.ContourPanelSetup();
+  session_.presentation().SetMode(DisplayMode::Contour);
+  session_.presentation().ContourPanelSetup();
   session_.RefreshCurrent();
-  session_.progressDialog.Hide();
+  session_.jobs().progressDialog().Hide();
   return {true, false};
 }
 
@@ -190,51 +194,55 @@ void FourierRoad::PlaceSidelobeSelector(double x, double y) {
 
 void FourierRoad::EraseSidelobeSelector() {
   if (session_.RefuseIfBusy()) return;
-  SidelobeTarget target(session_.outlines, fft_);
-  session_.outlines.EraseEllipse();
+  SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
+  session_.interferogram().EditableOutlines().EraseEllipse();
   session_.Redraw();
 }
 
 void FourierRoad::SidelobeCenterAndEdge() {
   if (session_.RefuseIfBusy()) return;
-  SidelobeTarget target(session_.outlines, fft_);
-  if (session_.outlines.CenterAndEdge()) session_.Redraw();
+  SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
+  if (session_.interferogram().EditableOutlines().CenterAndEdge()) session_.Redraw();
 }
 
 void FourierRoad::SidelobeEdgeAndEdge() {
   if (session_.RefuseIfBusy()) return;
-  SidelobeTarget target(session_.outlines, fft_);
-  if (session_.outlines.EdgeAndEdge()) session_.Redraw();
+  SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
+  if (session_.interferogram().EditableOutlines().EdgeAndEdge()) session_.Redraw();
 }
 
 void FourierRoad::GrowSidelobeSelector() {
   if (session_.RefuseIfBusy()) return;
-  SidelobeTarget target(session_.outlines, fft_);
-  if (session_.outlines.Grow()) session_.Redraw();
+  SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
+  if (session_.interferogram().EditableOutlines().Grow()) session_.Redraw();
 }
 
 void FourierRoad::ShrinkSidelobeSelector() {
   if (session_.RefuseIfBusy()) return;
-  SidelobeTarget target(session_.outlines, fft_);
-  if (session_.outlines.Shrink()) session_.Redraw();
+  SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
+  if (session_.interferogram().EditableOutlines().Shrink()) session_.Redraw();
 }
 
 void FourierRoad::MoveSidelobeSelector(image::ArrowKey key) {
   if (session_.RefuseIfBusy()) return;
-  SidelobeTarget target(session_.outlines, fft_);
-  if (session_.outlines.MoveKey(key)) session_.Redraw();
+  SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
+  if (session_.interferogram().EditableOutlines().MoveKey(key)) session_.Redraw();
 }
 
 void FourierRoad::RemoveSidelobeSelectorPoint(double x, double y) {
   if (session_.RefuseIfBusy()) return;
-  SidelobeTarget target(session_.outlines, fft_);
-  if (session_.outlines.RightButtonDown(x, y, 1.0)) session_.Redraw();
+  SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
+  if (session_.interferogram().EditableOutlines().RightButtonDown(x, y, 1.0)) session_.Redraw();
 }
 
 void FourierRoad::SidelobeMouseMove(double x, double y) {
   if (!fft_.HasSpectrum()) return;
-  SidelobeTarget target(session_.outlines, fft_);
-  if (session_.outlines.MouseMove(x, y, 1.0, fft_.fftSize, fft_.fftSize).redraw) session_.Redraw();
+  SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
+  if (session_.interferogram()
+          .EditableOutlines()
+          .MouseMove(x, y, 1.0, fft_.fftSize, fft_.fftSize)
+          .redraw)
+    session_.Redraw();
 }
 
 void FourierRoad::CenterSidelobe() {
@@ -259,34 +267,34 @@ bool FourierRoad::ComputeSidelobeSurface() {
 FourierRoad::Step FourierRoad::SidelobeSurface() {
   if (session_.RefuseIfBusy() || !fourier::CanComputeSidelobeSurface(fft_)) return {};
   fourier::SidelobeSurfaceRequest request;
-  request.outline = session_.outlines.mirror.outline;
-  request.obstruction = session_.outlines.obstruction.outline;
+  request.outline = session_.interferogram().outlines().mirror.outline;
+  request.obstruction = session_.interferogram().outlines().obstruction.outline;
   request.mirror = session_.mirror();
   request.nullTermEnabled = session_.zernikes().nullTermEnabled();
-  request.documentPath = session_.igram.Label();
+  request.documentPath = session_.interferogram().igram().Label();
   fourier::FftSurfaceResult result;
   try {
-    result = fourier::ComputeSidelobeSurface(fft_, request, session_.progress());
+    result = fourier::ComputeSidelobeSurface(fft_, request, session_.jobs().progress());
   } catch (const std::bad_alloc&) {
     result.message = kFftOutOfMemoryMessage;
   }
   if (!result.ok()) {
-    session_.progressDialog.Hide();
+    session_.jobs().progressDialog().Hide();
     return Tell(result.message);
   }
   if (!AddFftSurface(result)) return {false, true};
-  session_.ShowSurface3D();  // the wavefront source: its 3-D surface
-  session_.progressDialog.Hide();
+  session_.presentation().ShowSurface3D();  // the wavefront source: its 3-D surface
+  session_.jobs().progressDialog().Hide();
   return {true, false};
 }
 
 FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
-  image::OutlineEditor& outlines = session_.outlines;
+  image::OutlineEditor& outlines = session_.interferogram().EditableOutlines();
   outlines.mirror.outline = request.outline;
   outlines.mirror.edgePoints.clear();
   outlines.obstruction.outline = request.obstruction.value_or(image::EllipseOutline());
   outlines.obstruction.edgePoints.clear();
-  if (request.channel) session_.SetChannel(*request.channel);
+  if (request.channel) session_.interferogram().SetChannel(*request.channel);
   if (request.spikeMaskRadius) SetSpikeMaskRadius(*request.spikeMaskRadius);
   if (request.smoothOrientation) SetSmoothOrientation(*request.smoothOrientation);
 
@@ -296,7 +304,7 @@ FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
     result.told = step.told;
     return result;
   };
-  Step step = Spectrum(request.resize.value_or(session_.resizeValue));
+  Step step = Spectrum(request.resize.value_or(session_.options().resizeValue()));
   result.fftSize = fft_.fftSize;
   if (!step.ok) return stopped(FourierRoadResult::Stop::kSpectrum, step);
   if (!request.sidelobe) {
@@ -346,7 +354,8 @@ void FourierRoad::StepSpikeMaskRadius(int delta) {
 }
 
 std::string FourierRoad::SpikeMaskText() const {
-  return fourier::SpikeMaskText(fft_.spikeMaskRadius, session_.igram.Zoom(), fft_.fftSize);
+  return fourier::SpikeMaskText(fft_.spikeMaskRadius, session_.interferogram().igram().Zoom(),
+                                fft_.fftSize);
 }
 
 void FourierRoad::ShowInverseFft() {
@@ -365,9 +374,11 @@ bool FourierRoad::DrawSimulatedIgram(const std::optional<fringes::CalibrationPat
   inputs.bath = session_.bath;
   inputs.nullSpherical = simulationNullSpherical_;
   inputs.pattern = pattern;
-  if (!fringes::ShowSimulatedIgram(inputs, session_.igram, session_.outlines.mirror,
-                                   session_.outlines.obstruction.outline, session_.clientWidth,
-                                   session_.clientHeight)) {
+  if (!fringes::ShowSimulatedIgram(inputs, session_.interferogram().EditableIgram(),
+                                   session_.interferogram().EditableOutlines().mirror,
+                                   session_.interferogram().outlines().obstruction.outline,
+                                   session_.presentation().clientWidth(),
+                                   session_.presentation().clientHeight())) {
     return false;
   }
   ResetForNewImage();
@@ -376,9 +387,8 @@ bool FourierRoad::DrawSimulatedIgram(const std::optional<fringes::CalibrationPat
 
 void FourierRoad::ShowSimulatedIgram() {
   if (session_.RefuseIfBusy()) return;
-  session_.displayMode = DisplayMode::ArtificialInterferogram;
-  session_.panels.ShowPanelSet(4, session_.displayMode,
-                               false);  // the simulation panel beside the picture
+  session_.presentation().SetMode(DisplayMode::ArtificialInterferogram);
+  session_.presentation().ShowPanelSet(4, false);  // the simulation panel beside the picture
   DrawSimulatedIgram(std::nullopt);
   session_.Redraw();
 }
@@ -392,10 +402,10 @@ void FourierRoad::ToggleSimulationNullSpherical() {
 void FourierRoad::ShowCalibrationIgram(const fringes::CalibrationPattern& pattern) {
   if (session_.RefuseIfBusy()) return;
   calibrationPattern_ = pattern;
-  session_.displayMode = DisplayMode::CalibrationInterferogram;
+  session_.presentation().SetMode(DisplayMode::CalibrationInterferogram);
   DrawSimulatedIgram(calibrationPattern_);
   // The tab control shows the interferogram tab; the picture stays the calibration display.
-  session_.activeTab = kInterferogramTab;
+  session_.presentation().SetActiveTab(kInterferogramTab);
   session_.Redraw();
 }
 
@@ -408,9 +418,9 @@ void FourierRoad::CalibrationIgrams() {
 
 void FourierRoad::RegenerateSimulatedIgram() {
   if (session_.RefuseIfBusy()) return;
-  if (session_.displayMode == DisplayMode::ArtificialInterferogram) {
+  if (session_.presentation().mode() == DisplayMode::ArtificialInterferogram) {
     DrawSimulatedIgram(std::nullopt);
-  } else if (session_.displayMode == DisplayMode::CalibrationInterferogram) {
+  } else if (session_.presentation().mode() == DisplayMode::CalibrationInterferogram) {
     DrawSimulatedIgram(calibrationPattern_);
   }
   session_.Redraw();
@@ -468,10 +478,10 @@ void FourierRoad::SaveFftOutlines() {
 
 bool FourierRoad::SaveFftOutlines(const std::string& path) {
   fourier::FftOutlines o;
-  o.mirror = session_.outlines.mirror.outline;
+  o.mirror = session_.interferogram().outlines().mirror.outline;
   o.sidelobe = fft_.sidelobeSelector;
   o.hasObstruction = true;
-  o.obstruction = session_.outlines.obstruction.outline;
+  o.obstruction = session_.interferogram().outlines().obstruction.outline;
   std::string error;
   if (!fourier::SaveFftOutlines(path, o, &error)) {
     session_.prompter().Message("Could not write " + path + "\n" + error);
@@ -495,9 +505,10 @@ bool FourierRoad::ReadFftOutlines(const std::string& path) {
     return false;
   }
   // The polylines are taken as they stand; the clicked edge points stay.
-  session_.outlines.mirror.outline = o.mirror;
+  session_.interferogram().EditableOutlines().mirror.outline = o.mirror;
   fft_.sidelobeSelector = o.sidelobe;
-  if (o.hasObstruction) session_.outlines.obstruction.outline = o.obstruction;
+  if (o.hasObstruction)
+    session_.interferogram().EditableOutlines().obstruction.outline = o.obstruction;
   session_.Redraw();
   return true;
 }

@@ -45,8 +45,8 @@ void WavefrontWorkbench::Clear() {
 
 void WavefrontWorkbench::ShowWavefront(wavefront::LoadedWavefront entry, DisplayMode mode) {
   AddWavefront(std::move(entry));
-  session_.source = ResultSource::WavefrontList;
-  session_.displayMode = mode;
+  session_.presentation().UseSource(ResultSource::WavefrontList);
+  session_.presentation().SetMode(mode);
   refitNeeded_ = true;
   session_.RefreshCurrent();
 }
@@ -66,8 +66,8 @@ wavefront::TermRemoval WavefrontWorkbench::CurrentTermRemoval() const {
 }
 
 wavefront::LowPassSetting WavefrontWorkbench::CurrentLowPass() const {
-  return wavefront::ParseLowPassText(lowPassText_,
-                                     session_.filter.kind() == image::FilterKind::kAverageRemoval);
+  return wavefront::ParseLowPassText(
+      lowPassText_, session_.interferogram().filter().kind() == image::FilterKind::kAverageRemoval);
 }
 
 // The 42-term fit as every wavefront producer stores it: terms 36 to 38 are not kept.
@@ -88,11 +88,11 @@ bool WavefrontWorkbench::FitWavefront(const wavefront::LoadedWavefront& entry,
 bool WavefrontWorkbench::FitCurrentWavefront() {
   const wavefront::LoadedWavefront* entry = list_.Current();
   if (!entry || !refitNeeded_) return entry != nullptr;
-  session_.statusBar.SetPaneText(0, "Computing Zernikes Step 1");
+  session_.presentation().SetStatusText(0, "Computing Zernikes Step 1");
   optics::ZernikeCoefficients fit = gridFit_;
-  const bool ok = FitWavefront(*entry, fit, session_.progress());
-  session_.progressDialog.Hide();
-  session_.statusBar.SetPaneText(0, "Ready");
+  const bool ok = FitWavefront(*entry, fit, session_.jobs().progress());
+  session_.jobs().progressDialog().Hide();
+  session_.presentation().SetStatusText(0, "Ready");
   if (!ok) return false;
   session_.zernikes().SetLive(fit);
   gridFit_ = fit;
@@ -133,7 +133,7 @@ void WavefrontWorkbench::BuildDisplayedWavefront() {
                                        session_.mirror().obstruction, session_.mirror().diameter),
       session_.mirror().LambdaScale(), edgeIgnoreOutside_);
   session_.ComputeMetrics();
-  session_.meshStale = true;
+  session_.surface().MarkMeshStale();
 }
 
 // ---- Low-pass and ignore-edge controls -------------------------------------------------
@@ -186,18 +186,17 @@ void WavefrontWorkbench::ReadWavefrontFiles() {
 
 bool WavefrontWorkbench::ReadWavefrontFiles(const std::vector<std::string>& paths) {
   if (session_.RefuseIfBusy()) return false;
-  session_.source = ResultSource::WavefrontList;
-  session_.displayMode = DisplayMode::Wavefront3D;
-  session_.panels.ShowPanelSet(3, session_.displayMode, true);
-  session_.panels.zernikeBasedChecked = false;
-  session_.panels.fftWavefrontChecked = true;
-  session_.panels.allEnabled = false;
+  session_.presentation().UseSource(ResultSource::WavefrontList);
+  session_.presentation().SetMode(DisplayMode::Wavefront3D);
+  session_.presentation().ShowPanelSet(3, true);
+  session_.presentation().CheckSourceButtons(ResultSource::WavefrontList);
+  session_.presentation().SetAllEnabled(false);
   Job job;
   job.name = "Read FFT WaveFront";
   job.run = [this, paths](ProgressSink& progress, const std::function<void(Notification)>& post) {
     ReadWavefrontFilesJob(paths, progress, post);
   };
-  return session_.StartJob(std::move(job));
+  return session_.jobs().StartJob(std::move(job));
 }
 
 void WavefrontWorkbench::ReadWavefrontFilesJob(const std::vector<std::string>& paths,
@@ -270,8 +269,8 @@ void WavefrontWorkbench::ReadWavefrontFilesJob(const std::vector<std::string>& p
                                                        fit, k, k + 1, removal);
     }
     if (!AddFittedWavefront(std::move(entry), progress)) continue;
-    session_.currentItemName = path;
-    session_.statusSuffix.clear();
+    session_.presentation().SetCurrentItemName(path);
+    session_.presentation().SetStatusSuffix("");
     added = true;
   }
   if (added) {
@@ -314,7 +313,7 @@ bool WavefrontWorkbench::SaveWavefrontFile(const std::string& path) {
     }
     post({NotifyTarget::kSession, kHideProgressMessage, 0, 0, {}});
   };
-  return session_.StartJob(std::move(job));
+  return session_.jobs().StartJob(std::move(job));
 }
 
 bool WavefrontWorkbench::AddFittedWavefront(wavefront::LoadedWavefront entry,
@@ -343,10 +342,10 @@ void WavefrontWorkbench::TransformWavefront(wavefront::WavefrontTransform transf
   }
   wavefront::LoadedWavefront e =
       wavefront::TransformWavefront(*list_.Current(), transform, angleDegrees);
-  if (!AddFittedWavefront(std::move(e), session_.progress())) return;
-  session_.progressDialog.Hide();
+  if (!AddFittedWavefront(std::move(e), session_.jobs().progress())) return;
+  session_.jobs().progressDialog().Hide();
   refitNeeded_ = true;
-  session_.meshStale = true;
+  session_.surface().MarkMeshStale();
   session_.RefreshCurrent();
 }
 
@@ -354,8 +353,8 @@ void WavefrontWorkbench::InvertWavefront() {
   if (session_.RefuseIfBusy() || !!list_.Empty()) return;
   wavefront::InvertWavefront(list_.Current()->grid);
   refitNeeded_ = true;
-  session_.meshStale = true;
-  session_.displayMode = DisplayMode::Contour;
+  session_.surface().MarkMeshStale();
+  session_.presentation().SetMode(DisplayMode::Contour);
   session_.RefreshCurrent();
 }
 
@@ -371,12 +370,11 @@ void WavefrontWorkbench::ZernikeSmoothing() {
   input.current = session_.zernikes().live();
   input.surfaceTermEnabled = session_.zernikes().surfaceTermEnabled();
   input.removal = CurrentTermRemoval();
-  session_.source = ResultSource::WavefrontList;
-  session_.showInterferogram = false;
-  session_.displayMode = DisplayMode::Wavefront3D;
-  session_.panels.ShowPanelSet(3, session_.displayMode, true);
-  session_.panels.zernikeBasedChecked = false;
-  session_.panels.fftWavefrontChecked = true;
+  session_.presentation().UseSource(ResultSource::WavefrontList);
+  session_.presentation().SetInterferogramShown(false);
+  session_.presentation().SetMode(DisplayMode::Wavefront3D);
+  session_.presentation().ShowPanelSet(3, true);
+  session_.presentation().CheckSourceButtons(ResultSource::WavefrontList);
   Job job;
   job.name = "Zernike Smoothing";
   // The worker smooths a copy; the list changes only when the result is complete.
@@ -397,15 +395,15 @@ void WavefrontWorkbench::ZernikeSmoothing() {
     session_.zernikes().StoreSet(std::move(set));
     session_.zernikes().SetLive(r.fit);
     gridFit_ = r.fit;
-    session_.currentItemName = r.entry.name;
-    session_.statusSuffix.clear();
+    session_.presentation().SetCurrentItemName(r.entry.name);
+    session_.presentation().SetStatusSuffix("");
     const std::string line = r.entry.name;
     list_.AddWavefrontToList(std::move(r.entry), line);
     refitNeeded_ = true;
-    session_.meshStale = true;
+    session_.surface().MarkMeshStale();
     post({NotifyTarget::kSession, kRefreshMessage, 0, 0, {}});
   };
-  session_.StartJob(std::move(job));
+  session_.jobs().StartJob(std::move(job));
 }
 
 void WavefrontWorkbench::SelectWavefront(int index) {

@@ -96,7 +96,7 @@ void ZernikeWorkbench::AverageSelected() {
   if (session_.RefuseIfBusy()) return;
   if (!optics::AverageSelected(state_)) return;
   session_.ResultChanged();
-  session_.SetTitle(optics::kAverageSetName);
+  session_.presentation().SetTitle(optics::kAverageSetName);
 }
 
 void ZernikeWorkbench::SubtractZernikeSet() {
@@ -110,7 +110,7 @@ void ZernikeWorkbench::SubtractZernikeSet() {
   const std::optional<std::string> name = optics::SubtractZernikeSet(state_, *chosen);
   if (!name) return;
   session_.ResultChanged();
-  session_.SetTitle(*name);
+  session_.presentation().SetTitle(*name);
 }
 
 void ZernikeWorkbench::RotateZernikes(double angleDeg) {
@@ -165,12 +165,12 @@ void ZernikeWorkbench::ReadZernikeFiles(const std::vector<std::string>& paths) {
     set.name = path;
     set.coefficients = state_.live;
     state_.sets.AddZernikeSet(std::move(set));
-    session_.SetTitle(path);
+    session_.presentation().SetTitle(path);
   }
   session_.wavefronts().RequestRefit();
-  session_.meshStale = true;
+  session_.surface().MarkMeshStale();
   session_.TermsChanged();
-  session_.SelectTab(kSurfaceTab);
+  session_.presentation().SelectTab(kSurfaceTab);
 }
 
 std::optional<std::string> ZernikeWorkbench::AskZernikeSaveName() {

@@ -85,7 +85,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
     err << "quellmark-cli: " << o.image << " cannot be read: it is not a file\n";
     return kUnreadable;
   }
-  if (!session.OpenInterferogramFile(o.image)) {
+  if (!session.interferogram().OpenInterferogramFile(o.image)) {
     if (prompter.messageCount() == 0) err << o.image << " is not a valid image.\n";
     return kUnreadable;
   }
@@ -112,7 +112,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
     err << "quellmark-cli: --resize has no effect: the mirror radius is not above "
         << FormatGeneral(fourier::kLargeImageRadius) << " pixels, so no resize is offered\n";
   }
-  const raster::ArgbImage& picture = session.igram.WorkingImage();
+  const raster::ArgbImage& picture = session.interferogram().igram().WorkingImage();
   const int n = std::max(picture.width, picture.height);
   if (!resizes && n > kMaxFftSide) {
     err << CFormat(
@@ -163,7 +163,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   if (!o.wftFile.empty()) {
     before = prompter.messageCount();
     const bool started = session.wavefronts().SaveWavefrontFile(o.wftFile);
-    if (started) session.WaitForJob();
+    if (started) session.jobs().WaitForJob();
     if (!started || !Written(prompter, before, o.wftFile)) {
       if (prompter.messageCount() == before) {
         err << "quellmark-cli: the wavefront could not be written to " << o.wftFile << "\n";

@@ -266,8 +266,9 @@ void CPanels::BuildSurfacePanel() {
     l->setContentsMargins(0, 0, 0, 0);
     colourScale_->layout()->addWidget(row);
     scaleEdit_ = Edit(1375, "Auto", row, true);
-    UpDown(1374, 100, 0, 0, true, row,
-           [this](int d) { Forward([d](app::AnalysisSession& s) { s.SpinColourScale(d); }); });
+    UpDown(1374, 100, 0, 0, true, row, [this](int d) {
+      Forward([d](app::AnalysisSession& s) { s.surface().SpinColourScale(d); });
+    });
     Text("Scale in Waves", colourScale_);
   }
 
@@ -280,8 +281,9 @@ void CPanels::BuildSurfacePanel() {
     auto* label = new QLabel("Scale Offset", row);
     label->setObjectName(Id(1342));
     l->addWidget(label);
-    UpDown(1257, 100, 0, 0, true, row,
-           [this](int d) { Forward([d](app::AnalysisSession& s) { s.SpinScaleOffset(d); }); });
+    UpDown(1257, 100, 0, 0, true, row, [this](int d) {
+      Forward([d](app::AnalysisSession& s) { s.surface().SpinScaleOffset(d); });
+    });
   }
   Radio(1147, "nm", p);
   Radio(1148, "waves", p);
@@ -405,7 +407,7 @@ void CPanels::BuildFftPanel() {
   QWidget* p = NewPanel(app::Panel::kFft, "FFT");
   Text("1. Outline Mirror with at least 5 points or select center and edge or edge and edge", p,
        1154);
-  resizeButton_ = Button(1411, Q(session_.ResizeButtonText()), p);
+  resizeButton_ = Button(1411, Q(session_.options().ResizeButtonText()), p);
   Button(32848, "2.    FFT", p);
   Text(
       "Adjust dark blue circle until it  almost touches the sidelobes.  This helps remove  noie "
@@ -620,7 +622,7 @@ void CPanels::BuildInterferogramPanel() {
   p->layout()->addWidget(history_);
   connect(history_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int row = history_->row(item);
-    Forward([row](app::AnalysisSession& s) { s.SelectHistory(row); });
+    Forward([row](app::AnalysisSession& s) { s.interferogram().SelectHistory(row); });
   });
   Button(1315, "Clear", p);
   magnifier_ = new QLabel(p);
@@ -741,7 +743,7 @@ void CPanels::ShareDockHeights() {
 void CPanels::Sync() {
   const bool wasSyncing = syncing_;
   syncing_ = true;
-  const app::PanelLayout& layout = session_.panels;
+  const app::PanelLayout& layout = session_.presentation().panels();
   bool docksChanged = false;
   for (int i = 0; i < static_cast<int>(app::Panel::kCount); ++i) {
     const bool on = layout.IsShown(static_cast<app::Panel>(i));
@@ -781,16 +783,16 @@ void CPanels::Sync() {
 }
 
 void CPanels::SyncTexts() {
-  SetTextIfChanged(scaleEdit_, Q(session_.colourScale.scaleText()));
+  SetTextIfChanged(scaleEdit_, Q(session_.surface().colourScale().scaleText()));
   SetTextIfChanged(lowPassEdit_, Q(session_.wavefronts().lowPassText()));
   SetTextIfChanged(edgeOutsideEdit_, Q(session_.wavefronts().edgeIgnoreOutsideText()));
   SetTextIfChanged(edgeCenterEdit_, Q(session_.wavefronts().edgeIgnoreCenterText()));
   SetTextIfChanged(spikeMaskEdit_, Q(session_.fourier().SpikeMaskText()));
   SetTextIfChanged(unwrapErrorsEdit_, QString::number(session_.fourier().unwrapErrors()));
-  SetLabelIfChanged(outlineText_, Q(session_.OutlinePanelText()));
-  const QString resize = Q(session_.ResizeButtonText());
+  SetLabelIfChanged(outlineText_, Q(session_.interferogram().OutlinePanelText()));
+  const QString resize = Q(session_.options().ResizeButtonText());
   if (resizeButton_->text() != resize) resizeButton_->setText(resize);
-  const QString filter = Q(session_.filter.buttonCaption());
+  const QString filter = Q(session_.interferogram().filter().buttonCaption());
   for (QAbstractButton* b : filterButtons_)
     if (b->text() != filter) b->setText(filter);
 }
@@ -828,7 +830,7 @@ void CPanels::SyncLists() {
 }
 
 void CPanels::SyncHistory() {
-  const std::vector<image::HistoryEntry>& entries = session_.igram.History();
+  const std::vector<image::HistoryEntry>& entries = session_.interferogram().igram().History();
   bool same = history_->count() == static_cast<int>(entries.size());
   for (int i = 0; same && i < history_->count(); ++i)
     same = history_->item(i)->text() == Q(entries[i].caption) &&

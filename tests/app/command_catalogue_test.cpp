@@ -222,7 +222,7 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
     e.grid = wavefront::WavefrontGrid(16, 16);
     s.wavefronts().AddWavefront(std::move(e));
   }
-  s.source = ResultSource::WavefrontList;
+  s.presentation().UseSource(ResultSource::WavefrontList);
   // The toolbar's "next" and "Previous Surface" and the arrows of both list panels.
   struct Case {
     int id;
@@ -231,7 +231,7 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     s.wavefronts().SetCurrent(2);
-    s.source = ResultSource::WavefrontList;
+    s.presentation().UseSource(ResultSource::WavefrontList);
     ASSERT_TRUE(catalogue.Run(c.id, s));
     EXPECT_EQ(s.wavefronts().list().CurrentIndex(), c.current);
   }
@@ -241,7 +241,7 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
     set.name = name;
     s.zernikes().AddZernikeSet(set);
   }
-  s.source = ResultSource::ZernikeSets;
+  s.presentation().UseSource(ResultSource::ZernikeSets);
   s.wavefronts().SetCurrent(2);
   for (int id : {32786, 1253, 1251}) {
     SCOPED_TRACE(id);
@@ -278,7 +278,7 @@ TEST_F(CommandCatalogueTest, ChannelsAreOneChoice) {
   ASSERT_TRUE(catalogue.Run(32819, s));
   EXPECT_TRUE(catalogue.IsChecked(32819, s));
   EXPECT_FALSE(catalogue.IsChecked(32822, s));
-  EXPECT_EQ(s.igram.CurrentChannel(), image::Channel::kRed);
+  EXPECT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kRed);
   ASSERT_TRUE(catalogue.Run(32821, s));
   EXPECT_TRUE(catalogue.IsChecked(32821, s));
   EXPECT_FALSE(catalogue.IsChecked(32819, s));

@@ -169,16 +169,17 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
   if (c.demoParaboloid) {
     s.SetMirror(mirror);
   }
-  s.OnInterferogramOpened(photographed ? Photograph(sim.picture, sim.mirror, c.photo) : sim.picture,
-                          std::string("/data/accuracy/") + c.name + ".png");
-  s.outlines.mirror.outline = sim.mirror;
-  s.SetChannel(photographed ? image::Channel::kAll : image::Channel::kGreen);
+  s.interferogram().OnInterferogramOpened(
+      photographed ? Photograph(sim.picture, sim.mirror, c.photo) : sim.picture,
+      std::string("/data/accuracy/") + c.name + ".png");
+  s.interferogram().SetMirrorOutline(sim.mirror);
+  s.interferogram().SetChannel(photographed ? image::Channel::kAll : image::Channel::kGreen);
   s.fourier().SetSpikeMaskRadius(c.spikeMaskRadius);
   prompter.yesNo = {true};  // should the road come out inverted
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
   if (c.road == Road::kVortex) {
     ASSERT_TRUE(s.fourier().ComputeVortexSurface());
-    ASSERT_EQ(s.displayMode, DisplayMode::Contour);
+    ASSERT_EQ(s.presentation().mode(), DisplayMode::Contour);
   } else {
     // A click on the carrier's sidelobe, then "Center Ellipse". Tilt t waves of term 1 over
     // radius r is t / r cycles per pixel, N t / r frequency steps; rows run downward.
@@ -190,7 +191,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
                                           ? fourier::SidelobeFilterMode::kCircle
                                           : fourier::SidelobeFilterMode::kHalfPlane);
     ASSERT_TRUE(s.fourier().ComputeSidelobeSurface());
-    ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+    ASSERT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
   }
   ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
   const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();

@@ -81,7 +81,7 @@ TEST_F(SessionDialogsTest, RotateWavefrontNamesTheNewEntryAndNeedsAWavefront) {
   EXPECT_EQ(prompter.rotations.size(), 1u);
 
   ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   EXPECT_TRUE(catalogue.IsEnabled(32903, s));
   prompter.rotations.push_back(RotateAnswer{RotateAnswer::Choice::kFlipVertical, 0});
   s.wavefronts().RotateWavefrontFromDialog();
@@ -116,31 +116,31 @@ TEST_F(SessionDialogsTest, ThresholdProposesFromTheMirrorRowAndAppliesTheAnswer)
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
   EXPECT_FALSE(catalogue.IsEnabled(1103, s));
-  s.OnInterferogramOpened(HalfBright(), "/data/m.png");
-  s.SelectTab(kInterferogramTab);
+  s.interferogram().OnInterferogramOpened(HalfBright(), "/data/m.png");
+  s.presentation().SelectTab(kInterferogramTab);
   EXPECT_TRUE(catalogue.IsEnabled(1103, s));
   // Without an outline the last value (initially 0.5) is proposed.
   prompter.thresholds.push_back(1.5);  // a port that lets it through is ignored
   prompter.thresholds.push_back(std::nullopt);
   prompter.thresholds.push_back(0.5);
-  const size_t entries = s.igram.History().size();
-  s.ThresholdFromDialog();
-  s.ThresholdFromDialog();
-  EXPECT_EQ(s.igram.History().size(), entries);
-  s.ThresholdFromDialog();
+  const size_t entries = s.interferogram().igram().History().size();
+  s.interferogram().ThresholdFromDialog();
+  s.interferogram().ThresholdFromDialog();
+  EXPECT_EQ(s.interferogram().igram().History().size(), entries);
+  s.interferogram().ThresholdFromDialog();
   EXPECT_EQ(prompter.thresholdProposals, (std::vector<double>{0.5, 0.5, 0.5}));
-  ASSERT_EQ(s.igram.History().size(), entries + 1);
-  EXPECT_EQ(s.igram.History().back().label, "/data/m.png Threshold");
-  EXPECT_EQ(s.igram.WorkingImage().at(10, 10), 0xFF000000u);
-  EXPECT_EQ(s.igram.WorkingImage().at(90, 10), 0xFFFFFFFFu);
+  ASSERT_EQ(s.interferogram().igram().History().size(), entries + 1);
+  EXPECT_EQ(s.interferogram().igram().History().back().label, "/data/m.png Threshold");
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().at(10, 10), 0xFF000000u);
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().at(90, 10), 0xFFFFFFFFu);
 }
 
 TEST_F(SessionDialogsTest, BrightnessRendersIntoThePictureViewAndAcceptKeepsIt) {
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
-  s.OnInterferogramOpened(HalfBright(), "/data/m.png");
+  s.interferogram().OnInterferogramOpened(HalfBright(), "/data/m.png");
   EXPECT_FALSE(catalogue.IsEnabled(32940, s));  // no secondary picture yet
-  s.SelectTab(kSimulationsTab);
+  s.presentation().SelectTab(kSimulationsTab);
   ASSERT_TRUE(catalogue.IsEnabled(32940, s));
 
   image::BrightnessDialogModel* shown = nullptr;
@@ -149,26 +149,27 @@ TEST_F(SessionDialogsTest, BrightnessRendersIntoThePictureViewAndAcceptKeepsIt) 
     shown = &m;
     kept = h;
   };
-  s.ShowBrightnessDialog();
+  s.interferogram().ShowBrightnessDialog();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->Position(), 50);
-  s.ShowBrightnessDialog();  // shown again: the same model
+  s.interferogram().ShowBrightnessDialog();  // shown again: the same model
   EXPECT_EQ(prompter.brightnessDialogShown, 2);
-  EXPECT_EQ(s.brightnessDialog(), shown);
+  EXPECT_EQ(s.interferogram().brightnessDialog(), shown);
 
   // The slider let go at 25: half as bright, shown in the picture view.
   const int redraws = view.redraws;
   ASSERT_TRUE(shown->Release(25));
   kept.changed();
   EXPECT_GT(view.redraws, redraws);
-  EXPECT_EQ(s.picture.width, 100);
-  EXPECT_EQ(s.picture.at(90, 10), 0xFF646464u);
+  EXPECT_EQ(s.interferogram().picture().width, 100);
+  EXPECT_EQ(s.interferogram().picture().at(90, 10), 0xFF646464u);
   ASSERT_TRUE(shown->Accept());
   kept.changed();
-  EXPECT_EQ(s.igram.LoadedImage().at(90, 10), 0xFF646464u);
-  EXPECT_EQ(s.igram.History().back().label, "/data/m.png Remove Brigntness modification");
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(90, 10), 0xFF646464u);
+  EXPECT_EQ(s.interferogram().igram().History().back().label,
+            "/data/m.png Remove Brigntness modification");
   kept.closed();
-  EXPECT_EQ(s.brightnessDialog(), nullptr);
+  EXPECT_EQ(s.interferogram().brightnessDialog(), nullptr);
 }
 
 TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {

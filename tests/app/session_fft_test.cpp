@@ -45,30 +45,31 @@ class SessionFftTest : public SessionTest {
   //! Opens the picture as the document does after decoding it.
   AnalysisSession& Open(const raster::ArgbImage& picture, const std::string& path = kPath) {
     AnalysisSession& s = Session();
-    s.OnInterferogramOpened(picture, path);
+    s.interferogram().OnInterferogramOpened(picture, path);
     return s;
   }
   //! Outlines the mirror by clicking eight points of its edge on the screen.
   void ClickOutline(AnalysisSession& s, double cx, double cy, double r) {
-    const double zoom = s.igram.Zoom();
+    const double zoom = s.interferogram().igram().Zoom();
     for (int k = 0; k < 8; ++k) {
       const double a = k * std::numbers::pi / 4;
-      s.LeftButtonDown((cx + r * std::cos(a)) * zoom, (cy + r * std::sin(a)) * zoom);
-      s.LeftButtonUp();
+      s.interferogram().LeftButtonDown((cx + r * std::cos(a)) * zoom,
+                                       (cy + r * std::sin(a)) * zoom);
+      s.interferogram().LeftButtonUp();
     }
   }
   //! Opens a simulated picture, outlines it and takes the green channel.
   AnalysisSession& Prepared(const Picture& p = {}) {
     AnalysisSession& s = Open(Simulate(p));
     ClickOutline(s, p.n / 2.0, p.n / 2.0, p.r);
-    s.SetChannel(image::Channel::kGreen);
+    s.interferogram().SetChannel(image::Channel::kGreen);
     return s;
   }
 };
 
 TEST_F(SessionFftTest, ClickedOutlineFitsTheMirror) {
   AnalysisSession& s = Prepared();
-  const image::EllipseOutline& o = s.outlines.mirror.outline;
+  const image::EllipseOutline& o = s.interferogram().outlines().mirror.outline;
   // Clicks land on whole pixels: the fitted circle is within a pixel or two of the mirror.
   EXPECT_NEAR(o.centreX, 300, 2.0);
   EXPECT_NEAR(o.centreY, 300, 2.0);
@@ -80,7 +81,7 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   AnalysisSession& s = Prepared();
   EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });  // no inversion question
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
-  EXPECT_EQ(s.displayMode, DisplayMode::FftView);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::FftView);
   EXPECT_EQ(s.fourier().fft().fftSize, 600);
   EXPECT_EQ(s.fourier().fft().spectrumImage.width, 600);
   EXPECT_TRUE(s.fourier().fft().HasPreparedImage());
@@ -93,9 +94,9 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
   EXPECT_EQ(e.name, std::string(kPath) + "v");
   EXPECT_EQ(s.wavefronts().list().Lines().back(), e.name);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  EXPECT_EQ(s.source, ResultSource::WavefrontList);
-  EXPECT_EQ(s.currentItemName, e.name);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().currentItemName(), e.name);
   // The clicked outline reaches a pixel past the mirror on one side: a jump or two there.
   EXPECT_LE(s.fourier().unwrapErrors(), 5);
   EXPECT_EQ(s.fourier().unwrapErrorReport().count, s.fourier().unwrapErrors());
@@ -124,7 +125,7 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   EXPECT_EQ(s.fourier().tiltReport().back().rfind("/mirror.pngv ", 0), 0u)
       << s.fourier().tiltReport().back();
   EXPECT_GT(s.metrics.gridRms, 0);
-  EXPECT_FALSE(s.progressDialog.visible());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
 
   // The prepared image was consumed: the button does nothing until the next "2.    FFT".
   EXPECT_FALSE(s.fourier().fft().HasPreparedImage());
@@ -143,8 +144,8 @@ TEST_F(SessionFftTest, ExcludedAreasLeaveTheMapOnlyWhenApplied) {
   for (int applied = 0; applied < 2; ++applied) {
     AnalysisSession& s = Prepared();
     EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });
-    s.outlines.regions.Append(image::ExcludedRegion::MakeCircle({420, 300}, 40));
-    s.SetApplyRegionsToWavefront(applied == 1);
+    s.interferogram().AddExcludedRegion(image::ExcludedRegion::MakeCircle({420, 300}, 40));
+    s.interferogram().SetApplyRegionsToWavefront(applied == 1);
     ASSERT_TRUE(s.fourier().ComputeSpectrum());
     ASSERT_TRUE(s.fourier().ComputeVortexSurface());
     ASSERT_EQ(s.wavefronts().list().Size(), applied + 1u);
@@ -226,25 +227,25 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });
 
   // An obstruction covering the whole mirror leaves no pixel for the mean.
-  s.outlines.obstruction.outline = image::EllipseOutline(300, 300, 290, 290);
+  s.interferogram().SetObstructionOutline(image::EllipseOutline(300, 300, 290, 290));
   EXPECT_FALSE(s.fourier().ComputeSpectrum());
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], fourier::kNoMirrorPixelsMessage);
   EXPECT_FALSE(s.fourier().fft().HasSpectrum());
-  EXPECT_NE(s.displayMode, DisplayMode::FftView);
+  EXPECT_NE(s.presentation().mode(), DisplayMode::FftView);
 
   // The outline must lie inside the N x N image: cx + rx = N passes, N + 0.1 does not.
-  s.outlines.obstruction.outline = image::EllipseOutline();
-  s.outlines.mirror.outline = image::EllipseOutline(300, 300, 300, 300);
+  s.interferogram().SetObstructionOutline(image::EllipseOutline());
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(300, 300, 300, 300));
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
-  s.outlines.mirror.outline = image::EllipseOutline(300.1, 300, 300, 300);
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(300.1, 300, 300, 300));
   EXPECT_FALSE(s.fourier().ComputeVortexSurface());
   ASSERT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(prompter.messages[1], fourier::kMirrorNotVisibleMessage);
   EXPECT_TRUE(s.wavefronts().list().Empty());
   EXPECT_TRUE(s.fourier().fft().HasPreparedImage()) << "a refused run keeps the prepared image";
   const size_t lines = s.fourier().tiltReport().size();
-  s.outlines.mirror.outline = image::EllipseOutline(300, 300, 300, 300);
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(300, 300, 300, 300));
   EXPECT_TRUE(s.fourier().ComputeVortexSurface());
   EXPECT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(s.wavefronts().list().Size(), 1u);
@@ -253,13 +254,13 @@ TEST_F(SessionFftTest, StopsWithAMessageAndKeepsTheState) {
   // An obstruction drawn over the whole mirror after "2.    FFT" leaves the demodulation
   // no pixel.
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
-  s.outlines.obstruction.outline = image::EllipseOutline(300, 300, 310, 310);
+  s.interferogram().SetObstructionOutline(image::EllipseOutline(300, 300, 310, 310));
   EXPECT_FALSE(s.fourier().ComputeVortexSurface());
   ASSERT_EQ(prompter.messages.size(), 3u);
   EXPECT_EQ(prompter.messages[2], fourier::kEmptyVortexMaskMessage);
   EXPECT_EQ(s.wavefronts().list().Size(), 1u);
   EXPECT_EQ(s.fourier().tiltReport().size(), lines + 1);
-  EXPECT_FALSE(s.progressDialog.visible());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
 }
 
 // A picture whose transform would not fit in memory is refused before anything is
@@ -269,8 +270,8 @@ TEST_F(SessionFftTest, OversizedPictureIsRefused) {
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
   raster::ArgbImage strip(FourierRoad::kMaxFftSize + 1, 40);
   strip.pixels.assign(strip.pixels.size(), raster::MakeArgb(255, 90, 90, 90));
-  s.OnInterferogramOpened(strip, "/data/strip.png");
-  s.outlines.mirror.outline = image::EllipseOutline(20, 20, 15, 15);
+  s.interferogram().OnInterferogramOpened(strip, "/data/strip.png");
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(20, 20, 15, 15));
   EXPECT_FALSE(s.fourier().ComputeSpectrum());
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0],
@@ -298,12 +299,12 @@ TEST_F(SessionFftTest, ChannelAdviceIsAskedForAllChannels) {
   // The simulated picture is green: only the green advice applies.
   AnalysisSession& s = Open(Simulate({}));
   ClickOutline(s, 300, 300, 270);
-  ASSERT_EQ(s.igram.CurrentChannel(), image::Channel::kAll);
+  ASSERT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kAll);
   prompter.yesNo = {true};
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
   ASSERT_EQ(prompter.questions.size(), 1u);
   EXPECT_EQ(prompter.questions[0], fourier::kGreenChannelQuestion);
-  EXPECT_EQ(s.igram.CurrentChannel(), image::Channel::kGreen);
+  EXPECT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kGreen);
   // Once a single channel is chosen nothing is asked.
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
   EXPECT_EQ(prompter.questions.size(), 1u);
@@ -328,8 +329,9 @@ TEST_F(SessionFftTest, LargeOutlineOffersTheResize) {
     // Resized: the 640 px mirror with its border scaled alike.
     EXPECT_NEAR(s.fourier().fft().fftSize, c.expectedSize, 4);
     if (c.answer) {
-      EXPECT_NEAR(s.outlines.mirror.outline.radiusX, 320, 1);
-      EXPECT_NEAR(s.outlines.mirror.outline.centreX, s.fourier().fft().fftSize / 2.0, 2);
+      EXPECT_NEAR(s.interferogram().outlines().mirror.outline.radiusX, 320, 1);
+      EXPECT_NEAR(s.interferogram().outlines().mirror.outline.centreX,
+                  s.fourier().fft().fftSize / 2.0, 2);
     }
   }
 }
@@ -373,8 +375,8 @@ TEST_F(SessionFftTest, SidelobeRoadAddsSideLEntry) {
     ASSERT_EQ(s.wavefronts().list().Size(), ++entries);
     const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
     EXPECT_EQ(e.name, std::string(kPath) + fourier::kSidelobeSuffix);
-    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-    EXPECT_EQ(s.source, ResultSource::WavefrontList);
+    EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+    EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
     ASSERT_EQ(s.fourier().tiltReport().size(), lines + 1);
     EXPECT_EQ(s.fourier().tiltReport().back(),
               fourier::TiltReportLine(e.name, s.fourier().lastFftFit()));
@@ -468,7 +470,7 @@ TEST_F(SessionFftTest, OutlineToolsEditTheSelector) {
   };
   AnalysisSession& s = Prepared();
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
-  const image::EditedOutline mirror = s.outlines.mirror;
+  const image::EditedOutline mirror = s.interferogram().outlines().mirror;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s.fourier().ClearSidelobeSelector();
@@ -476,8 +478,8 @@ TEST_F(SessionFftTest, OutlineToolsEditTheSelector) {
     s.fourier().PlaceSidelobeSelector(440, 200);
     c.act(s);
     c.check(s.fourier().fft());
-    EXPECT_EQ(s.outlines.mirror, mirror);
-    EXPECT_FALSE(s.outlines.sidelobeMode());
+    EXPECT_EQ(s.interferogram().outlines().mirror, mirror);
+    EXPECT_FALSE(s.interferogram().outlines().sidelobeMode());
   }
 }
 
@@ -490,7 +492,8 @@ TEST_F(SessionFftTest, SpikeMaskSpin) {
   s.fourier().StepSpikeMaskRadius(100);
   EXPECT_EQ(s.fourier().fft().spikeMaskRadius, 0);
   s.fourier().StepSpikeMaskRadius(-15);
-  EXPECT_EQ(s.fourier().SpikeMaskText(), fourier::SpikeMaskText(15, s.igram.Zoom(), 600));
+  EXPECT_EQ(s.fourier().SpikeMaskText(),
+            fourier::SpikeMaskText(15, s.interferogram().igram().Zoom(), 600));
 }
 
 TEST_F(SessionFftTest, InverseFftReproducesThePreparedImage) {
@@ -509,17 +512,18 @@ TEST_F(SessionFftTest, InverseFftReproducesThePreparedImage) {
 TEST_F(SessionFftTest, SimulatedIgramWithoutImageOrOutline) {
   AnalysisSession& s = Session();
   s.fourier().ShowSimulatedIgram();
-  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
-  ASSERT_TRUE(s.HasInterferogram());
-  EXPECT_EQ(s.igram.WorkingImage().width, 600);
-  EXPECT_EQ(s.igram.WorkingImage().height, 600);
-  const image::EllipseOutline& o = s.outlines.mirror.outline;
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
+  ASSERT_TRUE(s.interferogram().HasInterferogram());
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().width, 600);
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().height, 600);
+  const image::EllipseOutline& o = s.interferogram().outlines().mirror.outline;
   EXPECT_EQ(o.centreX, 300);
   EXPECT_EQ(o.centreY, 300);
   EXPECT_EQ(o.radiusX, 295);
   EXPECT_EQ(o.radiusY, 295);
   EXPECT_FALSE(o.polyline.empty());
-  EXPECT_NE(s.igram.History().back().label.find(fringes::kSimulatedHistoryText), std::string::npos);
+  EXPECT_NE(s.interferogram().igram().History().back().label.find(fringes::kSimulatedHistoryText),
+            std::string::npos);
 }
 
 // "Simulated Igram" from the live coefficients, analysed back: in double pass the picture
@@ -550,7 +554,7 @@ TEST_F(SessionFftTest, SimulatedIgramAnalysesToItsCoefficients) {
       live[8] = -0.25;  // the sign a parabola (conic -1) expects
     });
     s.fourier().ShowSimulatedIgram();
-    s.SetChannel(image::Channel::kGreen);
+    s.interferogram().SetChannel(image::Channel::kGreen);
     s.fourier().SetSpikeMaskRadius(3);
     prompter.yesNo = {true};
     ASSERT_TRUE(s.fourier().ComputeSpectrum());
@@ -582,26 +586,28 @@ TEST_F(SessionFftTest, CalibrationIgramAddsItsPatternAndFollowsTheTerms) {
   EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms.fill(true); });
   s.zernikes().SetLive({});
   s.fourier().ShowSimulatedIgram();
-  const raster::ArgbImage flat = s.igram.WorkingImage();
+  const raster::ArgbImage flat = s.interferogram().igram().WorkingImage();
   for (int g : GreensAround(flat, 300, 300, 295, 40))
     EXPECT_EQ(g, 0);
 
   // A star of PV 1: ten maxima around the circle, the surround untouched.
   s.fourier().ShowCalibrationIgram({1.0, fringes::CalibrationPatternKind::kStar});
-  EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
-  EXPECT_EQ(s.activeTab, kInterferogramTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::CalibrationInterferogram);
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
   EXPECT_EQ(s.fourier().calibrationPattern().pvWaves, 1.0);
-  const std::vector<int> star = GreensAround(s.igram.WorkingImage(), 300, 300, 295, 40);
+  const std::vector<int> star =
+      GreensAround(s.interferogram().igram().WorkingImage(), 300, 300, 295, 40);
   EXPECT_GT(*std::max_element(star.begin(), star.end()), 50);
-  EXPECT_EQ(s.igram.WorkingImage().at(2, 2), fringes::kSimulatedIgramSurround);
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().at(2, 2), fringes::kSimulatedIgramSurround);
 
   // Changed terms redraw the calibration picture with the stored pattern.
   EditLive(s, [](optics::ZernikeCoefficients& live) { live[3] = 0.5; });
   s.Post({NotifyTarget::kSession, kApplyTermsMessage, 0, 0, {}});
   s.ProcessNotifications();
-  EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
-  EXPECT_NE(s.igram.WorkingImage().pixels, flat.pixels);
-  const std::vector<int> again = GreensAround(s.igram.WorkingImage(), 300, 300, 295, 40);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::CalibrationInterferogram);
+  EXPECT_NE(s.interferogram().igram().WorkingImage().pixels, flat.pixels);
+  const std::vector<int> again =
+      GreensAround(s.interferogram().igram().WorkingImage(), 300, 300, 295, 40);
   EXPECT_NE(again, star);
 }
 
@@ -615,20 +621,21 @@ TEST_F(SessionFftTest, NullSphericalTogglesAndRedraws) {
   });
   ASSERT_NE(s.mirror().nullPerConic, 0);
   s.fourier().ShowSimulatedIgram();
-  const raster::ArgbImage plain = s.igram.WorkingImage();
+  const raster::ArgbImage plain = s.interferogram().igram().WorkingImage();
   s.fourier().ToggleSimulationNullSpherical();
   EXPECT_TRUE(s.fourier().simulationNullSpherical());
-  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
-  EXPECT_NE(s.igram.WorkingImage().pixels, plain.pixels) << "the null's spherical shows";
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
+  EXPECT_NE(s.interferogram().igram().WorkingImage().pixels, plain.pixels)
+      << "the null's spherical shows";
   s.fourier().ToggleSimulationNullSpherical();
   EXPECT_FALSE(s.fourier().simulationNullSpherical());
-  EXPECT_EQ(s.igram.WorkingImage().pixels, plain.pixels);
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().pixels, plain.pixels);
 }
 
 TEST_F(SessionFftTest, NewPictureDropsThePreparedImage) {
   AnalysisSession& s = Prepared();
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
-  s.OnInterferogramOpened(Simulate({}), "/data/night1/second.png");
+  s.interferogram().OnInterferogramOpened(Simulate({}), "/data/night1/second.png");
   EXPECT_FALSE(s.fourier().fft().HasPreparedImage());
   EXPECT_FALSE(s.fourier().ComputeVortexSurface())
       << "no surface of the old picture under the new name";
@@ -662,7 +669,7 @@ TEST_F(SessionFftTest, AnalyzeRunsTheRoadAndSaysWhereItStopped) {
   ASSERT_TRUE(r.ok());
   const wavefront::LoadedWavefront* entry = s.wavefronts().list().Current();
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(s.outlines.mirror.outline, request.outline);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline, request.outline);
   EXPECT_EQ(r.fftSize, 600);
   EXPECT_EQ(r.gridWidth, entry->grid.width);
   EXPECT_EQ(r.gridHeight, entry->grid.height);

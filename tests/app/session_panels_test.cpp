@@ -120,29 +120,29 @@ class SessionPanelsTest : public SessionTest {};
 // points until the next tab switch.
 TEST_F(SessionPanelsTest, ExcludedAreasPanelUntilTheNextTab) {
   AnalysisSession& s = Session();
-  s.ShowExcludedAreas();
-  EXPECT_EQ(Shown(s.panels), "areas");
-  EXPECT_TRUE(s.outlines.areaMode);
-  EXPECT_FALSE(s.magnifierPreviewRunning);
-  s.SelectTab(kSurfaceTab);
-  EXPECT_FALSE(s.outlines.areaMode);
-  EXPECT_EQ(Shown(s.panels), "surface");
+  s.presentation().ShowExcludedAreas();
+  EXPECT_EQ(Shown(s.presentation().panels()), "areas");
+  EXPECT_TRUE(s.interferogram().outlines().areaMode);
+  EXPECT_FALSE(s.presentation().magnifierPreviewRunning());
+  s.presentation().SelectTab(kSurfaceTab);
+  EXPECT_FALSE(s.interferogram().outlines().areaMode);
+  EXPECT_EQ(Shown(s.presentation().panels()), "surface");
 
   using Shape = image::ExcludedRegions::ShapeKind;
-  s.SetAreaShape(Shape::Circle);
-  EXPECT_EQ(s.outlines.regions.shapeKind, Shape::Circle);
-  s.SetAreaShape(Shape::Polygon);
-  EXPECT_EQ(s.outlines.regions.shapeKind, Shape::Polygon);
+  s.interferogram().SetAreaShape(Shape::Circle);
+  EXPECT_EQ(s.interferogram().outlines().regions.shapeKind, Shape::Circle);
+  s.interferogram().SetAreaShape(Shape::Polygon);
+  EXPECT_EQ(s.interferogram().outlines().regions.shapeKind, Shape::Polygon);
 }
 
 // The simulated interferogram comes with the simulation panel, whichever panels were up.
 TEST_F(SessionPanelsTest, SimulatedInterferogramShowsTheSimulationPanel) {
   AnalysisSession& s = Session();
-  s.SelectTab(kZernikeListTab);
-  ASSERT_EQ(Shown(s.panels), "surface zernikelist");
+  s.presentation().SelectTab(kZernikeListTab);
+  ASSERT_EQ(Shown(s.presentation().panels()), "surface zernikelist");
   s.fourier().ShowSimulatedIgram();
-  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
-  EXPECT_EQ(Shown(s.panels), "simulation");
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
+  EXPECT_EQ(Shown(s.presentation().panels()), "simulation");
 }
 
 TEST_F(SessionPanelsTest, SmallControlsKeepTheirRanges) {
@@ -181,12 +181,12 @@ TEST_F(SessionPanelsTest, VortexDebugBoxesAreASet) {
 
 TEST_F(SessionPanelsTest, ScaleOffsetOnlyInTheProfile) {
   AnalysisSession& s = Session();
-  s.displayMode = DisplayMode::Surface3D;
-  s.SpinScaleOffset(-1);
-  EXPECT_EQ(s.colourScale.profileOffset(), 0);
-  s.displayMode = DisplayMode::Profile;
-  s.SpinScaleOffset(-1);
-  EXPECT_DOUBLE_EQ(s.colourScale.profileOffset(), 0.001);
+  s.presentation().SetMode(DisplayMode::Surface3D);
+  s.surface().SpinScaleOffset(-1);
+  EXPECT_EQ(s.surface().colourScale().profileOffset(), 0);
+  s.presentation().SetMode(DisplayMode::Profile);
+  s.surface().SpinScaleOffset(-1);
+  EXPECT_DOUBLE_EQ(s.surface().colourScale().profileOffset(), 0.001);
 }
 
 TEST_F(SessionPanelsTest, WavefrontArrowsWrapAndTheListPicksTheCurrentEntry) {

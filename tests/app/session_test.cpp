@@ -18,29 +18,29 @@ namespace {
 
 TEST_F(SessionTest, FirstRunDefaults) {
   AnalysisSession& s = Session();
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.125);
-  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 200);
-  EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.125);
-  EXPECT_TRUE(s.profilesOn3D);
-  EXPECT_TRUE(s.lowerLimitShown);
-  EXPECT_TRUE(s.upperLimitShown);
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.125);
+  EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 200);
+  EXPECT_DOUBLE_EQ(s.options().height().backWallScale, 0.125);
+  EXPECT_TRUE(s.surface().profilesOn3D());
+  EXPECT_TRUE(s.options().lowerLimitShown());
+  EXPECT_TRUE(s.options().upperLimitShown());
   EXPECT_FALSE(s.bath.removeFromAnalysis);
   EXPECT_EQ(s.bath.astigWaves, 0.0);
-  EXPECT_EQ(s.resizeValue, 640);
+  EXPECT_EQ(s.options().resizeValue(), 640);
   EXPECT_EQ(s.mirror().ToSettingsText(), optics::MirrorConfig().ToSettingsText());
   EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 650.0 / 550.0);
-  EXPECT_DOUBLE_EQ(s.foucaultGamma, 0.7);
+  EXPECT_DOUBLE_EQ(s.options().foucaultGamma(), 0.7);
   EXPECT_FALSE(s.zernikes().surfaceTermEnabled()[4]);
   EXPECT_FALSE(s.zernikes().surfaceTermEnabled()[5]);
-  EXPECT_EQ(s.colours.outsideEllipse, 0xFFFFFFFFu);
-  EXPECT_EQ(s.colours.insideEllipse, 0xFF0000FFu);
-  EXPECT_EQ(s.colours.selectedFringe, 0xFF0000FFu);
-  EXPECT_EQ(s.colours.unselectedFringe, 0xFFFFFFFFu);
-  EXPECT_EQ(s.colours.ruler, 0xFF000000u);
-  EXPECT_EQ(s.colours.outlierPoints, 0xFFFF0000u);
-  EXPECT_EQ(s.light, kDefaultLight);
-  EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
-  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+  EXPECT_EQ(s.options().colours().outsideEllipse, 0xFFFFFFFFu);
+  EXPECT_EQ(s.options().colours().insideEllipse, 0xFF0000FFu);
+  EXPECT_EQ(s.options().colours().selectedFringe, 0xFF0000FFu);
+  EXPECT_EQ(s.options().colours().unselectedFringe, 0xFFFFFFFFu);
+  EXPECT_EQ(s.options().colours().ruler, 0xFF000000u);
+  EXPECT_EQ(s.options().colours().outlierPoints, 0xFFFF0000u);
+  EXPECT_EQ(s.surface().light(), kDefaultLight);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
+  EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
   ASSERT_EQ(s.fourier().tiltReport().size(), 1u);
   EXPECT_EQ(s.fourier().tiltReport()[0], "piston, defocus, xtilt, ytilt xastig, yastig\r\n");
   // The demonstration surface: tilt 30, 30, focus 3.5, spherical 1.1 K S + 0.00001.
@@ -48,7 +48,7 @@ TEST_F(SessionTest, FirstRunDefaults) {
   EXPECT_EQ(s.zernikes().live()[2], 30);
   EXPECT_EQ(s.zernikes().live()[3], 3.5);
   EXPECT_NEAR(s.zernikes().live()[8], 1.1 * -0.8012820512820513 + 0.00001, 1e-12);
-  EXPECT_EQ(s.ResizeButtonText(), "Center and Resize image to 640X640");
+  EXPECT_EQ(s.options().ResizeButtonText(), "Center and Resize image to 640X640");
   // Reading wrote nothing.
   EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }
@@ -66,17 +66,17 @@ TEST_F(SessionTest, StoredValuesAreReadAtStart) {
   store->SetInt("Light", "p11", 30);
   store->SetInt("BATH_ASTIG", "REMOVE", 1);
   AnalysisSession& s = Restart();
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.25);
-  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 400);
-  EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.5);
-  EXPECT_FALSE(s.lowerLimitShown);
-  EXPECT_EQ(s.resizeValue, 800);
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.25);
+  EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 400);
+  EXPECT_DOUBLE_EQ(s.options().height().backWallScale, 0.5);
+  EXPECT_FALSE(s.options().lowerLimitShown());
+  EXPECT_EQ(s.options().resizeValue(), 800);
   EXPECT_EQ(s.mirror().name, "Ten inch");
   EXPECT_DOUBLE_EQ(s.mirror().fringeSpacing, 0.25);
   EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 532.0 / 550.0);
-  EXPECT_DOUBLE_EQ(s.foucaultGamma, 1.5);
+  EXPECT_DOUBLE_EQ(s.options().foucaultGamma(), 1.5);
   EXPECT_TRUE(s.zernikes().surfaceTermEnabled()[5]);
-  EXPECT_EQ(s.light[10], 30);
+  EXPECT_EQ(s.surface().light()[10], 30);
   EXPECT_TRUE(s.bath.removeFromAnalysis);
 }
 
@@ -85,34 +85,34 @@ TEST_F(SessionTest, MalformedTextValuesKeepTheBuiltInValues) {
   store->SetText("Scale", "wave_limit", "");
   AnalysisSession& s = Restart();
   EXPECT_EQ(s.bath.astigWaves, 0.0);
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.125);
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.125);
 }
 
 TEST_F(SessionTest, OptionsAreWrittenAtOnceAndRestoredAfterARestart) {
   AnalysisSession& s = Session();
-  s.SetProfilesOn3D(false);
+  s.surface().SetProfilesOn3D(false);
   prompter.colours.push_back(0x00123456);  // the chooser's answer is stored opaque
   s.ChooseColour(ColourSlot::kRuler);
-  EXPECT_EQ(s.colours.ruler, 0xFF123456u);
-  s.SetResizeValue(720);
-  EXPECT_EQ(s.ResizeButtonText(), "Center and Resize image to 720X720");
-  s.SaveHeightAsDefault({0.5, 333.7, 0.25});
-  s.SetFoucaultGamma(0.85);
+  EXPECT_EQ(s.options().colours().ruler, 0xFF123456u);
+  s.options().SetResizeValue(720);
+  EXPECT_EQ(s.options().ResizeButtonText(), "Center and Resize image to 720X720");
+  s.options().SaveHeightAsDefault({0.5, 333.7, 0.25});
+  s.options().SetFoucaultGamma(0.85);
   LightParameters light = kDefaultLight;
   light[0] = 12;
-  s.SetLight(light);
+  s.surface().SetLight(light);
   AnalysisSession& again = Restart();
-  EXPECT_FALSE(again.profilesOn3D);
-  EXPECT_EQ(again.colours.ruler, 0xFF123456u);
-  EXPECT_EQ(again.resizeValue, 720);
-  EXPECT_DOUBLE_EQ(again.height.waveLimit, 0.5);
-  EXPECT_DOUBLE_EQ(again.height.surfaceScale, 333);  // stored as an integer
-  EXPECT_DOUBLE_EQ(again.height.backWallScale, 0.25);
-  EXPECT_DOUBLE_EQ(again.foucaultGamma, 0.85);
-  EXPECT_EQ(again.light[0], 12);
+  EXPECT_FALSE(again.surface().profilesOn3D());
+  EXPECT_EQ(again.options().colours().ruler, 0xFF123456u);
+  EXPECT_EQ(again.options().resizeValue(), 720);
+  EXPECT_DOUBLE_EQ(again.options().height().waveLimit, 0.5);
+  EXPECT_DOUBLE_EQ(again.options().height().surfaceScale, 333);  // stored as an integer
+  EXPECT_DOUBLE_EQ(again.options().height().backWallScale, 0.25);
+  EXPECT_DOUBLE_EQ(again.options().foucaultGamma(), 0.85);
+  EXPECT_EQ(again.surface().light()[0], 12);
   // A cancelled chooser changes nothing.
   again.ChooseColour(ColourSlot::kRuler);
-  EXPECT_EQ(again.colours.ruler, 0xFF123456u);
+  EXPECT_EQ(again.options().colours().ruler, 0xFF123456u);
 }
 
 TEST_F(SessionTest, GermanLocaleKeepsTheFullStopInStoredNumbers) {
@@ -124,7 +124,7 @@ TEST_F(SessionTest, GermanLocaleKeepsTheFullStopInStoredNumbers) {
     return true;
   };
   s.EditMirrorInfo();
-  s.SetFoucaultGamma(0.5);
+  s.options().SetFoucaultGamma(0.5);
   AnalysisSession& again = Restart();
   const std::string stored = store->GetText("mirror_parms", "data", "");
   const std::string gamma = store->GetText("Foucault", "Gama", "");
@@ -230,56 +230,56 @@ TEST_F(SessionTest, BathCalculatorOkStoresTheSetting) {
 
 TEST_F(SessionTest, DisplayCommands) {
   AnalysisSession& s = Session();
-  s.ShowContour();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  EXPECT_EQ(s.panels.colourScaleGroupTitle, "Color Scale");
-  EXPECT_FALSE(s.panels.allEnabled);
-  EXPECT_TRUE(s.panels.allSurfacesEnabled);
-  s.ShowProfile();
-  EXPECT_EQ(s.displayMode, DisplayMode::Profile);
-  EXPECT_EQ(s.panels.colourScaleGroupTitle, "Vertical Scale");
-  EXPECT_TRUE(s.panels.allEnabled);
-  EXPECT_TRUE(s.panels.scaleOffsetGroupShown);
-  const int revision = s.surfaceRevision();
-  s.ShowReport();
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
+  s.presentation().ShowContour();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().panels().colourScaleGroupTitle, "Color Scale");
+  EXPECT_FALSE(s.presentation().panels().allEnabled);
+  EXPECT_TRUE(s.presentation().panels().allSurfacesEnabled);
+  s.presentation().ShowProfile();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Profile);
+  EXPECT_EQ(s.presentation().panels().colourScaleGroupTitle, "Vertical Scale");
+  EXPECT_TRUE(s.presentation().panels().allEnabled);
+  EXPECT_TRUE(s.presentation().panels().scaleOffsetGroupShown);
+  const int revision = s.surface().surfaceRevision();
+  s.presentation().ShowReport();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
   // The report's 3-D frame is rebuilt, which clears the flag.
-  EXPECT_EQ(s.surfaceRevision(), revision + 1);
-  EXPECT_FALSE(s.meshStale);
-  s.ShowSurface3D();
-  EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
-  EXPECT_FALSE(s.panels.allSurfacesEnabled);
-  EXPECT_TRUE(s.panels.IsShown(Panel::kSurface));
-  s.source = ResultSource::WavefrontList;
-  s.ShowSurface3D();
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+  EXPECT_EQ(s.surface().surfaceRevision(), revision + 1);
+  EXPECT_FALSE(s.surface().meshStale());
+  s.presentation().ShowSurface3D();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
+  EXPECT_FALSE(s.presentation().panels().allSurfacesEnabled);
+  EXPECT_TRUE(s.presentation().panels().IsShown(Panel::kSurface));
+  s.presentation().UseSource(ResultSource::WavefrontList);
+  s.presentation().ShowSurface3D();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
 }
 
 TEST_F(SessionTest, SourceSwitchKeepsProfileAndReport) {
   AnalysisSession& s = Session();
-  s.ShowProfile();
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Profile);
-  s.ShowReport();
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
-  s.SetSource(ResultSource::ZernikeSets);
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
-  EXPECT_TRUE(s.panels.zernikeBasedChecked);
+  s.presentation().ShowProfile();
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Profile);
+  s.presentation().ShowReport();
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
+  s.presentation().SetSource(ResultSource::ZernikeSets);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
+  EXPECT_TRUE(s.presentation().panels().zernikeBasedChecked);
   EXPECT_TRUE(s.wavefronts().refitNeeded());
-  s.ShowContour();
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  s.displayMode = DisplayMode::Surface3D;
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-  EXPECT_TRUE(s.panels.smoothingGroupShown);
+  s.presentation().ShowContour();
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  s.presentation().SetMode(DisplayMode::Surface3D);
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+  EXPECT_TRUE(s.presentation().panels().smoothingGroupShown);
 }
 
 TEST_F(SessionTest, EmptyZernikeListRefreshesToNoFile) {
   AnalysisSession& s = Session();
   s.RefreshCurrent();
-  EXPECT_EQ(s.title(), "NO File");
+  EXPECT_EQ(s.presentation().title(), "NO File");
   EXPECT_EQ(view.title, "NO File");
 }
 
@@ -300,63 +300,63 @@ TEST_F(SessionTest, TabsSetModeAndPanels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(kTabNames[c.tab]);
-    s.SelectTab(c.tab);
-    EXPECT_EQ(s.activeTab, c.tab);
-    EXPECT_EQ(s.displayMode, c.mode);
-    EXPECT_EQ(s.showInterferogram, c.showInterferogram);
-    EXPECT_TRUE(s.panels.IsShown(c.panel));
+    s.presentation().SelectTab(c.tab);
+    EXPECT_EQ(s.presentation().activeTab(), c.tab);
+    EXPECT_EQ(s.presentation().mode(), c.mode);
+    EXPECT_EQ(s.presentation().interferogramShown(), c.showInterferogram);
+    EXPECT_TRUE(s.presentation().panels().IsShown(c.panel));
   }
-  EXPECT_EQ(s.picture.width, 200);
-  EXPECT_EQ(s.source, ResultSource::WavefrontList);
-  s.SelectTab(kZernikeListTab);
-  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+  EXPECT_EQ(s.interferogram().picture().width, 200);
+  EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+  s.presentation().SelectTab(kZernikeListTab);
+  EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
   // The surface tab keeps a contour or profile display.
-  s.ShowContour();
-  s.SelectTab(kSurfaceTab);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  s.presentation().ShowContour();
+  s.presentation().SelectTab(kSurfaceTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
 }
 
 TEST_F(SessionTest, InterferogramTabWithoutImageAsksAndCancelStaysEmpty) {
   AnalysisSession& s = Session();
-  s.SelectTab(kInterferogramTab);
+  s.presentation().SelectTab(kInterferogramTab);
   ASSERT_EQ(prompter.fileRequests.size(), 1u);
-  EXPECT_EQ(s.activeTab, kInterferogramTab);
-  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramTab);
-  EXPECT_FALSE(s.HasInterferogram());
-  EXPECT_FALSE(s.showInterferogram);
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramTab);
+  EXPECT_FALSE(s.interferogram().HasInterferogram());
+  EXPECT_FALSE(s.presentation().interferogramShown());
 }
 
 TEST_F(SessionTest, OpeningAnImageResetsToTheInterferogram) {
   AnalysisSession& s = Session();
-  s.ShowContour();
-  s.OnInterferogramOpened(raster::ArgbImage(40, 30, 0xFF808080), "/data/m1.png");
-  EXPECT_EQ(s.activeTab, kInterferogramTab);
-  EXPECT_EQ(s.editMode, EditMode::Outline);
-  EXPECT_TRUE(s.showInterferogram);
+  s.presentation().ShowContour();
+  s.interferogram().OnInterferogramOpened(raster::ArgbImage(40, 30, 0xFF808080), "/data/m1.png");
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
+  EXPECT_EQ(s.interferogram().editMode(), EditMode::Outline);
+  EXPECT_TRUE(s.presentation().interferogramShown());
   // The tab ends with "Show Igram or 3D surface", which shows the picture.
-  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramView);
-  EXPECT_EQ(s.title(), "/data/m1.png  fringe not computed");
-  EXPECT_TRUE(s.panels.IsShown(Panel::kEllipse));
-  EXPECT_TRUE(s.panels.IsShown(Panel::kInterferogram));
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramView);
+  EXPECT_EQ(s.presentation().title(), "/data/m1.png  fringe not computed");
+  EXPECT_TRUE(s.presentation().panels().IsShown(Panel::kEllipse));
+  EXPECT_TRUE(s.presentation().panels().IsShown(Panel::kInterferogram));
   EXPECT_TRUE(prompter.fileRequests.empty());
 }
 
 TEST_F(SessionTest, StatisticsToggleRestoresTheMode) {
   AnalysisSession& s = Session();
-  EXPECT_FALSE(s.CanToggleStatistics());
+  EXPECT_FALSE(s.presentation().CanToggleStatistics());
   for (const char* name : {"a", "b", "c"}) {
     optics::ZernikeSet set;
     set.name = name;
     s.zernikes().AddZernikeSet(set);
   }
-  EXPECT_TRUE(s.CanToggleStatistics());
-  s.ShowContour();
-  s.ToggleStatistics();
-  EXPECT_TRUE(s.statsShown);
-  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramView);
-  s.ToggleStatistics();
-  EXPECT_FALSE(s.statsShown);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_TRUE(s.presentation().CanToggleStatistics());
+  s.presentation().ShowContour();
+  s.presentation().ToggleStatistics();
+  EXPECT_TRUE(s.presentation().statisticsShown());
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramView);
+  s.presentation().ToggleStatistics();
+  EXPECT_FALSE(s.presentation().statisticsShown());
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
 }
 
 TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
@@ -376,35 +376,35 @@ TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
     }
     post({NotifyTarget::kSession, kRefreshMessage, 0, 0, {}});
   };
-  ASSERT_TRUE(s.StartJob(job));
+  ASSERT_TRUE(s.jobs().StartJob(job));
   while (!started)
     std::this_thread::yield();
   // While the job runs, commands that touch the lists are refused with a status message.
-  EXPECT_FALSE(s.StartJob(job));
-  s.ShowContour();
-  EXPECT_NE(s.displayMode, DisplayMode::Contour);
-  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+  EXPECT_FALSE(s.jobs().StartJob(job));
+  s.presentation().ShowContour();
+  EXPECT_NE(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
   s.ProcessNotifications();
-  EXPECT_TRUE(s.progressDialog.visible());
-  s.progressDialog.Cancel();
-  EXPECT_EQ(s.progressDialog.text(), "Canceling");
-  s.WaitForJob();
+  EXPECT_TRUE(s.jobs().progressDialog().visible());
+  s.jobs().progressDialog().Cancel();
+  EXPECT_EQ(s.jobs().progressDialog().text(), "Canceling");
+  s.jobs().WaitForJob();
   EXPECT_LT(steps.load(), 1000);
-  EXPECT_FALSE(s.JobRunning());
-  EXPECT_FALSE(s.progressDialog.visible());
-  EXPECT_EQ(s.statusBar.panes[0], "Ready");
+  EXPECT_FALSE(s.jobs().JobRunning());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
+  EXPECT_EQ(s.presentation().statusBar().panes[0], "Ready");
   // Its refresh ran after the job ended: the title was set by the refresh cycle.
-  EXPECT_EQ(s.title(), "NO File");
-  s.ShowContour();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().title(), "NO File");
+  s.presentation().ShowContour();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
   // The next job starts with the cancel flag cleared.
   int ran = 0;
   Job second;
   second.run = [&](ProgressSink& progress, const std::function<void(Notification)>&) {
     if (!progress.Cancelled()) ++ran;
   };
-  ASSERT_TRUE(s.StartJob(second));
-  s.WaitForJob();
+  ASSERT_TRUE(s.jobs().StartJob(second));
+  s.jobs().WaitForJob();
   EXPECT_EQ(ran, 1);
 }
 
@@ -414,22 +414,22 @@ TEST_F(SessionTest, StatusBarNotifications) {
   s.Post({NotifyTarget::kSession, kProgressPositionMessage, 20, 0, {}});
   s.Post({NotifyTarget::kSession, kStatusTextMessage, 2, 0, "64X64"});
   s.ProcessNotifications();
-  EXPECT_TRUE(s.statusBar.progress[1].visible);
-  EXPECT_EQ(s.statusBar.progress[1].high, 50);
-  EXPECT_EQ(s.statusBar.progress[1].position, 20);
-  EXPECT_EQ(s.statusBar.panes[2], "64X64");
+  EXPECT_TRUE(s.presentation().statusBar().progress[1].visible);
+  EXPECT_EQ(s.presentation().statusBar().progress[1].high, 50);
+  EXPECT_EQ(s.presentation().statusBar().progress[1].position, 20);
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "64X64");
   s.Post({NotifyTarget::kSession, kHideProgressMessage, 0, 0, {}});
   s.ProcessNotifications();
-  EXPECT_FALSE(s.statusBar.progress[1].visible);
+  EXPECT_FALSE(s.presentation().statusBar().progress[1].visible);
 }
 
 TEST_F(SessionTest, MirrorNameBecomesTheTitleOnce) {
   AnalysisSession& s = Session();
-  s.InitialUpdate();
-  EXPECT_EQ(s.title(), "Default");
-  s.SetTitle("other");
-  s.InitialUpdate();
-  EXPECT_EQ(s.title(), "other");
+  s.presentation().InitialUpdate();
+  EXPECT_EQ(s.presentation().title(), "Default");
+  s.presentation().SetTitle("other");
+  s.presentation().InitialUpdate();
+  EXPECT_EQ(s.presentation().title(), "other");
 }
 
 }  // namespace
@@ -469,13 +469,13 @@ TEST_F(SessionTest, ZernikeFilesAreReadInOrderAndAMissingOneAddsNothing) {
   EXPECT_EQ(b[0], 5);
   EXPECT_EQ(b[3], 3);
   EXPECT_EQ(s.zernikes().sets().CurrentIndex(), 1);
-  EXPECT_EQ(s.activeTab, kSurfaceTab);
-  EXPECT_EQ(s.title(), Path("b.zrn"));
+  EXPECT_EQ(s.presentation().activeTab(), kSurfaceTab);
+  EXPECT_EQ(s.presentation().title(), Path("b.zrn"));
 }
 
 TEST_F(SessionTest, SavingZernikesProposesTheTitleAndReportsAFailedWrite) {
   AnalysisSession& s = Session();
-  s.SetTitle("/data/mirror.zrn");
+  s.presentation().SetTitle("/data/mirror.zrn");
   prompter.saveFiles.push_back(Path("out.zrn"));
   s.zernikes().SaveZernikeFile();
   EXPECT_EQ(prompter.fileRequests.back().proposedName, "/data/mirror");
@@ -519,17 +519,17 @@ TEST_F(SessionTest, SubtractAverageAndClear) {
   prompter.choices.push_back(0);  // current is "b"; subtract "a"
   s.zernikes().SubtractZernikeSet();
   EXPECT_EQ(prompter.questions.back(), "Pick a Zernike Set to Subtract from the current set");
-  EXPECT_EQ(s.title(), "b-a");
+  EXPECT_EQ(s.presentation().title(), "b-a");
   EXPECT_NEAR(s.zernikes().live()[8], -0.3, 1e-15);
   s.zernikes().SelectAllZernikeSets();
   s.zernikes().AverageSelected();
-  EXPECT_EQ(s.title(), "Average");
+  EXPECT_EQ(s.presentation().title(), "Average");
   EXPECT_NEAR(s.zernikes().lastAverage()[8], (0.5 + 0.2 - 0.3) / 3, 1e-15);
   EXPECT_FALSE(s.zernikes().CanSaveAverageZernikes());  // term 0 of the average is zero
   s.ClearAll();
   EXPECT_TRUE(s.zernikes().sets().Empty());
   EXPECT_EQ(s.zernikes().live()[8], 0.0);
-  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+  EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
 }
 
 TEST_F(SessionTest, NormalizeToAnotherWavelength) {
@@ -565,18 +565,19 @@ TEST_F(SessionTest, OpeningAPictureAppliesTheConfiguredFlips) {
     m.flipVertical = true;
     m.flipLeftRight = true;
   });
-  ASSERT_TRUE(s.OpenInterferogramFile(Path("m.png")));
-  ASSERT_EQ(s.igram.LoadedImage().width, 3);
-  EXPECT_EQ(s.igram.LoadedImage().at(2, 1), 0xFFFF0000u);  // now at the bottom right
-  EXPECT_EQ(s.igram.LoadedImage().at(0, 0), 0xFF000000u);
-  EXPECT_EQ(s.currentItemName, Path("m.png"));
+  ASSERT_TRUE(s.interferogram().OpenInterferogramFile(Path("m.png")));
+  ASSERT_EQ(s.interferogram().igram().LoadedImage().width, 3);
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(2, 1),
+            0xFFFF0000u);  // now at the bottom right
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(0, 0), 0xFF000000u);
+  EXPECT_EQ(s.presentation().currentItemName(), Path("m.png"));
 
   std::ofstream(Path("bad.png")) << "not a picture";
-  EXPECT_FALSE(s.OpenInterferogramFile(Path("bad.png")));
+  EXPECT_FALSE(s.interferogram().OpenInterferogramFile(Path("bad.png")));
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.png") + " is not a valid image.");
-  EXPECT_EQ(s.currentItemName, Path("m.png"));
-  EXPECT_EQ(s.igram.LoadedImage().width, 3);
+  EXPECT_EQ(s.presentation().currentItemName(), Path("m.png"));
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().width, 3);
 }
 
 }  // namespace
@@ -620,17 +621,17 @@ TEST_F(SessionTest, ScaleSpinsAreDebouncedIntoOneRebuild) {
   AnalysisSession& s = Session();
   TimerView timers;
   s.SetView(&timers);
-  s.SpinColourScale(1);
-  s.SpinColourScale(1);
-  s.SpinColourScale(1);
+  s.surface().SpinColourScale(1);
+  s.surface().SpinColourScale(1);
+  s.surface().SpinColourScale(1);
   EXPECT_EQ(timers.redraws, 0);  // nothing rebuilt yet
   ASSERT_EQ(timers.timers.size(), 3u);
   EXPECT_EQ(timers.timers[0], (std::pair<int, int>{3, 1000}));
-  const int revision = s.surfaceRevision();
+  const int revision = s.surface().surfaceRevision();
   s.RunDeferred(DeferredAction::kColourScale);
   EXPECT_EQ(timers.redraws, 1);
-  EXPECT_EQ(s.surfaceRevision(), revision + 1);  // one rebuild of the 3-D mesh
-  EXPECT_FALSE(s.meshStale);
+  EXPECT_EQ(s.surface().surfaceRevision(), revision + 1);  // one rebuild of the 3-D mesh
+  EXPECT_FALSE(s.surface().meshStale());
   s.SetView(nullptr);
 }
 

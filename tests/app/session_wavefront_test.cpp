@@ -48,13 +48,13 @@ TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200.005, 2000, 650);
   ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   EXPECT_TRUE(prompter.questions.empty());  // 200.005 is within 0.01 of 200
   ASSERT_EQ(s.wavefronts().list().Size(), 1u);
   EXPECT_EQ(s.wavefronts().list().At(0).name, Path("a.wft"));
-  EXPECT_EQ(s.source, ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-  EXPECT_EQ(s.title(), Path("a.wft") + " ");
+  EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+  EXPECT_EQ(s.presentation().title(), Path("a.wft") + " ");
   // Piston, tilt and focus were taken off the stored map (their null flags are on); the
   // spherical term stays.
   const optics::ZernikeSet* set = s.zernikes().sets().Current();
@@ -65,7 +65,7 @@ TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
   EXPECT_NEAR(set->coefficients[3], 0.0, 1e-9);
   EXPECT_NEAR(set->coefficients[8], 0.2, 2e-6);
   s.RefreshCurrent();
-  EXPECT_EQ(s.statusBar.panes[2], "64X64");
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "64X64");
   // The displayed residual: the spherical less the artificial null of the default mirror.
   ASSERT_EQ(s.wavefronts().displayed().width, 64);
   const double u = (40 + 0.5 - 32) / 32, w = -(20 + 0.5 - 32) / 32, r2 = u * u + w * w;
@@ -85,7 +85,7 @@ TEST_F(SessionWavefrontTest, ConfigurationQuestionsAndDefaults) {
   std::ofstream(Path("b.wft"), std::ios::binary) << WftText(254, 2286, 632.8, false);
   prompter.yesNo = {true, false, true};
   ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("b.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.questions.size(), 3u);
   EXPECT_EQ(prompter.questions[0],
             "WaveMap Diameter 254.000 is not the same as the config diameter 200.000.Do you want "
@@ -114,7 +114,7 @@ TEST_F(SessionWavefrontTest, InvalidFileIsReportedAndTheListStaysUnchanged) {
   AnalysisSession& s = Session();
   std::ofstream(Path("bad.wft")) << "64 64\n1 2 3\n";
   ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("bad.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.wft") + " is not a valid wavefront file.");
   EXPECT_TRUE(s.wavefronts().list().Empty());
@@ -129,22 +129,22 @@ TEST_F(SessionWavefrontTest, CancelAfterTheSecondOfFiveFilesKeepsTwo) {
     // The third file asks about its diameter; "Cancel" is pressed while it waits.
     std::ofstream(paths.back(), std::ios::binary) << WftText(i == 2 ? 150 : 200, 2000, 650);
   }
-  prompter.onQuestion = [&](const std::string&) { s.progressDialog.Cancel(); };
+  prompter.onQuestion = [&](const std::string&) { s.jobs().progressDialog().Cancel(); };
   ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles(paths));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   EXPECT_EQ(s.wavefronts().list().Size(), 2u);
   EXPECT_EQ(s.zernikes().sets().Size(), 2u);
-  EXPECT_FALSE(s.progressDialog.visible());
-  EXPECT_FALSE(s.JobRunning());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
+  EXPECT_FALSE(s.jobs().JobRunning());
 }
 
 TEST_F(SessionWavefrontTest, SaveWritesTheCurrentEntryAndReportsAFailure) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
   ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_TRUE(s.wavefronts().SaveWavefrontFile(Path("copy.wft")));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   wavefront::WavefrontFileContent c;
   ProgressSink quiet;
   ASSERT_EQ(wavefront::ReadWavefrontFile(Path("copy.wft"), c, quiet,
@@ -153,7 +153,7 @@ TEST_F(SessionWavefrontTest, SaveWritesTheCurrentEntryAndReportsAFailure) {
   EXPECT_EQ(c.grid.width, 64);
   EXPECT_TRUE(prompter.messages.empty());
   ASSERT_TRUE(s.wavefronts().SaveWavefrontFile(Path("no/such/dir/copy.wft")));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].rfind("Could not write " + Path("no/such/dir/copy.wft"), 0), 0u);
 }
@@ -168,7 +168,7 @@ TEST_F(SessionWavefrontTest, TransformsAddFittedEntriesAndInvertChangesSign) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
   ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   s.wavefronts().TransformWavefront(wavefront::WavefrontTransform::kRotate, 90);
   ASSERT_EQ(s.wavefronts().list().Size(), 2u);
   EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 1);
@@ -184,7 +184,7 @@ TEST_F(SessionWavefrontTest, TransformsAddFittedEntriesAndInvertChangesSign) {
 
   const double before = s.zernikes().live()[8];
   s.wavefronts().InvertWavefront();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
   EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[8], -before, 1e-9);
 }
 
@@ -225,7 +225,7 @@ class SessionWavefrontDisplayTest : public SessionTest {
     s.SetView(&timerView);
     std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
     EXPECT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
-    s.WaitForJob();
+    s.jobs().WaitForJob();
     EXPECT_EQ(s.wavefronts().list().Size(), 1u);
     return s;
   }
@@ -290,12 +290,12 @@ TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
                {"0.30", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.removeAverage ? " average" : ""));
-    s.filter.Choose(c.removeAverage ? image::FilterMenuItem::kRemoveAverage
-                                    : image::FilterMenuItem::k5x5);
+    s.interferogram().ChooseFilter(c.removeAverage ? image::FilterMenuItem::kRemoveAverage
+                                                   : image::FilterMenuItem::k5x5);
     s.wavefronts().SetLowPassText(c.text);
     s.wavefronts().ApplyLowPassFilter();
     EXPECT_FALSE(s.wavefronts().refitNeeded());
-    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+    EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
     const wavefront::LowPassSetting lowPass = wavefront::ParseLowPassText(c.text, c.removeAverage);
     EXPECT_EQ(lowPass.enabled, c.filtered);
     EXPECT_EQ(s.wavefronts().displayed(),
@@ -308,7 +308,7 @@ TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
     EXPECT_DOUBLE_EQ(s.metrics.rms, s.metrics.gridRms);
   }
   // ".001" keeps almost nothing but the mean.
-  s.filter.Choose(image::FilterMenuItem::k5x5);
+  s.interferogram().ChooseFilter(image::FilterMenuItem::k5x5);
   s.wavefronts().SetLowPassText(".001");
   s.wavefronts().ApplyLowPassFilter();
   EXPECT_LT(Spread(s.wavefronts().displayed()), 0.05 * spread);
@@ -318,12 +318,12 @@ TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
 // The refresh of views other than 3-D keeps their mode and still rebuilds the grid.
 TEST_F(SessionWavefrontDisplayTest, ContourRefreshRebuildsTheDisplayedGridInPlace) {
   AnalysisSession& s = Loaded();
-  s.ShowContour();
+  s.presentation().ShowContour();
   s.wavefronts().SetLowPassText(".05");
-  s.meshStale = false;
+  s.surface().RebuildSurfaceMesh();  // a fresh mesh: not stale
   s.wavefronts().ApplyLowPassFilter();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  EXPECT_TRUE(s.meshStale);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_TRUE(s.surface().meshStale());
   const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
   EXPECT_EQ(s.wavefronts().displayed(),
             wavefront::ComputeDisplayedWavefront(e, s.wavefronts().gridFit(),
@@ -458,9 +458,9 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
       shownOrder = m.SelectedOrder();
       return true;
     };
-    s.ShowContour();
+    s.presentation().ShowContour();
     s.wavefronts().ZernikeSmoothing();
-    s.WaitForJob();
+    s.jobs().WaitForJob();
     EXPECT_EQ(shownOrder, c.order);
     ASSERT_EQ(s.wavefronts().list().Size(), 2u);
     EXPECT_EQ(s.wavefronts().list().At(0).name, source.name);
@@ -477,12 +477,12 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
     EXPECT_EQ(e.obstruction.radiusX, 0);
     ASSERT_NE(s.zernikes().sets().Current(), nullptr);
     EXPECT_EQ(s.zernikes().sets().Current()->name, name);
-    EXPECT_EQ(s.title(), name + " ");
-    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-    EXPECT_EQ(s.source, ResultSource::WavefrontList);
-    EXPECT_TRUE(s.panels.fftWavefrontChecked);
+    EXPECT_EQ(s.presentation().title(), name + " ");
+    EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+    EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+    EXPECT_TRUE(s.presentation().panels().fftWavefrontChecked);
     EXPECT_FALSE(s.wavefronts().refitNeeded());
-    EXPECT_FALSE(s.JobRunning());
+    EXPECT_FALSE(s.jobs().JobRunning());
     EXPECT_TRUE(prompter.messages.empty());
     // The smooth map keeps the figure: the spherical term and no tilt.
     EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[8], 0.2, 0.01);
@@ -512,22 +512,22 @@ TEST_F(SessionWavefrontDisplayTest, SingularSmoothingIsReportedAndAddsNothing) {
     return m.SelectedOrder() == 30;
   };
   s.wavefronts().ZernikeSmoothing();
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], "Cannot fit Zernike terms to sparse: there is too little data.");
   EXPECT_EQ(s.wavefronts().list().Size(), 1u);
   EXPECT_EQ(s.zernikes().sets().Current()->name, "sparse");
-  EXPECT_FALSE(s.JobRunning());
-  EXPECT_FALSE(s.progressDialog.visible());
+  EXPECT_FALSE(s.jobs().JobRunning());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
 }
 
 TEST_F(SessionWavefrontDisplayTest, SmoothingDialogCancelledChangesNothing) {
   AnalysisSession& s = Loaded();
-  s.ShowContour();
+  s.presentation().ShowContour();
   s.wavefronts().ZernikeSmoothing();  // the scripted dialog is cancelled by default
-  EXPECT_FALSE(s.JobRunning());
+  EXPECT_FALSE(s.jobs().JobRunning());
   EXPECT_EQ(s.wavefronts().list().Size(), 1u);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
 }
 
 // ".oln": the three outlines go out and come back with their polylines as written; a
@@ -536,24 +536,24 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   AnalysisSession& s = Session();
   const image::EllipseOutline mirror(300, 250, 200, 190), selector(400, 300, 40, 40),
       obstruction(310, 255, 50, 48);
-  s.outlines.mirror.outline = mirror;
+  s.interferogram().SetMirrorOutline(mirror);
   s.fourier().SetSidelobeSelector(selector);
-  s.outlines.obstruction.outline = obstruction;
+  s.interferogram().SetObstructionOutline(obstruction);
   prompter.saveFiles = {Path("a.oln")};
   s.fourier().SaveFftOutlines();
   ASSERT_EQ(prompter.fileRequests.size(), 1u);
   EXPECT_EQ(prompter.fileRequests[0].filter, "*.oln *.ini");
   EXPECT_EQ(prompter.fileRequests[0].defaultExtension, "oln");
 
-  s.outlines.mirror.outline = image::EllipseOutline(10, 10, 5, 5);
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(10, 10, 5, 5));
   s.fourier().SetSidelobeSelector(image::EllipseOutline());
-  s.outlines.obstruction.outline = image::EllipseOutline();
+  s.interferogram().SetObstructionOutline(image::EllipseOutline());
   prompter.openFiles = {Path("a.oln")};
   s.fourier().ReadFftOutlines();
-  EXPECT_EQ(s.outlines.mirror.outline, mirror);
-  EXPECT_EQ(s.outlines.mirror.outline.polyline, mirror.polyline);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline, mirror);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.polyline, mirror.polyline);
   EXPECT_EQ(s.fourier().fft().sidelobeSelector, selector);
-  EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
+  EXPECT_EQ(s.interferogram().outlines().obstruction.outline, obstruction);
 
   // Two sections only: the mirror and the selector.
   fourier::FftOutlines two;
@@ -567,9 +567,9 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   ASSERT_FALSE(check.hasObstruction);
   std::ofstream(Path("two.oln"), std::ios::binary) << bytes;
   ASSERT_TRUE(s.fourier().ReadFftOutlines(Path("two.oln")));
-  EXPECT_EQ(s.outlines.mirror.outline, two.mirror);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline, two.mirror);
   EXPECT_EQ(s.fourier().fft().sidelobeSelector, two.sidelobe);
-  EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
+  EXPECT_EQ(s.interferogram().outlines().obstruction.outline, obstruction);
   EXPECT_TRUE(prompter.messages.empty());
 
   // Cut inside the second section.
@@ -577,7 +577,7 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   EXPECT_FALSE(s.fourier().ReadFftOutlines(Path("bad.oln")));
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.oln") + " is not a valid FFT outline file.");
-  EXPECT_EQ(s.outlines.mirror.outline, two.mirror);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline, two.mirror);
   EXPECT_EQ(s.fourier().fft().sidelobeSelector, two.sidelobe);
 
   // A write that cannot happen is reported, not taken for success.

@@ -131,7 +131,7 @@ TEST_F(FftDialogsTest, StagePicturesShowInAWindowPerStageName) {
 TEST_F(FftDialogsTest, RotateWavefrontFlipsTheCurrentEntry) {
   EXPECT_FALSE(catalogue.IsEnabled(32903, *s));
   ASSERT_TRUE(s->wavefronts().ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
-  s->WaitForJob();
+  s->jobs().WaitForJob();
   ASSERT_TRUE(catalogue.IsEnabled(32903, *s));
   answers.Then([&](QWidget* w) {
     ASSERT_EQ(w->windowTitle(), "Rotate");
@@ -155,7 +155,7 @@ TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   QAction* read = MenuItem(32902);  // "Read FFT WaveFront"
   ASSERT_TRUE(read->isEnabled());
   read->trigger();
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   s.ProcessNotifications();
   ASSERT_EQ(s.wavefronts().list().Size(), 1u);
 
@@ -163,26 +163,27 @@ TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   QAction* save = MenuItem(32901);
   ASSERT_TRUE(save->isEnabled());
   save->trigger();
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   s.ProcessNotifications();
   EXPECT_TRUE(std::filesystem::exists(Path("b.wft")));
   EXPECT_EQ(prompter.fileRequests.back().filter, "WaveFront FFT file (*.wft)");
 
   // The outlines go out and come back: the mirror outline as it was saved.
-  s.outlines.mirror.outline = image::EllipseOutline(50, 60, 40, 30);
-  s.outlines.mirror.outline.BuildDensePolyline();
+  image::EllipseOutline saved(50, 60, 40, 30);
+  saved.BuildDensePolyline();
+  s.interferogram().SetMirrorOutline(saved);
   prompter.saveFiles.push_back(Path("c.oln"));
   QAction* saveOutlines = MenuItem(32870);  // "Save FFT outlines"
   ASSERT_TRUE(saveOutlines->isEnabled());
   saveOutlines->trigger();
   ASSERT_TRUE(std::filesystem::exists(Path("c.oln")));
-  s.outlines.mirror.outline = image::EllipseOutline();
+  s.interferogram().SetMirrorOutline(image::EllipseOutline());
   prompter.openFiles.push_back(Path("c.oln"));
   QAction* readOutlines = MenuItem(32871);  // "Read FFT outlines"
   ASSERT_TRUE(readOutlines->isEnabled());
   readOutlines->trigger();
-  EXPECT_EQ(s.outlines.mirror.outline.radiusX, 40);
-  EXPECT_EQ(s.outlines.mirror.outline.centreY, 60);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.radiusX, 40);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.centreY, 60);
   EXPECT_TRUE(prompter.messages.empty());
 }
 

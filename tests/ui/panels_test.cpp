@@ -239,8 +239,8 @@ TEST_F(PanelsTest, TabsShowTheirPanelPairs) {
 
 TEST_F(PanelsTest, KnifePanelStaysThroughAPanelSetChangeInTheFoucaultImage) {
   frame->SelectTab(app::kSimulationsTab);
-  session->displayMode = app::DisplayMode::FoucaultImage;
-  session->panels.ShowKnife();
+  session->presentation().SetMode(app::DisplayMode::FoucaultImage);
+  session->presentation().ShowKnife();
   frame->RefreshFromSession();
   EXPECT_EQ(ShownPanels(), std::vector<int>{173});
   // The Zernike-list tab changes the panel set while the Foucault image is still shown.
@@ -252,7 +252,7 @@ TEST_F(PanelsTest, KnifePanelStaysThroughAPanelSetChangeInTheFoucaultImage) {
 }
 
 TEST_F(PanelsTest, PanelSwitchesSwapPanels) {
-  session->panels.ShowPanelSet(2, session->displayMode, false);
+  session->presentation().ShowPanelSet(2, false);
   frame->RefreshFromSession();
   ASSERT_EQ(ShownPanels(), (std::vector<int>{141, 156}));
 
@@ -326,11 +326,11 @@ TEST_F(PanelsTest, PanelControlsShareTheirCommandsRules) {
 
 TEST_F(PanelsTest, RadioButtonsRunTheirDisplayCommands) {
   Click(Control(Panel::kSurface, 1429));  // "CONTOUR"
-  EXPECT_EQ(session->displayMode, app::DisplayMode::Contour);
+  EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Contour);
   EXPECT_TRUE(Control(Panel::kSurface, 1429)->isChecked());
   EXPECT_FALSE(Control(Panel::kSurface, 1430)->isChecked());
   Click(Control(Panel::kSurface, 1428));  // "Profile"
-  EXPECT_EQ(session->displayMode, app::DisplayMode::Profile);
+  EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Profile);
   EXPECT_EQ(panels().colourScaleGroup()->title(), "Vertical Scale");
   EXPECT_TRUE(panels().scaleOffsetGroup()->isVisible());
   Click(Control(Panel::kSurface, 1430));  // "3D"
@@ -343,7 +343,7 @@ TEST_F(PanelsTest, RadioButtonsRunTheirDisplayCommands) {
 TEST_F(PanelsTest, SpinsAndEditsForwardToTheSession) {
   // The scale spinner in Auto clears "Auto" and shows the contour interval of the first step.
   Control<CUpDown>(Panel::kSurface, 1374)->stepBy(1);
-  EXPECT_FALSE(session->colourScale.autoChecked());
+  EXPECT_FALSE(session->surface().colourScale().autoChecked());
   EXPECT_FALSE(Control(Panel::kSurface, 1187)->isChecked());
   EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, 1375)->text(), "0.012500");
 
@@ -413,16 +413,16 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
 }
 
 TEST_F(PanelsTest, HistoryThumbnailsAndClear) {
-  session->igram.AddHistory(raster::ArgbImage(40, 30, 0xFF808080), "one");
-  session->igram.AddHistory(raster::ArgbImage(30, 40, 0xFF404040), "two");
-  session->panels.ShowPanelSet(0, session->displayMode, false);
+  session->interferogram().EditableIgram().AddHistory(raster::ArgbImage(40, 30, 0xFF808080), "one");
+  session->interferogram().EditableIgram().AddHistory(raster::ArgbImage(30, 40, 0xFF404040), "two");
+  session->presentation().ShowPanelSet(0, false);
   frame->RefreshFromSession();
   auto* history = Control<QListWidget>(Panel::kInterferogram, 1318);
   ASSERT_EQ(history->count(), 2);
   EXPECT_FALSE(history->item(0)->icon().isNull());
   Click(Control(Panel::kInterferogram, 1315));  // "Clear"
   EXPECT_EQ(history->count(), 0);
-  EXPECT_TRUE(session->igram.History().empty());
+  EXPECT_TRUE(session->interferogram().igram().History().empty());
   EXPECT_EQ(Control<QLabel>(Panel::kInterferogram, 1481)->size(),
             QSize(CPanels::kMagnifierSize, CPanels::kMagnifierSize));
 }
@@ -433,7 +433,8 @@ TEST_F(PanelsTest, ExcludedAreasFromTheViewMenu) {
   Click(Control(Panel::kExcludedAreas, 1511));  // "Circle center then edge"
   EXPECT_TRUE(Control(Panel::kExcludedAreas, 1511)->isChecked());
   EXPECT_FALSE(Control(Panel::kExcludedAreas, 1512)->isChecked());
-  EXPECT_EQ(session->outlines.regions.shapeKind, image::ExcludedRegions::ShapeKind::Circle);
+  EXPECT_EQ(session->interferogram().outlines().regions.shapeKind,
+            image::ExcludedRegions::ShapeKind::Circle);
   // "Save File" and "Load" go through the session's file questions.
   Click(Control(Panel::kExcludedAreas, 1516));
   Click(Control(Panel::kExcludedAreas, 1515));
@@ -442,7 +443,7 @@ TEST_F(PanelsTest, ExcludedAreasFromTheViewMenu) {
 
 TEST_F(PanelsTest, LoupeTimerRunsWhileTheInterferogramTabShows) {
   EXPECT_FALSE(frame->magnifierTimer()->isActive());
-  session->magnifierPreviewRunning = true;  // as the "Inteferogram" tab sets it
+  session->presentation().SetMagnifierPreviewRunning(true);  // as the "Inteferogram" tab sets it
   frame->RefreshFromSession();
   EXPECT_TRUE(frame->magnifierTimer()->isActive());
   EXPECT_EQ(frame->magnifierTimer()->interval(), 100);
