@@ -30,8 +30,8 @@ AnalysisSession::~AnalysisSession() {
 
 void AnalysisSession::ReadSettings() {
   const SettingsStore& s = settings_;
-  bath.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
-  ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath.astigWaves);
+  bath_.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
+  ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath_.astigWaves);
   mirror_.FromSettingsText(s.GetText("mirror_parms", "data", ""));
   zernikes_.SetSurfaceTerms(optics::DefaultSurfaceTermFlags(s.GetInt("Zerns", "xastig", 0) != 0,
                                                             s.GetInt("Zerns", "yastig", 0) != 0));
@@ -128,14 +128,14 @@ void AnalysisSession::ComputeMetrics() {
   in.live = zernikes_.live();
   in.surfaceTermEnabled = zernikes_.surfaceTermEnabled();
   in.mirror = mirror_;
-  in.bath = bath;
+  in.bath = bath_;
   in.lambdaScale = mirror_.LambdaScale();
   if (const optics::ZernikeSet* current = zernikes_.sets().Current()) {
     in.setOutline = current->outline;
     in.setObstruction = current->obstruction;
   }
   in.rhoMax = wavefront ? wavefronts_.edgeScale() : 1.0;
-  optics::ComputeMetrics(in, metrics);
+  optics::ComputeMetrics(in, metrics_);
 }
 
 void AnalysisSession::ResetForNewImage(const std::string& path) {
@@ -202,15 +202,15 @@ void AnalysisSession::EditMirrorInfo() {
 
 void AnalysisSession::BathAstigCalculator() {
   if (RefuseIfBusy()) return;
-  optics::BathAstigSetting stored = bath;
+  optics::BathAstigSetting stored = bath_;
   stored.removeFromAnalysis = settings_.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ScanDouble(settings_.GetText("BATH_ASTIG", "Beam", "6"), stored.beamSeparation);
   optics::BathAstigDialogModel model(mirror_.roc, mirror_.diameter, mirror_.wavelengthNm, stored);
   if (!prompter_.RunBathCalculator(model)) return;
-  bath = model.Accept();
-  settings_.SetText("BATH_ASTIG", "Beam", CFormat("%6.3lf", bath.beamSeparation));
-  settings_.SetText("BATH_ASTIG", "ASTIG", CFormat("%6.4lf", bath.astigWaves));
-  settings_.SetInt("BATH_ASTIG", "REMOVE", bath.removeFromAnalysis ? 1 : 0);
+  bath_ = model.Accept();
+  settings_.SetText("BATH_ASTIG", "Beam", CFormat("%6.3lf", bath_.beamSeparation));
+  settings_.SetText("BATH_ASTIG", "ASTIG", CFormat("%6.4lf", bath_.astigWaves));
+  settings_.SetInt("BATH_ASTIG", "REMOVE", bath_.removeFromAnalysis ? 1 : 0);
   RefreshCurrent();
 }
 

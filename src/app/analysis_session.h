@@ -59,9 +59,13 @@ class AnalysisSession {
   //! Takes a new configuration as it is: nothing is refitted or redrawn (the commands that
   //! change the mirror do that themselves).
   void SetMirror(const optics::MirrorConfig& mirror) { mirror_ = mirror; }
-  optics::BathAstigSetting bath;
+  //! The Bath interferometer's astigmatism and whether the analysis removes it.
+  const optics::BathAstigSetting& bath() const { return bath_; }
   //! RMS, Strehl and best conic of the current result, recomputed on every refresh.
-  optics::CurrentMetrics metrics;
+  const optics::CurrentMetrics& metrics() const { return metrics_; }
+  //! The RMS of the displayed wavefront grid (the wavefront workbench measures it), which
+  //! the next ComputeMetrics reports with the wavefront source.
+  void SetGridRms(double rms) { metrics_.gridRms = rms; }
 
   // ---- Controllers --------------------------------------------------------------------
   //! The Fourier road: spectrum, sidelobes, vortex surface, simulated interferograms.
@@ -164,6 +168,8 @@ class AnalysisSession {
   SettingsStore& settings_;
   Prompter& prompter_;
   optics::MirrorConfig mirror_;
+  optics::BathAstigSetting bath_;
+  optics::CurrentMetrics metrics_;
   SessionOptions options_{settings_};
   SessionView silentView_;
   SessionView* view_ = &silentView_;

@@ -371,7 +371,7 @@ bool FourierRoad::DrawSimulatedIgram(const std::optional<fringes::CalibrationPat
   inputs.live = session_.zernikes().live();
   inputs.surfaceTermEnabled = session_.zernikes().surfaceTermEnabled();
   inputs.mirror = session_.mirror();
-  inputs.bath = session_.bath;
+  inputs.bath = session_.bath();
   inputs.nullSpherical = simulationNullSpherical_;
   inputs.pattern = pattern;
   if (!fringes::ShowSimulatedIgram(inputs, session_.interferogram().EditableIgram(),

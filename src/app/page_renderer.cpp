@@ -163,7 +163,7 @@ raster::ArgbImage PageRenderer::CurrentMapBitmap() {
     const display::FftContourResult picture = display::FftContourImage(in);
     return display::BuildFftMapBitmap(
         picture.image,
-        display::FftMapCaption(entry.name, session_.metrics.strehl, session_.metrics.bestConic),
+        display::FftMapCaption(entry.name, session_.metrics().strehl, session_.metrics().bestConic),
         picture.scale, session_.mirror().LambdaScale(), waves);
   }
   display::ContourMasks masks;
@@ -174,7 +174,7 @@ raster::ArgbImage PageRenderer::CurrentMapBitmap() {
     masks.entryObstruction = display::PupilObstruction(set->outline, set->obstruction);
   const display::ContourGrid grid = display::ZernikeContourGrid(
       LiveSurface(session_.zernikes().live(), session_.zernikes().surfaceTermEnabled(),
-                  session_.mirror(), session_.bath),
+                  session_.mirror(), session_.bath()),
       display::kMapSide, display::kMapSide / 2, display::kMapSide / 2, masks,
       session_.surface().viewState().viewFlipLeftRight,
       session_.surface().viewState().viewFlipTopBottom);
@@ -195,9 +195,9 @@ raster::ArgbImage PageRenderer::RenderSingleMapPage(int width, int height, int c
   in.width = width;
   in.height = height;
   in.cell = cell;
-  in.headline =
-      display::ContourHeadline(session_.surface().colourScale().unitsWaves(), session_.metrics.rms,
-                               session_.metrics.strehl, session_.metrics.bestConic);
+  in.headline = display::ContourHeadline(session_.surface().colourScale().unitsWaves(),
+                                         session_.metrics().rms, session_.metrics().strehl,
+                                         session_.metrics().bestConic);
   in.ruler = rulerMetric_ ? display::ContourRuler::kMetric
              : rulerInch_ ? display::ContourRuler::kInch
                           : display::ContourRuler::kNone;
@@ -251,9 +251,9 @@ std::string PageRenderer::FftTilesKey() const {
       session_.wavefronts().list().CurrentIndex(), session_.surface().colourScale().colourRange(),
       session_.surface().viewState().viewFlipLeftRight ? 1 : 0, session_.mirror().LambdaScale(),
       session_.mirror().obstruction, session_.mirror().diameter,
-      session_.mirror().ArtificialNullZ8(), session_.bath.astigWaves,
-      session_.bath.removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0, lowPass.sigma,
-      lowPass.removeAverageOnly ? 1 : 0, session_.metrics.strehl, session_.metrics.bestConic);
+      session_.mirror().ArtificialNullZ8(), session_.bath().astigWaves,
+      session_.bath().removeFromAnalysis ? 1 : 0, lowPass.enabled ? 1 : 0, lowPass.sigma,
+      lowPass.removeAverageOnly ? 1 : 0, session_.metrics().strehl, session_.metrics().bestConic);
   key += FlagsText(session_.zernikes().nullTermEnabled()) + "|" +
          FlagsText(session_.zernikes().surfaceTermEnabled()) + "|" +
          GridChecksum(session_.wavefronts().displayed());
@@ -327,14 +327,14 @@ void PageRenderer::PrepareFftTiles() {
     in.lambdaScale = session_.mirror().LambdaScale();
     in.mirror = session_.surface().viewState().viewFlipLeftRight;
     display::FftContourResult picture = display::FftContourImage(in);
-    optics::CurrentMetrics m = session_.metrics;
+    optics::CurrentMetrics m = session_.metrics();
     if (static_cast<int>(i) != current) {
       optics::MetricsInputs mi;
       mi.source = optics::MetricsSource::kWavefront;
       mi.live = fit;
       mi.surfaceTermEnabled = session_.zernikes().surfaceTermEnabled();
       mi.mirror = session_.mirror();
-      mi.bath = session_.bath;
+      mi.bath = session_.bath();
       mi.lambdaScale = session_.mirror().LambdaScale();
       mi.rhoMax =
           wavefront::EdgeScale(entry.outline.radiusX, session_.wavefronts().edgeIgnoreOutside());
@@ -354,7 +354,7 @@ void PageRenderer::PrepareZernikeTiles() {
   for (const optics::ZernikeSet& set : session_.zernikes().sets().Sets()) {
     display::ZernikeTile tile;
     tile.surface = LiveSurface(set.coefficients, session_.zernikes().surfaceTermEnabled(),
-                               session_.mirror(), session_.bath);
+                               session_.mirror(), session_.bath());
     tile.masks.obstructionRatio = session_.mirror().diameter > 0
                                       ? session_.mirror().obstruction / session_.mirror().diameter
                                       : 0;
@@ -364,7 +364,7 @@ void PageRenderer::PrepareZernikeTiles() {
     mi.live = set.coefficients;
     mi.surfaceTermEnabled = session_.zernikes().surfaceTermEnabled();
     mi.mirror = session_.mirror();
-    mi.bath = session_.bath;
+    mi.bath = session_.bath();
     mi.lambdaScale = session_.mirror().LambdaScale();
     mi.setOutline = set.outline;
     mi.setObstruction = set.obstruction;
@@ -499,15 +499,16 @@ std::string PageRenderer::ReportSummaryText() const {
       "Conic=%6.3lf Desired Conic: %6.2lf\n Strehl =%.3lf  Artifical Null: %s\nrms wavefront= "
       "1/%3.1lf  %6.3lf\n",
       session_.mirror().name.c_str(), session_.mirror().wavelengthNm, session_.mirror().diameter,
-      session_.mirror().roc, session_.metrics.bestConic, session_.mirror().conic,
-      session_.metrics.strehl, null.c_str(), 1.0 / session_.metrics.rms, session_.metrics.rms);
+      session_.mirror().roc, session_.metrics().bestConic, session_.mirror().conic,
+      session_.metrics().strehl, null.c_str(), 1.0 / session_.metrics().rms,
+      session_.metrics().rms);
   if (!WavefrontSourceShown() && session_.mirror().obstruction > 0) {
     text += CFormat(
         "\nExcluding Obstruction %s (Waves)\nObstruction %6.2lf mm\n   PV\t1/%4.1lf %6.3lf\n   "
         "RMS\t1/%4.1lf %6.3lf\n   Strehl\t%6.3lf",
-        "Wavefront", session_.mirror().obstruction, 1.0 / session_.metrics.annularPv,
-        session_.metrics.annularPv, 1.0 / session_.metrics.annularRms, session_.metrics.annularRms,
-        session_.metrics.annularStrehl);
+        "Wavefront", session_.mirror().obstruction, 1.0 / session_.metrics().annularPv,
+        session_.metrics().annularPv, 1.0 / session_.metrics().annularRms,
+        session_.metrics().annularRms, session_.metrics().annularStrehl);
   }
   return text;
 }

@@ -82,7 +82,7 @@ void SurfaceViewController::RebuildSurfaceMesh() {
     display::ZernikeSurfaceInputs in;
     in.surface =
         optics::ZernikeSurface(session_.zernikes().live(), session_.zernikes().surfaceTermEnabled(),
-                               optics::NullRules::From(session_.mirror(), session_.bath));
+                               optics::NullRules::From(session_.mirror(), session_.bath()));
     in.polygonMode = colourScale_.polygonMode();
     in.obstructionRatio = session_.mirror().diameter > 0
                               ? session_.mirror().obstruction / session_.mirror().diameter
@@ -99,7 +99,7 @@ void SurfaceViewController::RebuildSurfaceMesh() {
   display::SurfaceRangeInputs ranges;
   ranges.colourRange = colourScale_.colourRange();
   ranges.fftSource = grid;
-  ranges.rms = session_.metrics.rms;
+  ranges.rms = session_.metrics().rms;
   ranges.surfaceScale = session_.options().height().surfaceScale;
   ranges_ = display::ComputeSurfaceRanges(scene_.surfaceQuads, ranges);
   view_.MeshRebuilt(ranges_);
@@ -124,7 +124,7 @@ display::SurfaceRenderState SurfaceViewController::CurrentSurfaceRenderState() c
 
 std::string SurfaceViewController::SurfaceHeadline() const {
   // No defocus offset is applied to the 3-D display, so the headline has no defocus part.
-  return optics::SurfaceCaption(session_.metrics, 0.0, session_.zernikes().live()[3]);
+  return optics::SurfaceCaption(session_.metrics(), 0.0, session_.zernikes().live()[3]);
 }
 
 std::optional<raster::ArgbImage> SurfaceViewController::CaptureSurfaceFrame(int width, int height,

@@ -54,8 +54,8 @@ void WavefrontWorkbench::ShowWavefront(wavefront::LoadedWavefront entry, Display
 wavefront::TermRemoval WavefrontWorkbench::CurrentTermRemoval() const {
   wavefront::TermRemoval r;
   r.artificialNullZ8 = session_.mirror().ArtificialNullZ8();
-  r.bathAstigWaves = session_.bath.astigWaves;
-  r.removeBath = session_.bath.removeFromAnalysis;
+  r.bathAstigWaves = session_.bath().astigWaves;
+  r.removeBath = session_.bath().removeFromAnalysis;
   r.nullTermEnabled = session_.zernikes().nullTermEnabled();
   r.edgeIgnoreOutside = edgeIgnoreOutside_;
   // An entry without obstruction has an empty ellipse at the origin: enlarging that would
@@ -126,12 +126,12 @@ void WavefrontWorkbench::BuildDisplayedWavefront() {
   }
   edgeScale_ = wavefront::EdgeScale(entry->outline.radiusX, edgeIgnoreOutside_);
   const optics::OutlineRecord outline = image::ToRecord(entry->outline);
-  session_.metrics.gridRms = optics::GridRms(
+  session_.SetGridRms(optics::GridRms(
       {displayed_.values, displayed_.width, displayed_.height}, outline,
       optics::DisplayedGridObstruction(image::ToRecord(entry->obstruction), outline,
                                        removal.edgeIgnoreCenter, displayed_.width,
                                        session_.mirror().obstruction, session_.mirror().diameter),
-      session_.mirror().LambdaScale(), edgeIgnoreOutside_);
+      session_.mirror().LambdaScale(), edgeIgnoreOutside_));
   session_.ComputeMetrics();
   session_.surface().MarkMeshStale();
 }

@@ -149,10 +149,10 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   report.fftSize = road.fftSize;
   report.gridWidth = road.gridWidth;
   report.gridHeight = road.gridHeight;
-  report.rms = session.metrics.rms;
+  report.rms = session.metrics().rms;
   report.pv = GridPv(session.wavefronts().displayed()) * session.mirror().LambdaScale();
-  report.strehl = session.metrics.strehl;
-  report.bestConic = session.metrics.bestConic;
+  report.strehl = session.metrics().strehl;
+  report.bestConic = session.metrics().bestConic;
   report.unwrapErrors = road.unwrapErrors;
   report.inverted = road.inverted;
   report.zernike = road.fit;

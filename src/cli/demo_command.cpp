@@ -67,10 +67,10 @@ AnalysisReport TrueFigures(const optics::ZernikeCoefficients& c, const optics::M
   r.gridWidth = truth.grid.width;
   r.gridHeight = truth.grid.height;
   session.wavefronts().ShowWavefront(std::move(truth), app::DisplayMode::Contour);
-  r.rms = session.metrics.rms;
+  r.rms = session.metrics().rms;
   r.pv = GridPv(session.wavefronts().displayed()) * session.mirror().LambdaScale();
-  r.strehl = session.metrics.strehl;
-  r.bestConic = session.metrics.bestConic;
+  r.strehl = session.metrics().strehl;
+  r.bestConic = session.metrics().bestConic;
   r.zernike = c;
   r.mirror = mirror;
   return r;

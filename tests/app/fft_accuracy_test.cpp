@@ -277,7 +277,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
       "2-5 px; headline RMS %.4f wave at 550 nm\n",
       c.name, c.size, c.radius, m.worstTermIndex, m.worstTerm, m.rms, m.trueRms,
       std::fabs(m.rms - m.trueRms), m.pv, m.truePv, m.pv / m.truePv, m.edgeError, m.nearError,
-      s.metrics.rms);
+      s.metrics().rms);
 
   if (c.termTolerance > 0) {
     EXPECT_LT(m.worstTerm, c.termTolerance) << "term " << m.worstTermIndex;

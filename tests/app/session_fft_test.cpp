@@ -124,7 +124,7 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
             fourier::TiltReportLine(e.name, s.fourier().lastFftFit()));
   EXPECT_EQ(s.fourier().tiltReport().back().rfind("/mirror.pngv ", 0), 0u)
       << s.fourier().tiltReport().back();
-  EXPECT_GT(s.metrics.gridRms, 0);
+  EXPECT_GT(s.metrics().gridRms, 0);
   EXPECT_FALSE(s.jobs().progressDialog().visible());
 
   // The prepared image was consumed: the button does nothing until the next "2.    FFT".

@@ -152,7 +152,7 @@ TEST_F(SessionPagesTest, ZernikeContourPageShowsFillGreyLinesBarAndHeadline) {
   // In Auto the interval of the lines goes to the "Scale in Waves" box.
   const display::ContourGrid grid = display::ZernikeContourGrid(
       optics::ZernikeSurface(s.zernikes().live(), s.zernikes().surfaceTermEnabled(),
-                             optics::NullRules::From(s.mirror(), s.bath)),
+                             optics::NullRules::From(s.mirror(), s.bath())),
       400, 200, 200, {}, false, false);
   EXPECT_EQ(s.surface().colourScale().scaleText(),
             CFormat("%6.6lf", (grid.highest - grid.lowest) / 11));

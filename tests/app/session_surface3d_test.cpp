@@ -140,10 +140,10 @@ TEST_F(SessionSurfaceTest, WavefrontSourceBuildsTheGridMeshWithItsProgressText) 
     EXPECT_LE(std::abs(v.y), 400.0);
   }
   // With "Auto" the colour limits of a wavefront are ±2.5 × rms.
-  ASSERT_GT(s.metrics.rms, 0);
-  EXPECT_DOUBLE_EQ(s.surface().surfaceRanges().colourHigh, 2.5 * s.metrics.rms);
+  ASSERT_GT(s.metrics().rms, 0);
+  EXPECT_DOUBLE_EQ(s.surface().surfaceRanges().colourHigh, 2.5 * s.metrics().rms);
   EXPECT_DOUBLE_EQ(s.surface().surfaceRanges().colourTop,
-                   2.5 * s.metrics.rms * s.options().height().surfaceScale);
+                   2.5 * s.metrics().rms * s.options().height().surfaceScale);
 
   // Back to the Zernike model: its polar mesh again.
   s.presentation().SetSource(ResultSource::ZernikeSets);

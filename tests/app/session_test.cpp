@@ -24,8 +24,8 @@ TEST_F(SessionTest, FirstRunDefaults) {
   EXPECT_TRUE(s.surface().profilesOn3D());
   EXPECT_TRUE(s.options().lowerLimitShown());
   EXPECT_TRUE(s.options().upperLimitShown());
-  EXPECT_FALSE(s.bath.removeFromAnalysis);
-  EXPECT_EQ(s.bath.astigWaves, 0.0);
+  EXPECT_FALSE(s.bath().removeFromAnalysis);
+  EXPECT_EQ(s.bath().astigWaves, 0.0);
   EXPECT_EQ(s.options().resizeValue(), 640);
   EXPECT_EQ(s.mirror().ToSettingsText(), optics::MirrorConfig().ToSettingsText());
   EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 650.0 / 550.0);
@@ -77,14 +77,14 @@ TEST_F(SessionTest, StoredValuesAreReadAtStart) {
   EXPECT_DOUBLE_EQ(s.options().foucaultGamma(), 1.5);
   EXPECT_TRUE(s.zernikes().surfaceTermEnabled()[5]);
   EXPECT_EQ(s.surface().light()[10], 30);
-  EXPECT_TRUE(s.bath.removeFromAnalysis);
+  EXPECT_TRUE(s.bath().removeFromAnalysis);
 }
 
 TEST_F(SessionTest, MalformedTextValuesKeepTheBuiltInValues) {
   store->SetText("BATH_ASTIG", "ASTIG", "abc");
   store->SetText("Scale", "wave_limit", "");
   AnalysisSession& s = Restart();
-  EXPECT_EQ(s.bath.astigWaves, 0.0);
+  EXPECT_EQ(s.bath().astigWaves, 0.0);
   EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.125);
 }
 
@@ -221,8 +221,8 @@ TEST_F(SessionTest, BathCalculatorOkStoresTheSetting) {
   };
   s.BathAstigCalculator();
   EXPECT_EQ(shownBeam, 8);
-  EXPECT_TRUE(s.bath.removeFromAnalysis);
-  EXPECT_NEAR(s.bath.astigWaves, 5.625 / 650, 1e-12);
+  EXPECT_TRUE(s.bath().removeFromAnalysis);
+  EXPECT_NEAR(s.bath().astigWaves, 5.625 / 650, 1e-12);
   EXPECT_EQ(store->GetText("BATH_ASTIG", "Beam", ""), " 6.000");
   EXPECT_EQ(store->GetText("BATH_ASTIG", "ASTIG", ""), "0.0087");
   EXPECT_EQ(store->GetInt("BATH_ASTIG", "REMOVE", 0), 1);
@@ -594,15 +594,15 @@ TEST_F(SessionTest, MetricsFollowTheLiveCoefficientsAndTheWavelength) {
   astig.coefficients[8] = s.mirror().ArtificialNullZ8();  // a perfect conic besides
   EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms[4] = true; });
   s.zernikes().AddZernikeSet(astig);
-  EXPECT_NEAR(s.metrics.rms, std::sqrt(1.0 / 6.0) * 650.0 / 550.0, 1e-9);
+  EXPECT_NEAR(s.metrics().rms, std::sqrt(1.0 / 6.0) * 650.0 / 550.0, 1e-9);
   // The set holding exactly the artificial null is a perfect mirror.
   optics::ZernikeSet null;
   null.name = "null";
   null.coefficients[8] = s.mirror().ArtificialNullZ8();
   s.zernikes().AddZernikeSet(null);
-  EXPECT_NEAR(s.metrics.rms, 0.0, 1e-12);
-  EXPECT_NEAR(s.metrics.strehl, 1.0, 1e-12);
-  EXPECT_NEAR(s.metrics.bestConic, s.mirror().conic, 1e-9);
+  EXPECT_NEAR(s.metrics().rms, 0.0, 1e-12);
+  EXPECT_NEAR(s.metrics().strehl, 1.0, 1e-12);
+  EXPECT_NEAR(s.metrics().bestConic, s.mirror().conic, 1e-9);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
               (0.2 - s.mirror().ArtificialNullZ8()) * (6 * r2 * r2 - 6 * r2 + 1), 2e-5);
   // The reported RMS is the residual's, in waves at 550 nm (Z8 has RMS 1/sqrt(5)).
   const double expected = (0.2 - s.mirror().ArtificialNullZ8()) / std::sqrt(5.0) * 650 / 550;
-  EXPECT_NEAR(s.metrics.rms, expected, 0.03 * expected);
+  EXPECT_NEAR(s.metrics().rms, expected, 0.03 * expected);
 }
 
 TEST_F(SessionWavefrontTest, ConfigurationQuestionsAndDefaults) {
@@ -304,8 +304,8 @@ TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
     // The filter never spreads values into pixels without data.
     EXPECT_EQ(DataCount(s.wavefronts().displayed()), DataCount(unfiltered));
     // The metrics report the grid that is shown.
-    EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 0));
-    EXPECT_DOUBLE_EQ(s.metrics.rms, s.metrics.gridRms);
+    EXPECT_DOUBLE_EQ(s.metrics().gridRms, DisplayedRms(s, 0));
+    EXPECT_DOUBLE_EQ(s.metrics().rms, s.metrics().gridRms);
   }
   // ".001" keeps almost nothing but the mean.
   s.interferogram().ChooseFilter(image::FilterMenuItem::k5x5);
@@ -329,7 +329,7 @@ TEST_F(SessionWavefrontDisplayTest, ContourRefreshRebuildsTheDisplayedGridInPlac
             wavefront::ComputeDisplayedWavefront(e, s.wavefronts().gridFit(),
                                                  s.wavefronts().CurrentTermRemoval(),
                                                  s.wavefronts().CurrentLowPass()));
-  EXPECT_DOUBLE_EQ(s.metrics.rms, DisplayedRms(s, 0));
+  EXPECT_DOUBLE_EQ(s.metrics().rms, DisplayedRms(s, 0));
 }
 
 // A burst of edge spins writes the texts at once and costs one deferred refresh.
@@ -372,7 +372,7 @@ TEST_F(SessionWavefrontDisplayTest, IgnoreEdgeSpinsDeferOneRefresh) {
       }
     }
   }
-  EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 0));
+  EXPECT_DOUBLE_EQ(s.metrics().gridRms, DisplayedRms(s, 0));
 
   // The margins never go below 0; "Center" moves against the spin.
   s.wavefronts().SpinEdgeIgnoreOutside(-10);
@@ -417,7 +417,7 @@ TEST_F(SessionWavefrontDisplayTest, CenterMarginMasksOnlyARealObstruction) {
   EXPECT_EQ(DataCount(s.wavefronts().displayed()), 64u * 64u);
   EXPECT_NE(s.wavefronts().displayed().at(0, 0), 0.0);
   EXPECT_NE(s.wavefronts().displayed().at(32, 32), 0.0);
-  EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 0));
+  EXPECT_DOUBLE_EQ(s.metrics().gridRms, DisplayedRms(s, 0));
 
   // With an obstruction of radius 4 the margin masks out to radius 9 about its centre.
   e.name = "obstructed";
@@ -435,7 +435,7 @@ TEST_F(SessionWavefrontDisplayTest, CenterMarginMasksOnlyARealObstruction) {
       }
     }
   }
-  EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 5));
+  EXPECT_DOUBLE_EQ(s.metrics().gridRms, DisplayedRms(s, 5));
 }
 
 // "Zernike Smoothing" adds a fitted entry named after the source and the order, with the
