@@ -289,11 +289,8 @@ FourierRoad::Step FourierRoad::SidelobeSurface() {
 }
 
 FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
-  image::OutlineEditor& outlines = session_.interferogram().EditableOutlines();
-  outlines.mirror.outline = request.outline;
-  outlines.mirror.edgePoints.clear();
-  outlines.obstruction.outline = request.obstruction.value_or(image::EllipseOutline());
-  outlines.obstruction.edgePoints.clear();
+  session_.interferogram().PlaceOutlines(request.outline,
+                                         request.obstruction.value_or(image::EllipseOutline()));
   if (request.channel) session_.interferogram().SetChannel(*request.channel);
   if (request.spikeMaskRadius) SetSpikeMaskRadius(*request.spikeMaskRadius);
   if (request.smoothOrientation) SetSmoothOrientation(*request.smoothOrientation);

@@ -59,8 +59,6 @@ class SessionOptions {
   int resizeValue() const { return resizeValue_; }
   //! "Default resize Value" OK: sets and stores it.
   void SetResizeValue(int pixels);
-  //! A resize value for this run only (the CLI's "--resize"); nothing is stored.
-  void UseResizeValue(int pixels) { resizeValue_ = pixels; }
   double foucaultGamma() const { return foucaultGamma_; }
   //! The knife panel's "Apply".
   void SetFoucaultGamma(double gamma);
