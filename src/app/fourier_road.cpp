@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/analysis_session.h"
+#include "app/outline_routing.h"
 #include "base/text_format.h"
 #include "fourier/fft_outline_file.h"
 #include "fourier/fringe_transform.h"
@@ -21,20 +22,6 @@
 
 namespace qm::app {
 namespace {
-
-// The outline editor's tools work on the sidelobe selector for the scope of one command.
-class SidelobeTarget {
- public:
-  SidelobeTarget(image::OutlineEditor& editor, fourier::FftAnalysisState& state) : editor_(editor) {
-    editor_.SetSidelobeTarget(state.sidelobeSelector, state.selectorPoints);
-  }
-  ~SidelobeTarget() { editor_.ClearSidelobeTarget(); }
-  SidelobeTarget(const SidelobeTarget&) = delete;
-  SidelobeTarget& operator=(const SidelobeTarget&) = delete;
-
- private:
-  image::OutlineEditor& editor_;
-};
 
 FileRequest OutlineFileRequest(const char* title) {
   FileRequest request;
@@ -385,7 +372,8 @@ bool FourierRoad::DrawSimulatedIgram(const std::optional<fringes::CalibrationPat
 void FourierRoad::ShowSimulatedIgram() {
   if (session_.RefuseIfBusy()) return;
   session_.presentation().SetMode(DisplayMode::ArtificialInterferogram);
-  session_.presentation().ShowPanelSet(4, false);  // the simulation panel beside the picture
+  session_.presentation().ShowPanelSet(PanelSet::kSimulation,
+                                       false);  // the simulation panel beside the picture
   DrawSimulatedIgram(std::nullopt);
   session_.Redraw();
 }

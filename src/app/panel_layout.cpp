@@ -4,7 +4,7 @@
 
 namespace qm::app {
 
-void PanelLayout::ShowPanelSet(int n, DisplayMode mode, bool wavefrontSource) {
+void PanelLayout::ShowPanelSet(PanelSet set, DisplayMode mode, bool wavefrontSource) {
   // Always first.
   allEnabled = false;
   Show(Panel::kStarTest, false);
@@ -21,19 +21,19 @@ void PanelLayout::ShowPanelSet(int n, DisplayMode mode, bool wavefrontSource) {
         Panel::kInterferogram, Panel::kZernikeList, Panel::kWavefrontList, Panel::kExcludedAreas}) {
     Show(p, false);
   }
-  switch (n) {
-    case 0:
+  switch (set) {
+    case PanelSet::kOutline:
       Show(Panel::kEllipse, true);
       Show(Panel::kInterferogram, true);
       break;
-    case 1:
+    case PanelSet::kFringes:
       Show(Panel::kFringe, true);
       break;
-    case 2:
+    case PanelSet::kFft:
       Show(Panel::kFft, true);
       Show(Panel::kEllipse, true);
       break;
-    case 3:
+    case PanelSet::kSurface:
       Show(Panel::kSurface, true);
       if (wavefrontSource) {
         if (mode == DisplayMode::Surface3D || mode == DisplayMode::Contour ||
@@ -49,22 +49,20 @@ void PanelLayout::ShowPanelSet(int n, DisplayMode mode, bool wavefrontSource) {
         fftWavefrontChecked = false;
       }
       break;
-    case 4:
+    case PanelSet::kSimulation:
       Show(Panel::kSimulation, true);
       break;
-    case 5:
+    case PanelSet::kZernikeList:
       Show(Panel::kSurface, true);
       Show(Panel::kZernikeList, true);
       fftWavefrontChecked = false;
       break;
-    case 6:
+    case PanelSet::kWavefrontList:
       Show(Panel::kSurface, true);
       Show(Panel::kWavefrontList, true);
       break;
-    case 8:
+    case PanelSet::kExcludedAreas:
       Show(Panel::kExcludedAreas, true);
-      break;
-    default:
       break;
   }
 }

@@ -25,6 +25,18 @@ enum class Panel : int {
   kCount
 };
 
+//! The sets of side panels the tabs and display commands choose between.
+enum class PanelSet : int {
+  kOutline,        // the ellipse and interferogram panels: outlining the mirror
+  kFringes,        // the fringe panel
+  kFft,            // the FFT and ellipse panels: the Fourier road
+  kSurface,        // the surface panel, its groups after the result source
+  kSimulation,     // the simulation panel beside the picture
+  kZernikeList,    // the surface panel and the Zernike list
+  kWavefrontList,  // the surface panel and the wavefront list
+  kExcludedAreas,  // the excluded-areas panel
+};
+
 struct PanelLayout {
   std::array<bool, static_cast<int>(Panel::kCount)> shown{};
   // Groups of the surface panel.
@@ -35,11 +47,11 @@ struct PanelLayout {
   bool smoothingGroupShown = false;
   bool ignoreEdgeGroupShown = true;
   // Controls.
-  bool allEnabled = false;           // 1162 "All"
-  bool surfaceEnabled = true;        // 1236 "Surface"
-  bool allSurfacesEnabled = true;    // 32894 "All  3D/Contours"
-  bool zernikeBasedChecked = true;   // 1199, on the surface and simulation panels
-  bool fftWavefrontChecked = false;  // 1200
+  bool allEnabled = false;           // cmd::ProfileAll "All"
+  bool surfaceEnabled = true;        // cmd::SurfaceMode "Surface"
+  bool allSurfacesEnabled = true;    // cmd::AllSurfacesAndContours "All  3D/Contours"
+  bool zernikeBasedChecked = true;   // cmd::ZernikeBased, on the surface and simulation panels
+  bool fftWavefrontChecked = false;  // cmd::FftWavefront
   bool fftWavefrontShown = true;
 
   //! The state when the main window is created: the surface panel alone.
@@ -48,10 +60,10 @@ struct PanelLayout {
   bool IsShown(Panel p) const { return shown[static_cast<int>(p)]; }
   void Show(Panel p, bool on) { shown[static_cast<int>(p)] = on; }
 
-  //! Shows exactly the panels of set `n` after the rules that always come first.
+  //! Shows exactly the panels of `set` after the rules that always come first.
   //! `wavefrontSource` is true when the source is the wavefront list and at least one
-  //! wavefront is loaded (the group rule of set 3).
-  void ShowPanelSet(int n, DisplayMode mode, bool wavefrontSource);
+  //! wavefront is loaded (the group rule of the surface set).
+  void ShowPanelSet(PanelSet set, DisplayMode mode, bool wavefrontSource);
 
   // The panel switches of the panels' own buttons.
   //! "Do Fringes": the fringe panel replaces the ellipse panel.

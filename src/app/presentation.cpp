@@ -10,8 +10,8 @@ bool Presentation::WavefrontSourceWithEntries() const {
   return source_ == ResultSource::WavefrontList && session_.HasWavefronts();
 }
 
-void Presentation::ShowPanelSet(int n, bool wavefrontSource) {
-  panels_.ShowPanelSet(n, mode_, wavefrontSource);
+void Presentation::ShowPanelSet(PanelSet set, bool wavefrontSource) {
+  panels_.ShowPanelSet(set, mode_, wavefrontSource);
 }
 
 void Presentation::CheckSourceButtons(ResultSource source) {
@@ -49,7 +49,7 @@ void Presentation::ShowSurface3D() {
     mode_ = DisplayMode::Surface3D;
     session_.surface().MarkMeshStale();
   }
-  panels_.ShowPanelSet(3, mode_, WavefrontSourceWithEntries());
+  panels_.ShowPanelSet(PanelSet::kSurface, mode_, WavefrontSourceWithEntries());
   panels_.colourScaleGroupShown = true;
   panels_.scaleOffsetGroupShown = false;
   panels_.defocusGroupShown = true;
@@ -58,7 +58,7 @@ void Presentation::ShowSurface3D() {
 }
 
 void Presentation::ContourPanelSetup() {
-  panels_.ShowPanelSet(3, mode_, WavefrontSourceWithEntries());
+  panels_.ShowPanelSet(PanelSet::kSurface, mode_, WavefrontSourceWithEntries());
   panels_.colourScaleGroupShown = true;
   panels_.colourScaleGroupTitle = "Color Scale";
   panels_.scaleOffsetGroupShown = false;
@@ -77,7 +77,7 @@ void Presentation::ShowContour() {
 void Presentation::ShowProfile() {
   if (session_.RefuseIfBusy()) return;
   mode_ = DisplayMode::Profile;
-  panels_.ShowPanelSet(3, mode_, WavefrontSourceWithEntries());
+  panels_.ShowPanelSet(PanelSet::kSurface, mode_, WavefrontSourceWithEntries());
   panels_.colourScaleGroupShown = true;
   panels_.colourScaleGroupTitle = "Vertical Scale";
   panels_.defocusGroupShown = true;
@@ -103,7 +103,7 @@ void Presentation::ShowReport() {
 void Presentation::ShowIgramOr3DSurface() {
   if (interferogramShown_) {
     mode_ = DisplayMode::InterferogramView;
-    panels_.ShowPanelSet(0, mode_, false);
+    panels_.ShowPanelSet(PanelSet::kOutline, mode_, false);
   }
   session_.Redraw();
 }
@@ -165,7 +165,7 @@ void Presentation::SelectTab(int index) {
       session_.surface().MarkMeshStale();
       interferogramShown_ = false;
       fftAnalysisActive_ = false;
-      panels_.ShowPanelSet(3, mode_, WavefrontSourceWithEntries());
+      panels_.ShowPanelSet(PanelSet::kSurface, mode_, WavefrontSourceWithEntries());
       if (mode_ == DisplayMode::Surface3D) {
         ShowSurface3D();
       } else {
@@ -184,7 +184,7 @@ void Presentation::SelectTab(int index) {
         session_.interferogram().SetZoom(static_cast<double>(clientHeight_) /
                                          session_.interferogram().igram().WorkingImage().height);
       }
-      panels_.ShowPanelSet(0, mode_, false);
+      panels_.ShowPanelSet(PanelSet::kOutline, mode_, false);
       ShowIgramOr3DSurface();
       break;
     case kFftAnalysisTab:
@@ -192,18 +192,18 @@ void Presentation::SelectTab(int index) {
         session_.interferogram().OpenInterferogram();
       fftAnalysisActive_ = true;
       interferogramShown_ = true;
-      panels_.ShowPanelSet(2, mode_, false);
+      panels_.ShowPanelSet(PanelSet::kFft, mode_, false);
       break;
     case kSimulationsTab:
       interferogramShown_ = true;
       mode_ = DisplayMode::PictureView;
-      panels_.ShowPanelSet(4, mode_, false);
+      panels_.ShowPanelSet(PanelSet::kSimulation, mode_, false);
       session_.interferogram().EnsurePicture();
       session_.Redraw();
       break;
     case kZernikeListTab:
       interferogramShown_ = false;
-      panels_.ShowPanelSet(5, mode_, false);
+      panels_.ShowPanelSet(PanelSet::kZernikeList, mode_, false);
       source_ = ResultSource::ZernikeSets;
       mode_ = DisplayMode::Surface3D;
       session_.RefreshCurrent();
@@ -212,7 +212,7 @@ void Presentation::SelectTab(int index) {
       interferogramShown_ = false;
       source_ = ResultSource::WavefrontList;
       mode_ = DisplayMode::Wavefront3D;
-      panels_.ShowPanelSet(6, mode_, session_.HasWavefronts());
+      panels_.ShowPanelSet(PanelSet::kWavefrontList, mode_, session_.HasWavefronts());
       session_.RefreshCurrent();
       break;
   }
@@ -234,7 +234,7 @@ void Presentation::ToggleStatistics() {
 void Presentation::ShowExcludedAreas() {
   if (session_.RefuseIfBusy()) return;
   magnifierPreviewRunning_ = false;
-  panels_.ShowPanelSet(8, mode_, false);
+  panels_.ShowPanelSet(PanelSet::kExcludedAreas, mode_, false);
   session_.interferogram().SetAreaMode(true);
   if (session_.interferogram().HasInterferogram()) {
     interferogramShown_ = true;

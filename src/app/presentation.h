@@ -64,7 +64,7 @@ class Presentation {
   // ---- Side panels and status bar ---------------------------------------------------
   const PanelLayout& panels() const { return panels_; }
   //! Shows exactly the panels of set `n` for the current display mode.
-  void ShowPanelSet(int n, bool wavefrontSource);
+  void ShowPanelSet(PanelSet set, bool wavefrontSource);
   //! The "Zernike Based" / "FFT WaveFront" buttons show `source` checked.
   void CheckSourceButtons(ResultSource source);
   //! "All" of the surface panel.

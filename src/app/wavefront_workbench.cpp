@@ -188,7 +188,7 @@ bool WavefrontWorkbench::ReadWavefrontFiles(const std::vector<std::string>& path
   if (session_.RefuseIfBusy()) return false;
   session_.presentation().UseSource(ResultSource::WavefrontList);
   session_.presentation().SetMode(DisplayMode::Wavefront3D);
-  session_.presentation().ShowPanelSet(3, true);
+  session_.presentation().ShowPanelSet(PanelSet::kSurface, true);
   session_.presentation().CheckSourceButtons(ResultSource::WavefrontList);
   session_.presentation().SetAllEnabled(false);
   Job job;
@@ -373,7 +373,7 @@ void WavefrontWorkbench::ZernikeSmoothing() {
   session_.presentation().UseSource(ResultSource::WavefrontList);
   session_.presentation().SetInterferogramShown(false);
   session_.presentation().SetMode(DisplayMode::Wavefront3D);
-  session_.presentation().ShowPanelSet(3, true);
+  session_.presentation().ShowPanelSet(PanelSet::kSurface, true);
   session_.presentation().CheckSourceButtons(ResultSource::WavefrontList);
   Job job;
   job.name = "Zernike Smoothing";

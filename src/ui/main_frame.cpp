@@ -210,11 +210,11 @@ std::vector<QAction*> CMainFrame::ActionsFor(int id) const {
 void CMainFrame::RunCommand(int id) {
   // The four recent-file entries share the catalogue's one "Recent File" command.
   const bool recent =
-      id >= app::kRecentFileCommand && id < app::kRecentFileCommand + app::RecentFileList::kSize;
-  const app::Command* c = catalogue_.Find(recent ? app::kRecentFileCommand : id);
+      id >= app::cmd::RecentFile && id < app::cmd::RecentFile + app::RecentFileList::kSize;
+  const app::Command* c = catalogue_.Find(recent ? app::cmd::RecentFile : id);
   if (!c) return;
   if (recent)
-    OpenRecentFile(id - app::kRecentFileCommand);
+    OpenRecentFile(id - app::cmd::RecentFile);
   else if (c->windowCommand)
     RunWindowCommand(id);
   else
@@ -225,25 +225,25 @@ void CMainFrame::RunCommand(int id) {
 
 void CMainFrame::RunWindowCommand(int id) {
   switch (id) {
-    case app::kOpenInterferogramCommand:
+    case app::cmd::OpenInterferogram:
       OpenInterferogram();
       break;
-    case app::kPrintCommand:
+    case app::cmd::Print:
       Print();
       break;
-    case app::kExitCommand:
+    case app::cmd::Exit:
       close();
       break;
-    case app::kAboutCommand:
+    case app::cmd::About:
       ShowAbout();
       break;
-    case app::kHelpCommand:
+    case app::cmd::Help:
       ShowHelp();
       break;
-    case app::kToolbarCommand:
+    case app::cmd::Toolbar:
       toolbar_->setVisible(toolbar_->isHidden());
       break;
-    case app::kStatusBarCommand:
+    case app::cmd::StatusBar:
       statusBar()->setVisible(statusBar()->isHidden());
       break;
     default:
@@ -301,7 +301,7 @@ void CMainFrame::RebuildRecentFiles() {
   }
   for (size_t i = 0; i < files.size(); ++i) {
     const QString text = QString("&%1 %2").arg(i + 1).arg(Q(files[i]));
-    QAction* a = MakeAction(app::kRecentFileCommand + static_cast<int>(i), text, fileMenu_);
+    QAction* a = MakeAction(app::cmd::RecentFile + static_cast<int>(i), text, fileMenu_);
     fileMenu_->insertAction(recentAnchor_, a);
     recentActions_.push_back(a);
   }
@@ -312,16 +312,15 @@ void CMainFrame::RebuildRecentFiles() {
 void CMainFrame::UpdateAction(QAction* a) {
   const int id = a->data().toInt();
   if (id < 0) return;
-  if (id == app::kToolbarCommand) {
+  if (id == app::cmd::Toolbar) {
     a->setChecked(!toolbar_->isHidden());
     return;
   }
-  if (id == app::kStatusBarCommand) {
+  if (id == app::cmd::StatusBar) {
     a->setChecked(!statusBar()->isHidden());
     return;
   }
-  if (id >= app::kRecentFileCommand && id < app::kRecentFileCommand + app::RecentFileList::kSize)
-    return;
+  if (id >= app::cmd::RecentFile && id < app::cmd::RecentFile + app::RecentFileList::kSize) return;
   a->setEnabled(catalogue_.IsEnabled(id, session_));
   if (a->isCheckable()) a->setChecked(catalogue_.IsChecked(id, session_));
 }

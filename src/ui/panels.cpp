@@ -48,12 +48,22 @@ QLabel* Text(const QString& text, QWidget* parent, int id = 0) {
   return l;
 }
 
-//! A row of controls inside `parent`'s vertical layout.
-QHBoxLayout* Row(QWidget* parent) {
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  static_cast<QVBoxLayout*>(parent->layout())->addLayout(row);
+//! A row of controls, added to `parent`'s vertical layout: the controls made with the row as
+//! their parent line up from the left.
+QWidget* Row(QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* l = new QHBoxLayout(row);
+  l->setContentsMargins(0, 0, 0, 0);
+  parent->layout()->addWidget(row);
   return row;
+}
+
+//! A static text on one line, added to `parent`'s layout, with its identifier when it has one.
+QLabel* Label(const QString& text, QWidget* parent, int id = 0) {
+  auto* l = new QLabel(text, parent);
+  if (id) l->setObjectName(Id(id));
+  parent->layout()->addWidget(l);
+  return l;
 }
 
 //! A box with a vertical layout, added to `parent`.
@@ -233,6 +243,10 @@ CUpDown* CPanels::UpDown(int id, int minimum, int maximum, int position, bool re
   return u;
 }
 
+void CPanels::Send(int id, const app::ControlInput& input) {
+  Forward([this, id, input](app::AnalysisSession& s) { catalogue_.Run(id, s, input); });
+}
+
 void CPanels::Forward(const std::function<void(app::AnalysisSession&)>& op) {
   if (syncing_) return;
   op(session_);
@@ -249,113 +263,82 @@ void CPanels::BuildSurfacePanel() {
   QWidget* p = NewPanel(app::Panel::kSurface, "Surface");
   Text(" Surface Presentations", p);
   // The source switch: "FFT WaveFront" shows only while the layout offers it.
-  Radio(1199, "Zernike Based", p);
-  fftWavefrontButtons_.push_back(Radio(1200, "FFT WaveFront", p));
-  Radio(1430, "3D", p);
-  Radio(1429, "CONTOUR", p);
-  Radio(1428, "Profile", p);
-  Radio(1369, "Report", p);
-  Check(32894, "All  3D/Contours", p);
-  Check(32898, "3D Grey Limit", p);
+  Radio(app::cmd::ZernikeBased, "Zernike Based", p);
+  fftWavefrontButtons_.push_back(Radio(app::cmd::FftWavefront, "FFT WaveFront", p));
+  Radio(app::cmd::Show3D, "3D", p);
+  Radio(app::cmd::Contour, "CONTOUR", p);
+  Radio(app::cmd::Profile, "Profile", p);
+  Radio(app::cmd::Report, "Report", p);
+  Check(app::cmd::AllSurfacesAndContours, "All  3D/Contours", p);
+  Check(app::cmd::GreyLimit3D, "3D Grey Limit", p);
 
-  colourScale_ = Box(1235, "Color Scale", p);
-  Check(1187, "Auto", colourScale_);
+  colourScale_ = Box(app::cmd::ColourScaleGroup, "Color Scale", p);
+  Check(app::cmd::AutoScale, "Auto", colourScale_);
   {
-    auto* row = new QWidget(colourScale_);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    colourScale_->layout()->addWidget(row);
-    scaleEdit_ = Edit(1375, "Auto", row, true);
-    UpDown(1374, 100, 0, 0, true, row, [this](int d) {
-      Forward([d](app::AnalysisSession& s) { s.surface().SpinColourScale(d); });
-    });
+    QWidget* row = Row(colourScale_);
+    scaleEdit_ = Edit(app::cmd::ColourScaleEdit, "Auto", row, true);
+    UpDown(app::cmd::ColourScaleSpin, 100, 0, 0, true, row,
+           [this](int d) { Send(app::cmd::ColourScaleSpin, app::ControlInput::Value(d)); });
     Text("Scale in Waves", colourScale_);
   }
 
   scaleOffset_ = Group(p);
   {
-    auto* row = new QWidget(scaleOffset_);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    scaleOffset_->layout()->addWidget(row);
-    auto* label = new QLabel("Scale Offset", row);
-    label->setObjectName(Id(1342));
-    l->addWidget(label);
-    UpDown(1257, 100, 0, 0, true, row, [this](int d) {
-      Forward([d](app::AnalysisSession& s) { s.surface().SpinScaleOffset(d); });
-    });
+    QWidget* row = Row(scaleOffset_);
+    Label("Scale Offset", row, app::cmd::ScaleOffsetLabel);
+    UpDown(app::cmd::ScaleOffsetSpin, 100, 0, 0, true, row,
+           [this](int d) { Send(app::cmd::ScaleOffsetSpin, app::ControlInput::Value(d)); });
   }
-  Radio(1147, "nm", p);
-  Radio(1148, "waves", p);
-  Check(1236, "Surface", p);
+  Radio(app::cmd::UnitsNm, "nm", p);
+  Radio(app::cmd::UnitsWaves, "waves", p);
+  Check(app::cmd::SurfaceMode, "Surface", p);
 
   // Profile options: they wait for the profile graph.
-  Check(1162, "All", p);
-  Check(1296, "16", p);
-  Button(1191, "clear knife profiles", p);
+  Check(app::cmd::ProfileAll, "All", p);
+  Check(app::cmd::Profile16, "16", p);
+  Button(app::cmd::ClearKnifeProfiles, "clear knife profiles", p);
 
   defocus_ = Group(p);
   {
-    auto* row = new QWidget(defocus_);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    defocus_->layout()->addWidget(row);
-    auto* label = new QLabel("Defocus:", row);
-    label->setObjectName(Id(1359));
-    l->addWidget(label);
+    QWidget* row = Row(defocus_);
+    Label("Defocus:", row, app::cmd::DefocusLabel);
     // The added defocus belongs to the profile graph, which the program does not draw yet.
-    Dead(UpDown(1330, -30, 30, 0, false, row, nullptr));
-    defocusText_ = new QLabel(row);
-    defocusText_->setObjectName(Id(1358));
-    l->addWidget(defocusText_);
-    auto* units = new QWidget(defocus_);
-    auto* ul = new QHBoxLayout(units);
-    ul->setContentsMargins(0, 0, 0, 0);
-    ul->addWidget(new QLabel("Waves", units));
-    ul->addWidget(new QLabel("mm", units));
-    defocus_->layout()->addWidget(units);
+    Dead(UpDown(app::cmd::DefocusSpin, -30, 30, 0, false, row, nullptr));
+    defocusText_ = Label(QString(), row, app::cmd::DefocusText);
+    QWidget* units = Row(defocus_);
+    Label("Waves", units);
+    Label("mm", units);
   }
 
-  smoothing_ = Box(1282, "FFT Wavefront Smoothing", p);
-  Button(1431, "Zernike Smoothing", smoothing_);
+  smoothing_ = Box(app::cmd::SmoothingGroup, "FFT Wavefront Smoothing", p);
+  Button(app::cmd::ZernikeSmoothing, "Zernike Smoothing", smoothing_);
   {
-    QGroupBox* lowPass = Box(1438, "Low Pass Filter", smoothing_);
-    auto* row = new QWidget(lowPass);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    lowPass->layout()->addWidget(row);
-    lowPassEdit_ = Edit(1271, "off", row);
+    QGroupBox* lowPass = Box(app::cmd::LowPassGroup, "Low Pass Filter", smoothing_);
+    QWidget* row = Row(lowPass);
+    lowPassEdit_ = Edit(app::cmd::LowPassEdit, "off", row);
     connect(lowPassEdit_, &QLineEdit::textEdited, this, [this](const QString& t) {
-      Forward([t](app::AnalysisSession& s) { s.wavefronts().SetLowPassText(t.toStdString()); });
+      Send(app::cmd::LowPassEdit, app::ControlInput::Text(t.toStdString()));
     });
-    lowPassSpin_ = UpDown(1275, 0, 100, kLowPassStartPosition, false, row, [this](int d) {
-      Forward([d](app::AnalysisSession& s) { s.wavefronts().SpinLowPass(d); });
-    });
-    Button(1285, "apply", lowPass);
+    lowPassSpin_ =
+        UpDown(app::cmd::LowPassSpin, 0, 100, kLowPassStartPosition, false, row,
+               [this](int d) { Send(app::cmd::LowPassSpin, app::ControlInput::Value(d)); });
+    Button(app::cmd::ApplyLowPass, "apply", lowPass);
   }
 
-  ignoreEdge_ = Box(1388, "Ignore Edge", p);
+  ignoreEdge_ = Box(app::cmd::IgnoreEdgeGroup, "Ignore Edge", p);
   {
-    auto edgeRow = [this](int labelId, const char* text, int editId, int spinId,
-                          std::function<void(app::AnalysisSession&, int)> op) {
-      auto* row = new QWidget(ignoreEdge_);
-      auto* l = new QHBoxLayout(row);
-      l->setContentsMargins(0, 0, 0, 0);
-      ignoreEdge_->layout()->addWidget(row);
-      auto* label = new QLabel(text, row);
-      label->setObjectName(Id(labelId));
-      l->addWidget(label);
+    auto edgeRow = [this](int labelId, const char* text, int editId, int spinId) {
+      QWidget* row = Row(ignoreEdge_);
+      Label(text, row, labelId);
       QLineEdit* e = Edit(editId, QString(), row, true);
       UpDown(spinId, 100, 0, 0, true, row,
-             [this, op](int d) { Forward([op, d](app::AnalysisSession& s) { op(s, d); }); });
+             [this, spinId](int d) { Send(spinId, app::ControlInput::Value(d)); });
       return e;
     };
-    edgeOutsideEdit_ = edgeRow(1387, "Outside", 1412, 1384, [](app::AnalysisSession& s, int d) {
-      s.wavefronts().SpinEdgeIgnoreOutside(d);
-    });
-    edgeCenterEdit_ = edgeRow(1386, "Center", 1413, 1385, [](app::AnalysisSession& s, int d) {
-      s.wavefronts().SpinEdgeIgnoreCenter(d);
-    });
+    edgeOutsideEdit_ = edgeRow(app::cmd::EdgeOutsideLabel, "Outside", app::cmd::EdgeOutsideEdit,
+                               app::cmd::EdgeOutsideSpin);
+    edgeCenterEdit_ = edgeRow(app::cmd::EdgeCenterLabel, "Center", app::cmd::EdgeCenterEdit,
+                              app::cmd::EdgeCenterSpin);
   }
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
@@ -363,109 +346,98 @@ void CPanels::BuildSurfacePanel() {
 void CPanels::BuildEllipsePanel() {
   QWidget* p = NewPanel(app::Panel::kEllipse, "Edit Ellipse");
   Text("Edit Ellipse", p);
-  Radio(1197, "Outside Ellipse", p);
-  Radio(1198, "Obstructions", p);
-  Button(1096, "Set Ellipse points", p);
-  Button(1100, "Erase Ellipse", p);
-  Button(1150, "Center and edge", p);
-  Button(1151, "Edge and Edge", p);
-  Button(1278, "Center Ellipse", p);
-  Check(1361, "Rulers", p);
-  Button(1348, "Switch Sidelobes", p);
-  filterButtons_.push_back(Button(1106, image::FilterChoice::kInitialCaption, p));
-  Button(1111, "Do Fringes", p);
+  Radio(app::cmd::OutsideEllipse, "Outside Ellipse", p);
+  Radio(app::cmd::Obstructions, "Obstructions", p);
+  Button(app::cmd::SetEllipsePoints, "Set Ellipse points", p);
+  Button(app::cmd::EraseEllipse, "Erase Ellipse", p);
+  Button(app::cmd::CenterAndEdge, "Center and edge", p);
+  Button(app::cmd::EdgeAndEdge, "Edge and Edge", p);
+  Button(app::cmd::CenterEllipse, "Center Ellipse", p);
+  Check(app::cmd::Rulers, "Rulers", p);
+  Button(app::cmd::SwitchSidelobes, "Switch Sidelobes", p);
+  filterButtons_.push_back(Button(app::cmd::Filter, image::FilterChoice::kInitialCaption, p));
+  Button(app::cmd::DoFringes, "Do Fringes", p);
   Text("Arrow keys will shift the ellipse.\n\n.  shift -,+ keys will reduce/enlarge the ellipse.",
        p);
-  outlineText_ = Text(QString(), p, 1146);
+  outlineText_ = Text(QString(), p, app::cmd::OutlineText);
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
 
 void CPanels::BuildFringePanel() {
   QWidget* p = NewPanel(app::Panel::kFringe, "Edit Fringes");
   Text("Edit Fringes", p);
-  filterButtons_.push_back(Button(1106, image::FilterChoice::kInitialCaption, p));
-  Button(1192, "Delete All Fringes", p);
-  Button(1105, "FRINGES", p);
-  Button(1097, "Increment Fringe", p);
-  Button(1098, "Decrement Fringe", p);
-  Button(1107, "ERASE_FRINGE", p);
-  Radio(1109, "Dark", p);
-  Radio(1110, "Light", p);
-  Radio(1125, "Both", p);
-  Button(1128, "Undo Fringe", p);
-  Button(1129, "Redo Fringe", p);
-  Button(1123, "Insert before current fringe", p);
-  Button(1124, "Delete Current Fringe", p);
-  Button(1099, "Auto TRACE/ Optomize", p);
-  Button(1127, "Search for Fringes", p);
-  Button(1117, "Calculate Zernikes", p);
-  Button(1112, "Edit Elipse", p);
+  filterButtons_.push_back(Button(app::cmd::Filter, image::FilterChoice::kInitialCaption, p));
+  Button(app::cmd::DeleteAllFringes, "Delete All Fringes", p);
+  Button(app::cmd::Fringes, "FRINGES", p);
+  Button(app::cmd::IncrementFringeOrder, "Increment Fringe", p);
+  Button(app::cmd::DecrementFringeOrder, "Decrement Fringe", p);
+  Button(app::cmd::EraseFringe, "ERASE_FRINGE", p);
+  Radio(app::cmd::DarkFringes, "Dark", p);
+  Radio(app::cmd::LightFringes, "Light", p);
+  Radio(app::cmd::BothFringes, "Both", p);
+  Button(app::cmd::UndoFringe, "Undo Fringe", p);
+  Button(app::cmd::RedoFringe, "Redo Fringe", p);
+  Button(app::cmd::InsertFringeBeforeCurrent, "Insert before current fringe", p);
+  Button(app::cmd::DeleteCurrentFringe, "Delete Current Fringe", p);
+  Button(app::cmd::TraceOrOptimiseFringe, "Auto TRACE/ Optomize", p);
+  Button(app::cmd::SearchForFringes, "Search for Fringes", p);
+  Button(app::cmd::CalculateZernikes, "Calculate Zernikes", p);
+  Button(app::cmd::EditEllipse, "Edit Elipse", p);
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
 
 void CPanels::BuildFftPanel() {
   QWidget* p = NewPanel(app::Panel::kFft, "FFT");
   Text("1. Outline Mirror with at least 5 points or select center and edge or edge and edge", p,
-       1154);
-  resizeButton_ = Button(1411, Q(session_.options().ResizeButtonText()), p);
-  Button(32848, "2.    FFT", p);
+       app::cmd::FftOutlineHint);
+  resizeButton_ =
+      Button(app::cmd::CenterAndResizeImage, Q(session_.options().ResizeButtonText()), p);
+  Button(app::cmd::Fft, "2.    FFT", p);
   Text(
       "Adjust dark blue circle until it  almost touches the sidelobes.  This helps remove  noie "
       "from the background.",
       p);
   {
-    auto* row = new QWidget(p);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    p->layout()->addWidget(row);
-    spikeMaskEdit_ = Edit(1391, QString(), row, true);
-    UpDown(1380, 100, 0, 0, true, row, [this](int d) {
-      Forward([d](app::AnalysisSession& s) { s.fourier().StepSpikeMaskRadius(d); });
-    });
-    l->addWidget(new QLabel("Central Spike Mask", row));
+    QWidget* row = Row(p);
+    spikeMaskEdit_ = Edit(app::cmd::SpikeMaskEdit, QString(), row, true);
+    UpDown(app::cmd::SpikeMaskSpin, 100, 0, 0, true, row,
+           [this](int d) { Send(app::cmd::SpikeMaskSpin, app::ControlInput::Value(d)); });
+    Label("Central Spike Mask", row);
   }
-  Button(1410, "Switch to Manual Sidelobe Selection", p);
-  Button(1389, "3. Compute Surface", p);
-  Button(1390, "Invert wavefront", p);
+  Button(app::cmd::ManualSidelobeSelection, "Switch to Manual Sidelobe Selection", p);
+  Button(app::cmd::ComputeVortexSurface, "3. Compute Surface", p);
+  Button(app::cmd::InvertWavefront, "Invert wavefront", p);
   {
-    auto* row = new QWidget(p);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    p->layout()->addWidget(row);
-    l->addWidget(new QLabel("Possible unwrap errors", row));
-    unwrapErrorsEdit_ = Edit(1443, "0", row, true);
-    Button(1444, "View", row);
+    QWidget* row = Row(p);
+    Label("Possible unwrap errors", row);
+    unwrapErrorsEdit_ = Edit(app::cmd::UnwrapErrorsEdit, "0", row, true);
+    Button(app::cmd::ViewUnwrapErrors, "View", row);
   }
 
-  vortexDebug_ = Box(1422, "Vortex Debug", p);
-  using B = fourier::VortexDebugBox;
-  for (auto [id, box] : std::initializer_list<std::pair<int, B>>{{1396, B::kIm},
-                                                                 {1392, B::kIm2},
-                                                                 {1393, B::kFdom},
-                                                                 {1394, B::kFdom2},
-                                                                 {1395, B::kOrient},
-                                                                 {1401, B::kFdom3},
-                                                                 {1402, B::kWrapped}}) {
-    auto* c = new QCheckBox(fourier::VortexDebugCaption(box), vortexDebug_);
+  vortexDebug_ = Box(app::cmd::VortexDebugGroup, "Vortex Debug", p);
+  // The boxes' captions, actions and check marks are the catalogue's.
+  for (int id :
+       {app::cmd::VortexIm, app::cmd::VortexIm2, app::cmd::VortexFdom, app::cmd::VortexFdom2,
+        app::cmd::VortexOrient, app::cmd::VortexFdom3, app::cmd::VortexWrapped}) {
+    const app::Command* command = catalogue_.Find(id);
+    auto* c = new QCheckBox(command ? Q(command->text) : QString(), vortexDebug_);
     c->setObjectName(Id(id));
     vortexDebug_->layout()->addWidget(c);
-    connect(c, &QCheckBox::toggled, this, [this, box](bool on) {
-      Forward([box, on](app::AnalysisSession& s) { s.fourier().SetVortexDebugBox(box, on); });
-    });
-    vortexBoxes_.push_back({c, static_cast<int>(box)});
+    connect(c, &QCheckBox::toggled, this,
+            [this, id](bool on) { Send(id, app::ControlInput::Value(on)); });
+    vortexBoxes_.push_back({c, id});
   }
   orientation_ = new QSlider(Qt::Horizontal, vortexDebug_);
-  orientation_->setObjectName(Id(1400));
+  orientation_->setObjectName(Id(app::cmd::SmoothOrientationSlider));
   orientation_->setRange(1, 100);
   orientation_->setPageStep(25);
   orientation_->setTickInterval(25);
   orientation_->setTickPosition(QSlider::TicksBelow);
   orientation_->setValue(session_.fourier().smoothOrientationSlider());
   vortexDebug_->layout()->addWidget(orientation_);
-  connect(orientation_, &QSlider::valueChanged, this, [this](int v) {
-    Forward([v](app::AnalysisSession& s) { s.fourier().SetSmoothOrientation(v); });
-  });
-  Text("Smooth Orientation", vortexDebug_, 1283);
+  connect(orientation_, &QSlider::valueChanged, this,
+          [this](int v) { Send(app::cmd::SmoothOrientationSlider, app::ControlInput::Value(v)); });
+  Text("Smooth Orientation", vortexDebug_, app::cmd::SmoothOrientationLabel);
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
 
@@ -475,37 +447,37 @@ void CPanels::BuildSidelobePanel() {
   Text(
       "Select Side lobe by clicking on one and then press Center ellipse.  You may have to press "
       "erase ellipse first.",
-      box, 1156);
-  Button(1278, "Center Ellipse", box);
-  Button(1100, "Erase Ellipse", box);
-  Button(1150, "Center and edge", box);
-  Button(1151, "Edge and Edge", box);
-  Button(1348, "Switch Sidelobes", box);
-  Radio(1305, "Circle", box);
-  Radio(1306, "Half Plane", box);
-  Button(32853, "Compute Surface", box);
-  Button(1419, "X", box);
+      box, app::cmd::SidelobeHint);
+  Button(app::cmd::CenterEllipse, "Center Ellipse", box);
+  Button(app::cmd::EraseEllipse, "Erase Ellipse", box);
+  Button(app::cmd::CenterAndEdge, "Center and edge", box);
+  Button(app::cmd::EdgeAndEdge, "Edge and Edge", box);
+  Button(app::cmd::SwitchSidelobes, "Switch Sidelobes", box);
+  Radio(app::cmd::CircleSidelobeFilter, "Circle", box);
+  Radio(app::cmd::HalfPlaneSidelobeFilter, "Half Plane", box);
+  Button(app::cmd::ComputeSidelobeSurface, "Compute Surface", box);
+  Button(app::cmd::LeaveManualSidelobes, "X", box);
   Text(
       "Use Half Plane selector if possible.  Halfplane is more accurate at the edge than Circle "
       "but creates more small surface noise.",
       box);
-  Button(1390, "Invert wavefront", box);
+  Button(app::cmd::InvertWavefront, "Invert wavefront", box);
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
 
 void CPanels::BuildSimulationPanel() {
   QWidget* p = NewPanel(app::Panel::kSimulation, "Simulations");
   QGroupBox* source = Box(0, "Simulation Source", p);
-  Radio(1199, "Zernike Based", source);
-  Radio(1200, "FFT WaveFront", source);
-  Button(1233, "Foucault", p);
-  Button(1234, "Ronchi", p);
-  Check(1338, "Mask", p);
-  Check(1341, "Obs", p);
-  Button(1238, "Star Test\nPSF\nMTF", p);
-  Button(1243, "3D PSF", p);
-  Check(1333, "Null Spherical", p);
-  Button(1332, "Simulated Igram", p);
+  Radio(app::cmd::ZernikeBased, "Zernike Based", source);
+  Radio(app::cmd::FftWavefront, "FFT WaveFront", source);
+  Button(app::cmd::Foucault, "Foucault", p);
+  Button(app::cmd::Ronchi, "Ronchi", p);
+  Check(app::cmd::KnifeMask, "Mask", p);
+  Check(app::cmd::UseObstructionMask, "Obs", p);
+  Button(app::cmd::StarTest, "Star Test\nPSF\nMTF", p);
+  Button(app::cmd::Psf3D, "3D PSF", p);
+  Check(app::cmd::SimulationNullSpherical, "Null Spherical", p);
+  Button(app::cmd::SimulatedIgram, "Simulated Igram", p);
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
 
@@ -513,20 +485,17 @@ void CPanels::BuildStarTestPanel() {
   QWidget* p = NewPanel(app::Panel::kStarTest, "Star Test");
   // The star test itself is not part of the program yet: its values are shown, not used.
   auto field = [this, p](const char* label, int id, const char* value) {
-    auto* row = new QWidget(p);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    p->layout()->addWidget(row);
-    l->addWidget(new QLabel(label, row));
+    QWidget* row = Row(p);
+    Label(label, row);
     Dead(Edit(id, value, row));
   };
-  field("Defocus in Waves", 1330, "10.0");
-  field("Focused enlargment:", 1347, "10");
-  field("Gama", 1331, "2.");
-  Button(32924, "Load Obstruction File", p);
-  Check(1341, "Use Obstruction File", p);
-  Button(1329, "Apply", p);
-  Button(1337, "Exit", p);
+  field("Defocus in Waves", app::cmd::StarTestDefocus, "10.0");
+  field("Focused enlargment:", app::cmd::FocusedEnlargement, "10");
+  field("Gama", app::cmd::StarTestGamma, "2.");
+  Button(app::cmd::UseImageObstructionMask, "Load Obstruction File", p);
+  Check(app::cmd::UseObstructionMask, "Use Obstruction File", p);
+  Button(app::cmd::StarTestApply, "Apply", p);
+  Button(app::cmd::StarTestExit, "Exit", p);
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
 
@@ -553,66 +522,57 @@ void CPanels::BuildKnifePanel() {
     return dead(b);
   };
   auto labelled = [this, p](const char* label, int id, const char* value) {
-    auto* row = new QWidget(p);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    p->layout()->addWidget(row);
-    if (label) l->addWidget(new QLabel(label, row));
+    QWidget* row = Row(p);
+    if (label) Label(label, row);
     return Dead(Edit(id, value, row));
   };
-  button(1256, "Apply");
-  Button(1337, "Exit", p);
-  check(1260, "Use calculated Conic (Z8 based)", p, true)->setChecked(true);
-  check(1259, "Use Conic constant", p, true);
-  labelled(nullptr, 1261, "");
-  check(1264, "Moving source", p);
-  Check(1338, "Mask", p);
-  labelled("Zones:", 1339, "4");
-  check(1352, "Null Spherical", p);
+  button(app::cmd::KnifeApply, "Apply");
+  Button(app::cmd::StarTestExit, "Exit", p);
+  check(app::cmd::UseCalculatedConic, "Use calculated Conic (Z8 based)", p, true)->setChecked(true);
+  check(app::cmd::UseConicConstant, "Use Conic constant", p, true);
+  labelled(nullptr, app::cmd::ConicConstant, "");
+  check(app::cmd::MovingSource, "Moving source", p);
+  Check(app::cmd::KnifeMask, "Mask", p);
+  labelled("Zones:", app::cmd::KnifeZones, "4");
+  check(app::cmd::KnifeNullSpherical, "Null Spherical", p);
 
   QGroupBox* grid = Box(0, "Ronchi Grid spacing", p);
-  check(1225, "LPI", grid, true)->setChecked(true);
-  check(1226, "LPmm", grid, true);
-  Dead(Edit(1223, "100", grid));
+  check(app::cmd::RonchiLpi, "LPI", grid, true)->setChecked(true);
+  check(app::cmd::RonchiLpmm, "LPmm", grid, true);
+  Dead(Edit(app::cmd::RonchiSpacing, "100", grid));
   // Same identifier as "Apply to Wavefront" of the excluded-areas panel: not bound to it.
-  check(1003, "White center", p);
-  for (auto [id, text] :
-       std::initializer_list<std::pair<int, const char*>>{{1288, "1X"}, {1289, "2X"}, {1290, "3X"}})
+  check(app::cmd::WhiteCenter, "White center", p);
+  for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{
+           {app::cmd::Enlarge1X, "1X"}, {app::cmd::Enlarge2X, "2X"}, {app::cmd::Enlarge3X, "3X"}})
     check(id, text, p, true);
 
   // The static texts of the position box carry their identifiers too.
-  auto label = [](int id, const char* text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(Id(id));
-    parent->layout()->addWidget(l);
-    return l;
-  };
   QGroupBox* position = Box(0, "Knife/Grid Position", p);
-  label(1165, "Offset From ROC", position);
-  Dead(UpDown(1163, 100, 0, 0, true, position, nullptr));
-  Dead(Edit(1164, "0", position));
-  Dead(UpDown(1168, 100, 0, 0, true, position, nullptr));
-  check(1242, "mm", position);
-  label(1231, "Lateral position", position);
-  Dead(UpDown(1230, 100, 0, 0, true, position, nullptr));
-  Dead(Edit(1263, "0", position));
-  check(1286, "Knife on Left", position, true);
-  check(1287, "Knife on Right", position, true);
-  label(1291, "Slit width", position);
-  label(1292, "0.006", position);  // the slit width in inches or millimetres
-  Dead(UpDown(1293, 100, 0, 0, true, position, nullptr));
-  check(1353, "Metric Ruler", p);
-  check(1354, "Inch Ruler", p);
-  check(1166, "Show Null", p);
-  button(1340, "Multiple images");  // opens the scan dialog
-  labelled("Gama:", 1376, ".7");
+  Label("Offset From ROC", position, app::cmd::OffsetFromRocLabel);
+  Dead(UpDown(app::cmd::OffsetFromRocSpin, 100, 0, 0, true, position, nullptr));
+  Dead(Edit(app::cmd::OffsetFromRocEdit, "0", position));
+  Dead(UpDown(app::cmd::OffsetFromRocFineSpin, 100, 0, 0, true, position, nullptr));
+  check(app::cmd::KnifeMillimetres, "mm", position);
+  Label("Lateral position", position, app::cmd::LateralPositionLabel);
+  Dead(UpDown(app::cmd::LateralPositionSpin, 100, 0, 0, true, position, nullptr));
+  Dead(Edit(app::cmd::LateralPositionEdit, "0", position));
+  check(app::cmd::KnifeOnLeft, "Knife on Left", position, true);
+  check(app::cmd::KnifeOnRight, "Knife on Right", position, true);
+  Label("Slit width", position, app::cmd::SlitWidthLabel);
+  Label("0.006", position, app::cmd::SlitWidthText);  // the slit width in inches or millimetres
+  Dead(UpDown(app::cmd::SlitWidthSpin, 100, 0, 0, true, position, nullptr));
+  check(app::cmd::KnifeMetricRuler, "Metric Ruler", p);
+  check(app::cmd::KnifeInchRuler, "Inch Ruler", p);
+  check(app::cmd::ShowNull, "Show Null", p);
+  button(app::cmd::MultipleImages, "Multiple images");  // opens the scan dialog
+  labelled("Gama:", app::cmd::KnifeGamma, ".7");
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
 
 void CPanels::BuildInterferogramPanel() {
   QWidget* p = NewPanel(app::Panel::kInterferogram, "Interferogram");
   history_ = new QListWidget(p);
-  history_->setObjectName(Id(1318));
+  history_->setObjectName(Id(app::cmd::HistoryList));
   history_->setViewMode(QListView::IconMode);
   history_->setIconSize(
       QSize(image::Interferogram::kThumbnailWidth, image::Interferogram::kThumbnailHeight));
@@ -622,11 +582,11 @@ void CPanels::BuildInterferogramPanel() {
   p->layout()->addWidget(history_);
   connect(history_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int row = history_->row(item);
-    Forward([row](app::AnalysisSession& s) { s.interferogram().SelectHistory(row); });
+    Send(app::cmd::HistoryList, app::ControlInput::Line(row, true));
   });
-  Button(1315, "Clear", p);
+  Button(app::cmd::ClearHistory, "Clear", p);
   magnifier_ = new QLabel(p);
-  magnifier_->setObjectName(Id(1481));
+  magnifier_->setObjectName(Id(app::cmd::Magnifier));
   magnifier_->setFixedSize(kMagnifierSize, kMagnifierSize);
   magnifier_->setFrameShape(QFrame::Box);
   p->layout()->addWidget(magnifier_);
@@ -635,7 +595,7 @@ void CPanels::BuildInterferogramPanel() {
 void CPanels::BuildZernikeListPanel() {
   QWidget* p = NewPanel(app::Panel::kZernikeList, "Zernike list");
   zernikeList_ = new QListWidget(p);
-  zernikeList_->setObjectName(Id(1319));
+  zernikeList_->setObjectName(Id(app::cmd::ZernikeList));
   zernikeList_->setSelectionMode(QAbstractItemView::MultiSelection);
   p->layout()->addWidget(zernikeList_);
   connect(zernikeList_, &QListWidget::itemSelectionChanged, this, [this] {
@@ -643,60 +603,61 @@ void CPanels::BuildZernikeListPanel() {
     Forward([this](app::AnalysisSession& s) {
       for (int i = 0; i < zernikeList_->count(); ++i) {
         const bool on = zernikeList_->item(i)->isSelected();
-        if (on != s.zernikes().sets().IsSelected(i)) s.zernikes().SetZernikeLineSelected(i, on);
+        if (on != s.zernikes().sets().IsSelected(i))
+          catalogue_.Run(app::cmd::ZernikeList, s, app::ControlInput::Line(i, on));
       }
     });
   });
-  Button(1320, "AVERAGE", p);
-  Button(1321, "Delete", p);
-  Button(1323, "Select All", p);
-  Button(1324, "Select None", p);
-  ArrowButtons(1252, 1251, p);
+  Button(app::cmd::AverageZernikeSets, "AVERAGE", p);
+  Button(app::cmd::DeleteZernikeSets, "Delete", p);
+  Button(app::cmd::SelectAllZernikeSets, "Select All", p);
+  Button(app::cmd::SelectNoZernikeSets, "Select None", p);
+  ArrowButtons(app::cmd::PreviousListEntry, app::cmd::NextZernikeSet, p);
 }
 
 void CPanels::ArrowButtons(int previousId, int nextId, QWidget* p) {
-  QHBoxLayout* arrows = Row(p);
+  QWidget* arrows = Row(p);
   for (auto [id, arrow, name] : {std::tuple{previousId, Qt::LeftArrow, "previous"},
                                  std::tuple{nextId, Qt::RightArrow, "next"}}) {
-    auto* b = new QToolButton(p);
+    auto* b = new QToolButton(arrows);
     b->setObjectName(Id(id));
     b->setArrowType(arrow);
     b->setAccessibleName(name);
     Bind(b, id);
-    arrows->addWidget(b);
+    arrows->layout()->addWidget(b);
   }
 }
 
 void CPanels::BuildWavefrontListPanel() {
   QWidget* p = NewPanel(app::Panel::kWavefrontList, "Wave Front list");
   wavefrontList_ = new QListWidget(p);
-  wavefrontList_->setObjectName(Id(1334));
+  wavefrontList_->setObjectName(Id(app::cmd::WavefrontList));
   wavefrontList_->setSelectionMode(QAbstractItemView::MultiSelection);
   p->layout()->addWidget(wavefrontList_);
   // The caret line is the current wavefront.
   connect(wavefrontList_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0) Forward([row](app::AnalysisSession& s) { s.wavefronts().SelectWavefront(row); });
+    if (row >= 0) Send(app::cmd::WavefrontList, app::ControlInput::Line(row, true));
   });
-  Button(1325, "Average", p);
-  Button(1326, "Select All", p);
-  Button(1250, "Select None", p);
-  Button(1336, "Delete", p);
-  ArrowButtons(1252, 1253, p);
+  Button(app::cmd::AverageWavefronts, "Average", p);
+  Button(app::cmd::SelectAllWavefronts, "Select All", p);
+  Button(app::cmd::SelectNoWavefronts, "Select None", p);
+  Button(app::cmd::DeleteWavefronts, "Delete", p);
+  ArrowButtons(app::cmd::PreviousListEntry, app::cmd::NextWavefront, p);
 }
 
 void CPanels::BuildExcludedAreasPanel() {
   QWidget* p = NewPanel(app::Panel::kExcludedAreas, "WaveFront Excluded Areas");
   Text("WaveFront Excluded Areas", p);
-  Check(1003, "Apply to Wavefront", p);
-  Button(1507, "Previous", p);
-  Button(1459, "Next", p);
-  Button(1508, "Remove", p);
-  Radio(1511, "Circle center then edge", p);
-  Radio(1512, "Polygon", p);
-  Button(1509, "End Current Area", p);
-  Button(1514, "Cancel", p);
-  Button(1515, "Load", p);
-  Button(1516, "Save File", p);
+  Check(app::cmd::ApplyRegionsToWavefront, "Apply to Wavefront", p);
+  Button(app::cmd::PreviousRegion, "Previous", p);
+  Button(app::cmd::NextRegion, "Next", p);
+  Button(app::cmd::RemoveRegion, "Remove", p);
+  Radio(app::cmd::CircleRegion, "Circle center then edge", p);
+  Radio(app::cmd::PolygonRegion, "Polygon", p);
+  Button(app::cmd::EndCurrentArea, "End Current Area", p);
+  Button(app::cmd::CancelArea, "Cancel", p);
+  Button(app::cmd::LoadRegions, "Load", p);
+  Button(app::cmd::SaveRegions, "Save File", p);
   static_cast<QVBoxLayout*>(p->layout())->addStretch(1);
 }
 
@@ -768,9 +729,8 @@ void CPanels::Sync() {
     b.button->setEnabled(catalogue_.IsEnabled(b.id, session_));
     if (b.button->isCheckable()) b.button->setChecked(catalogue_.IsChecked(b.id, session_));
   }
-  for (auto [box, which] : vortexBoxes_)
-    box->setChecked(
-        session_.fourier().VortexDebugBoxChecked(static_cast<fourier::VortexDebugBox>(which)));
+  for (auto [box, id] : vortexBoxes_)
+    box->setChecked(catalogue_.IsChecked(id, session_));
   if (orientation_->value() != session_.fourier().smoothOrientationSlider())
     orientation_->setValue(session_.fourier().smoothOrientationSlider());
   if (lowPassSpin_->value() != session_.wavefronts().lowPassSpinPosition())

@@ -1,12 +1,14 @@
 // The control panels docked at the right edge of the main window. Each panel mirrors the
 // session's PanelLayout (which panels and groups show) and the session state its controls
-// display; every control forwards to the session: buttons, check boxes and radio buttons
-// through the command catalogue (so a panel button and a menu item with one identifier run
-// the same operation and share its enable and check rules), spins, edits, sliders and list
-// boxes through the session operation they drive.
+// display; every control forwards to the session through the command catalogue: buttons,
+// check boxes and radio buttons by their identifier (so a panel button and a menu item with
+// one identifier run the same operation and share its enable and check rules), spins, edits,
+// sliders and list boxes by their identifier with the value they hand over, so that the
+// catalogue's rules and busy gate cover every control.
 //
-// Every control carries its identifier as object name ("1199"), and every panel its
-// resource number ("148"), so a control is found as panel->findChild<…>("1199").
+// Every control carries its identifier (app/command_ids.h) as object name, and every panel its
+// resource number ("148"), so a control is found as
+// panel->findChild<…>(QString::number(cmd::ZernikeBased)).
 #pragma once
 
 #include <QImage>
@@ -32,6 +34,7 @@ class QWidget;
 namespace qm::app {
 class AnalysisSession;
 class CommandCatalogue;
+struct ControlInput;
 }  // namespace qm::app
 
 namespace qm::ui {
@@ -68,7 +71,7 @@ class CPanels : public QObject {
  public:
   static constexpr int kMagnifierSize = 80;    // pixels of the loupe area
   static constexpr int kMagnifierSource = 21;  // screen pixels the loupe copies
-  //! Where the window puts the low-pass spin (1275); its edit still reads "off".
+  //! Where the window puts the low-pass spin (cmd::LowPassSpin); its edit still reads "off".
   static constexpr int kLowPassStartPosition = 5;
   //! The resource number of each panel, in the order of app::Panel.
   static constexpr std::array<int, static_cast<int>(app::Panel::kCount)> kResource = {
@@ -142,7 +145,10 @@ class CPanels : public QObject {
   void SyncTexts();
   void SyncLists();
   void SyncHistory();
-  //! Runs a session operation of a spin, edit or list, then re-reads the window.
+  //! Runs the catalogue command of a spin, edit, slider, check box or list with the value it
+  //! hands over, then re-reads the window.
+  void Send(int id, const app::ControlInput& input);
+  //! Runs `op` (catalogue commands) on the session, then re-reads the window.
   void Forward(const std::function<void(app::AnalysisSession&)>& op);
 
   app::AnalysisSession& session_;
@@ -159,24 +165,24 @@ class CPanels : public QObject {
   QGroupBox* smoothing_ = nullptr;
   QGroupBox* ignoreEdge_ = nullptr;
   QGroupBox* vortexDebug_ = nullptr;
-  std::vector<QAbstractButton*> fftWavefrontButtons_;  // 1200 on the surface panel
-  std::vector<QAbstractButton*> filterButtons_;        // 1106 on two panels
-  QAbstractButton* resizeButton_ = nullptr;            // 1411
-  QLineEdit* scaleEdit_ = nullptr;                     // 1375
-  QLineEdit* lowPassEdit_ = nullptr;                   // 1271
-  CUpDown* lowPassSpin_ = nullptr;                     // 1275
-  QLabel* defocusText_ = nullptr;                      // 1358
-  QLineEdit* edgeOutsideEdit_ = nullptr;               // 1412
-  QLineEdit* edgeCenterEdit_ = nullptr;                // 1413
-  QLineEdit* spikeMaskEdit_ = nullptr;                 // 1391
-  QLineEdit* unwrapErrorsEdit_ = nullptr;              // 1443
-  QLabel* outlineText_ = nullptr;                      // 1146
-  QSlider* orientation_ = nullptr;                     // 1400
-  std::vector<std::pair<QAbstractButton*, int>> vortexBoxes_;
-  QListWidget* history_ = nullptr;        // 1318
-  QListWidget* zernikeList_ = nullptr;    // 1319
-  QListWidget* wavefrontList_ = nullptr;  // 1334
-  QLabel* magnifier_ = nullptr;           // 1481
+  std::vector<QAbstractButton*> fftWavefrontButtons_;  // cmd::FftWavefront on the surface panel
+  std::vector<QAbstractButton*> filterButtons_;        // cmd::Filter on two panels
+  QAbstractButton* resizeButton_ = nullptr;            // cmd::CenterAndResizeImage
+  QLineEdit* scaleEdit_ = nullptr;                     // cmd::ColourScaleEdit
+  QLineEdit* lowPassEdit_ = nullptr;                   // cmd::LowPassEdit
+  CUpDown* lowPassSpin_ = nullptr;                     // cmd::LowPassSpin
+  QLabel* defocusText_ = nullptr;                      // cmd::DefocusText
+  QLineEdit* edgeOutsideEdit_ = nullptr;               // cmd::EdgeOutsideEdit
+  QLineEdit* edgeCenterEdit_ = nullptr;                // cmd::EdgeCenterEdit
+  QLineEdit* spikeMaskEdit_ = nullptr;                 // cmd::SpikeMaskEdit
+  QLineEdit* unwrapErrorsEdit_ = nullptr;              // cmd::UnwrapErrorsEdit
+  QLabel* outlineText_ = nullptr;                      // cmd::OutlineText
+  QSlider* orientation_ = nullptr;                     // cmd::SmoothOrientationSlider
+  std::vector<std::pair<QAbstractButton*, int>> vortexBoxes_;  // with their identifiers
+  QListWidget* history_ = nullptr;                             // cmd::HistoryList
+  QListWidget* zernikeList_ = nullptr;                         // cmd::ZernikeList
+  QListWidget* wavefrontList_ = nullptr;                       // cmd::WavefrontList
+  QLabel* magnifier_ = nullptr;                                // cmd::Magnifier
 };
 
 }  // namespace qm::ui

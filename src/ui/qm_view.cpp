@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/outline_routing.h"
 #include "image/ruler.h"
 #include "raster/painter_canvas.h"
 
@@ -211,7 +212,8 @@ bool CQMView::Spinning() const {
 
 CQMView::Kind CQMView::CurrentKind() const {
   const DisplayMode m = session_.presentation().mode();
-  if (m == DisplayMode::FftView && session_.fourier().fft().HasSpectrum()) return Kind::Spectrum;
+  // The spectrum takes the mouse exactly when the outline tools act on the sidelobe selector.
+  if (app::OnSidelobeSelector(session_)) return Kind::Spectrum;
   if (m == DisplayMode::Contour || m == DisplayMode::Report) return Kind::Page;
   if (m == DisplayMode::PictureView) return Kind::Picture;
   const bool igramShown =

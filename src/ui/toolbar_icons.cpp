@@ -7,6 +7,8 @@
 #include <QPolygonF>
 #include <cmath>
 
+#include "app/command_ids.h"
+
 namespace qm::ui {
 namespace {
 
@@ -39,13 +41,13 @@ void Magnifier(QPainter& p, bool plus) {
 //! Draws the pictogram of `id`; false when the command has none.
 bool Draw(QPainter& p, int id) {
   switch (id) {
-    case 57601: {  // open: a folder
+    case app::cmd::OpenInterferogram: {  // open: a folder
       p.setPen(QPen(kInk, 1));
       p.setBrush(QColor(240, 200, 80));
       p.drawPolygon(QPolygonF({{3, 6}, {9, 6}, {11, 8}, {20, 8}, {20, 18}, {3, 18}}));
       break;
     }
-    case 57603: {  // save: a disk
+    case app::cmd::Save: {  // save: a disk
       p.setPen(QPen(kInk, 1));
       p.setBrush(QColor(90, 110, 160));
       p.drawRect(QRectF(4, 3, 16, 16));
@@ -53,7 +55,7 @@ bool Draw(QPainter& p, int id) {
       p.drawRect(QRectF(7, 3, 10, 6));
       break;
     }
-    case 32841: {  // save the view as a picture: a framed landscape
+    case app::cmd::SaveViewAsImage: {  // save the view as a picture: a framed landscape
       p.setPen(QPen(kInk, 1));
       p.setBrush(QColor(170, 210, 250));
       p.drawRect(QRectF(3, 4, 18, 14));
@@ -61,13 +63,14 @@ bool Draw(QPainter& p, int id) {
       p.drawPolygon(QPolygonF({{3, 18}, {9, 10}, {14, 15}, {17, 12}, {21, 18}}));
       break;
     }
-    case 32813:
+    case app::cmd::ZoomIn:
       Magnifier(p, true);
       break;
-    case 32814:
+    case app::cmd::ZoomOut:
       Magnifier(p, false);
       break;
-    case 32778: {  // background colour: a filled square behind a small surface
+    case app::cmd::BackgroundColour3D: {  // background colour: a filled square behind a small
+                                          // surface
       p.setPen(QPen(kInk, 1));
       p.setBrush(QColor(60, 60, 140));
       p.drawRect(QRectF(3, 3, 18, 16));
@@ -75,7 +78,7 @@ bool Draw(QPainter& p, int id) {
       p.drawEllipse(QPointF(12, 13), 6, 3);
       break;
     }
-    case 32777: {  // light: a sun
+    case app::cmd::LightProperties3D: {  // light: a sun
       p.setPen(QPen(QColor(210, 150, 0), 1.5));
       for (int k = 0; k < 8; ++k) {
         const double a = k * M_PI / 4;
@@ -86,7 +89,7 @@ bool Draw(QPainter& p, int id) {
       p.drawEllipse(QPointF(12, 11), 4.5, 4.5);
       break;
     }
-    case 32775: {  // wire frame or solid: a mesh
+    case app::cmd::WireFrameSolid3D: {  // wire frame or solid: a mesh
       p.setPen(QPen(kInk, 1));
       for (int k = 0; k <= 4; ++k) {
         p.drawLine(QPointF(3 + 4.5 * k, 4), QPointF(3 + 4.5 * k, 18));
@@ -94,7 +97,7 @@ bool Draw(QPainter& p, int id) {
       }
       break;
     }
-    case 32783: {  // grey or colour: half rainbow, half grey
+    case app::cmd::GreyOrColourSurface: {  // grey or colour: half rainbow, half grey
       QLinearGradient rainbow(3, 0, 12, 0);
       rainbow.setColorAt(0, Qt::blue);
       rainbow.setColorAt(0.5, Qt::green);
@@ -110,28 +113,28 @@ bool Draw(QPainter& p, int id) {
       p.drawRect(QRectF(3, 4, 18, 14));
       break;
     }
-    case 32906: {  // perspective or orthographic: a box in perspective
+    case app::cmd::PerspectiveOrtho: {  // perspective or orthographic: a box in perspective
       p.setPen(QPen(kInk, 1));
       p.setBrush(QColor(200, 220, 240));
       p.drawPolygon(QPolygonF({{3, 18}, {21, 18}, {17, 5}, {7, 5}}));
       p.drawLine(QPointF(12, 18), QPointF(12, 5));
       break;
     }
-    case 32908:  // flip top to bottom
+    case app::cmd::FlipViewTopToBottom:  // flip top to bottom
       p.setPen(QPen(kBlue, 1.5));
       Arrow(p, {9, 11}, {9, 3});
       Arrow(p, {15, 11}, {15, 19});
       p.setPen(QPen(kInk, 1));
       p.drawLine(QPointF(3, 11), QPointF(21, 11));
       break;
-    case 32909:  // flip left to right
+    case app::cmd::FlipViewLeftToRight:  // flip left to right
       p.setPen(QPen(kBlue, 1.5));
       Arrow(p, {12, 7}, {3, 7});
       Arrow(p, {12, 15}, {21, 15});
       p.setPen(QPen(kInk, 1));
       p.drawLine(QPointF(12, 2), QPointF(12, 20));
       break;
-    case 32790: {  // subtract one set from another
+    case app::cmd::SubtractSet: {  // subtract one set from another
       p.setPen(QPen(kInk, 1));
       p.setBrush(QColor(200, 220, 240));
       p.drawRect(QRectF(3, 3, 11, 11));
@@ -141,15 +144,15 @@ bool Draw(QPainter& p, int id) {
       p.drawLine(QPointF(11, 14), QPointF(18, 14));
       break;
     }
-    case 32791:  // previous surface
+    case app::cmd::PreviousSurface:  // previous surface
       p.setPen(QPen(kBlue, 2));
       Arrow(p, {20, 11}, {4, 11});
       break;
-    case 32786:  // next surface
+    case app::cmd::NextSurface:  // next surface
       p.setPen(QPen(kBlue, 2));
       Arrow(p, {4, 11}, {20, 11});
       break;
-    case 32797: {  // remove the current set: a sheet struck out
+    case app::cmd::RemoveZernikeFile: {  // remove the current set: a sheet struck out
       p.setPen(QPen(kInk, 1));
       p.setBrush(Qt::white);
       p.drawRect(QRectF(6, 3, 12, 16));

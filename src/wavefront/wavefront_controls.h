@@ -32,10 +32,12 @@ int StepEdgeIgnoreCenter(int current, int delta);
 //! entry's outline; 1 for an outline without radius.
 double EdgeScale(double outlineRadiusX, int edgeIgnoreOutside);
 
-//! Text of edit 1412: "-%6.3fmm" of edgeIgnoreOutside * diameterMm / (rx + ry), the margin
-//! in millimetres on the mirror (rx, ry: the current entry's outline radii in pixels).
+//! Text of the "Ignore Edge" "Outside" edit: "-%6.3fmm" of edgeIgnoreOutside * diameterMm / (rx +
+//! ry), the margin in millimetres on the mirror (rx, ry: the current entry's outline radii in
+//! pixels).
 std::string EdgeIgnoreOutsideText(int edgeIgnoreOutside, double diameterMm, double rx, double ry);
-//! Text of edit 1413: "%6.3f mm" of edgeIgnoreCenter * diameterMm / (rx + ry).
+//! Text of the "Ignore Edge" "Center" edit: "%6.3f mm" of edgeIgnoreCenter * diameterMm / (rx +
+//! ry).
 std::string EdgeIgnoreCenterText(int edgeIgnoreCenter, double diameterMm, double rx, double ry);
 
 }  // namespace qm::wavefront

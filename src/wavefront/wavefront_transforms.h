@@ -30,10 +30,9 @@ inline constexpr char kRotatedNameFormat[] = "%s rotated %6.3lf";
 inline constexpr double kWavefrontRotationDegreesToRadians =
     optics::kZernikeRotationDegreesToRadians;
 
-//! Texts of the "Rotate" dialog (147) opened by "Transforms" -> "Rotate Wavefront" (32903).
+//! Texts of the "Rotate" dialog (147) opened by "Transforms" -> "Rotate Wavefront".
 inline constexpr char kRotateMenuText[] = "Transforms";
 inline constexpr char kRotateCommandText[] = "Rotate Wavefront";
-inline constexpr int kRotateCommandId = 32903;
 inline constexpr char kRotateDialogTitle[] = "Rotate";
 inline constexpr char kRotateChoiceText[] = "Rotate";                   // radio 1434
 inline constexpr char kFlipHorizontalChoiceText[] = "Flip Horizontal";  // radio 1435

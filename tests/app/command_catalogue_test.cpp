@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <set>
+#include <thread>
 
+#include "app/outline_routing.h"
 #include "session_fixture.h"
 
 namespace qm::app {
@@ -29,8 +35,12 @@ TEST_F(CommandCatalogueTest, IdentifiersAreUniqueAndEveryEntryIsACommand) {
   for (const Command& c : catalogue.commands()) {
     EXPECT_TRUE(seen.insert(c.id).second) << "duplicate " << c.id;
     EXPECT_FALSE(c.text.empty()) << c.id;
-    EXPECT_TRUE(c.enabled) << c.id;
-    EXPECT_TRUE(c.windowCommand || c.run || !c.enabled(Session())) << c.id << " has no action";
+    // Requirements belong to an operation; without one a command is listed and disabled.
+    if (c.needs != kNeedsNothing || c.alsoNeeds) {
+      EXPECT_TRUE(c.run || c.runWith) << c.id << " has rules but no action";
+    }
+    EXPECT_TRUE(c.windowCommand || c.run || c.runWith || !catalogue.IsEnabled(c.id, Session()))
+        << c.id << " has no action";
     // A check rule makes a checkable item; only the window keeps check marks of its own.
     EXPECT_EQ(c.checkable && !c.windowCommand, static_cast<bool>(c.checked)) << c.id;
   }
@@ -52,46 +62,130 @@ TEST_F(CommandCatalogueTest, IdentifiersAreUniqueAndEveryEntryIsACommand) {
     EXPECT_TRUE(placed.count(c.id) || c.viewKey || c.panelControl) << c.id << " " << c.text;
 }
 
-//! A menu as "Title: id id > Submenu: id id < id …" (separators and the recent files left out).
-std::string Layout(const std::vector<MenuEntry>& entries) {
-  std::string out;
+// A menu flattened to its command identifiers, a submenu between kIn and kOut (separators
+// and the recent files left out); the submenus' titles in `titles`.
+constexpr int kIn = -1;
+constexpr int kOut = -2;
+std::vector<int> Layout(const std::vector<MenuEntry>& entries, std::vector<std::string>& titles) {
+  std::vector<int> out;
   for (const MenuEntry& e : entries) {
-    if (e.kind == MenuEntry::Kind::kSubmenu)
-      out += " > " + e.text + ":" + Layout(e.items) + " <";
-    else if (e.kind == MenuEntry::Kind::kCommand)
-      out += " " + std::to_string(e.id);
+    if (e.kind == MenuEntry::Kind::kSubmenu) {
+      titles.push_back(e.text);
+      out.push_back(kIn);
+      for (int id : Layout(e.items, titles))
+        out.push_back(id);
+      out.push_back(kOut);
+    } else if (e.kind == MenuEntry::Kind::kCommand) {
+      out.push_back(e.id);
+    }
   }
   return out;
 }
 
 TEST_F(CommandCatalogueTest, MenusAndToolbarInTheirOrder) {
-  const std::vector<std::string> expected = {
-      "&File: 57601 32780 32815 32871 32902 32793 32792 32816 32817 32841 32870 32901 32963 "
-      "32973 > Automation and Other stuff: 32976 32955 32980 32962 32922 32979 32872 32827 < "
-      "57609 57665",
-      "&Edit: 32777 32778 32873 32874 32877",
-      "&View: 32828 32975 32977 32843 32851 32918 32950 32784 32845 32948 32904 32923 32946 "
-      "32945 32951 32954 32990 59392 59393",
-      "Configuration: 32838 32819 32820 32821 32822 32844 32914 32924 > Colors: 32929 32930 "
-      "32931 32933 32934 32935 < 32956 32964 32966 32978",
-      "Fring Tracing Filter: 32806 32807 32808 32943",
-      "Image Filters: 32823 32824 32846 32868 1103 32940 32842",
-      "Transforms: 32829 32833 32831 32847 32903 32953 32834 32835 32836 32854 32936 32937 "
-      "32944 32959 32969 32970",
-      "Zernikes: 32785 32915",
-      "Help: 57664 32825",
+  const std::vector<std::pair<std::string, std::vector<int>>> expected = {
+      {"&File",
+       {cmd::OpenInterferogram,
+        cmd::ReadZernikeFiles,
+        cmd::ReadFringeFile,
+        cmd::ReadFftOutlines,
+        cmd::ReadFftWavefront,
+        cmd::ClearZernsAndFringes,
+        cmd::SaveAverageZernikes,
+        cmd::SaveFringeFile,
+        cmd::SaveZernikeFile,
+        cmd::SaveViewAsImage,
+        cmd::SaveFftOutlines,
+        cmd::SaveFftWavefront,
+        cmd::SaveZernikeStats,
+        cmd::PdfReport,
+        kIn,
+        cmd::SaveImagesOfAll3DSurfaces,
+        cmd::FftBatch,
+        cmd::RemoveTestStandAstig,
+        cmd::PlotAstigAndWaveMapStats,
+        cmd::AverageIgrams,
+        cmd::ExportNulledSmoothedWavefront,
+        cmd::ReadZonescanSurfaceReport,
+        cmd::Copy3DToClipboard,
+        kOut,
+        cmd::Print,
+        cmd::Exit}},
+      {"&Edit",
+       {cmd::LightProperties3D, cmd::BackgroundColour3D, cmd::ClipboardToProfile,
+        cmd::ExportProfileToClipboard, cmd::CopyZernikeStatsToClipboard}},
+      {"&View",
+       {cmd::ZernikeStats, cmd::ShadedGridOverlay, cmd::DrawProfilesOn3D, cmd::ShowOutliers,
+        cmd::ProfileLeftAndRightAverage, cmd::ShowFoucaultProfile, cmd::EnlargeEdge, cmd::Scale,
+        cmd::ZoomFit, cmd::ErrorMargins, cmd::LockXRotation, cmd::CalibrationIgrams,
+        cmd::MetricRuler, cmd::InchRuler, cmd::ShowVortexDebug, cmd::ShowTiltInfo,
+        cmd::ExcludedAreas, cmd::Toolbar, cmd::StatusBar}},
+      {"Configuration",
+       {cmd::MirrorTestParameters,
+        cmd::UseRed,
+        cmd::UseGreen,
+        cmd::UseBlue,
+        cmd::UseAllColourChannels,
+        cmd::SetOutlierThreshold,
+        cmd::CalculateBathAstig,
+        cmd::UseImageObstructionMask,
+        kIn,
+        cmd::RulerColour,
+        cmd::OutsideEllipseColour,
+        cmd::ObstructionColour,
+        cmd::SelectedFringeColour,
+        cmd::UnselectedFringeColour,
+        cmd::OutlierPointsColour,
+        kOut,
+        cmd::SimulationSize,
+        cmd::ContourLinesOnly,
+        cmd::ContourLines,
+        cmd::DefaultResizeValue}},
+      {"Fring Tracing Filter",
+       {cmd::Gaussian3x3, cmd::Gaussian5x5, cmd::Gaussian7x7, cmd::Gaussian9x9}},
+      {"Image Filters",
+       {cmd::ContrastEnhance, cmd::Monochrome, cmd::Laplacian, cmd::Blur, cmd::Threshold,
+        cmd::BrightnessAndContrast, cmd::RemoveOutlierFringePoints}},
+      {"Transforms",
+       {cmd::RotateInterferogram90CW, cmd::RotateFringe180, cmd::RotateFringe90CW,
+        cmd::RotateFringe90CCW, cmd::RotateWavefront, cmd::RotateZernike,
+        cmd::RotateFringeFiles90CW, cmd::RotateFringeFiles180, cmd::RotateFringeFiles90CCW,
+        cmd::InverseFft, cmd::ResizeTo640Width, cmd::CenterAndCropToMirrorOutline,
+        cmd::CropSameAsLastCrop, cmd::SubtractBackground, cmd::NormalizeZernikes,
+        cmd::NormalizeWavefront}},
+      {"Zernikes", {cmd::ViewTerms, cmd::WavefrontZernikes}},
+      {"Help", {cmd::About, cmd::Help}},
   };
-  std::vector<std::string> menus;
+  std::vector<std::pair<std::string, std::vector<int>>> menus;
+  std::vector<std::string> titles;
   for (const Menu& m : catalogue.menus())
-    menus.push_back(m.title + ":" + Layout(m.items));
+    menus.emplace_back(m.title, Layout(m.items, titles));
   EXPECT_EQ(menus, expected);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Automation and Other stuff", "Colors"}));
 
-  std::string toolbar;
+  std::vector<int> toolbar;  // 0: a separator
   for (const ToolbarButton& b : catalogue.toolbar())
-    toolbar += b.id ? " " + std::to_string(b.id) : " |";
-  EXPECT_EQ(toolbar,
-            " 57601 57603 32841 | 32813 32814 | 32778 32777 32775 32783 32906 32908 32909 | 32790 "
-            "32791 32786 | 32797");
+    toolbar.push_back(b.id);
+  EXPECT_EQ(toolbar, (std::vector<int>{cmd::OpenInterferogram,
+                                       cmd::Save,
+                                       cmd::SaveViewAsImage,
+                                       0,
+                                       cmd::ZoomIn,
+                                       cmd::ZoomOut,
+                                       0,
+                                       cmd::BackgroundColour3D,
+                                       cmd::LightProperties3D,
+                                       cmd::WireFrameSolid3D,
+                                       cmd::GreyOrColourSurface,
+                                       cmd::PerspectiveOrtho,
+                                       cmd::FlipViewTopToBottom,
+                                       cmd::FlipViewLeftToRight,
+                                       0,
+                                       cmd::SubtractSet,
+                                       cmd::PreviousSurface,
+                                       cmd::NextSurface,
+                                       0,
+                                       cmd::RemoveZernikeFile}));
 }
 
 TEST_F(CommandCatalogueTest, TextsAndKeysAreTheProgramsOwn) {
@@ -101,26 +195,28 @@ TEST_F(CommandCatalogueTest, TextsAndKeysAreTheProgramsOwn) {
     std::vector<std::string> keys;
   };
   const Case cases[] = {
-      {57601, "Open Interferogram", {"Ctrl+O"}},
-      {57603, "Save", {"Ctrl+S"}},
-      {57665, "E&xit", {}},
-      {57664, "&About Quellmark", {}},
-      {32977, "Draw Profiles On 3D ", {}},
-      {32950, "Enlarge edge             Shift +B", {}},
-      {32790, "subtract one zernike\\wavefront set from another", {}},
-      {32775, "Wire Frame\\Solid 3d", {}},
-      {32909, "Flip vew left to right", {}},
-      {32959, "Subtract backgound", {}},
-      {32785, "vew terms", {}},
-      {32979, "Export Artifical Nulled and smoothed Wavefront", {}},
-      {32807, "5 X 5 Gausian", {}},
-      {32943, "9 X 9 Gaussian", {}},
-      {32845, "Zoom Fit", {"Z"}},
-      {59392, "&Toolbar", {}},
-      {59393, "&Status Bar", {}},
-      {32925, "trace on a model interferogram, then optimise", {"P", "Shift+F"}},
-      {32859, "enlarge the outline", {"+", "Num++"}},
-      {32960, "next magnification", {"Shift+B"}},
+      {cmd::OpenInterferogram, "Open Interferogram", {"Ctrl+O"}},
+      {cmd::Save, "Save", {"Ctrl+S"}},
+      {cmd::Exit, "E&xit", {}},
+      {cmd::About, "&About Quellmark", {}},
+      {cmd::DrawProfilesOn3D, "Draw Profiles On 3D ", {}},
+      {cmd::EnlargeEdge, "Enlarge edge             Shift +B", {}},
+      {cmd::SubtractSet, "subtract one zernike\\wavefront set from another", {}},
+      {cmd::WireFrameSolid3D, "Wire Frame\\Solid 3d", {}},
+      {cmd::FlipViewLeftToRight, "Flip vew left to right", {}},
+      {cmd::SubtractBackground, "Subtract backgound", {}},
+      {cmd::ViewTerms, "vew terms", {}},
+      {cmd::ExportNulledSmoothedWavefront, "Export Artifical Nulled and smoothed Wavefront", {}},
+      {cmd::Gaussian5x5, "5 X 5 Gausian", {}},
+      {cmd::Gaussian9x9, "9 X 9 Gaussian", {}},
+      {cmd::ZoomFit, "Zoom Fit", {"Z"}},
+      {cmd::Toolbar, "&Toolbar", {}},
+      {cmd::StatusBar, "&Status Bar", {}},
+      {cmd::TraceOnModelInterferogram,
+       "trace on a model interferogram, then optimise",
+       {"P", "Shift+F"}},
+      {cmd::EnlargeOutline, "enlarge the outline", {"+", "Num++"}},
+      {cmd::NextMagnification, "next magnification", {"Shift+B"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -129,9 +225,10 @@ TEST_F(CommandCatalogueTest, TextsAndKeysAreTheProgramsOwn) {
     EXPECT_EQ(cmd->text, c.text);
     EXPECT_EQ(cmd->keys, c.keys);
   }
-  EXPECT_EQ(catalogue.Find(32783)->prompt, "Use ranbow shading");
-  EXPECT_EQ(catalogue.Find(32797)->prompt, "Remove this Zernike file from loaded files");
-  EXPECT_EQ(catalogue.Find(kHelpCommand)->prompt, "Show Help file");
+  EXPECT_EQ(catalogue.Find(cmd::GreyOrColourSurface)->prompt, "Use ranbow shading");
+  EXPECT_EQ(catalogue.Find(cmd::RemoveZernikeFile)->prompt,
+            "Remove this Zernike file from loaded files");
+  EXPECT_EQ(catalogue.Find(cmd::Help)->prompt, "Show Help file");
   EXPECT_EQ(catalogue.Find(12345), nullptr);
 }
 
@@ -141,24 +238,35 @@ TEST_F(CommandCatalogueTest, InitialEnabledStates) {
     int id;
     bool enabled;
   };
-  const Case cases[] =
-      {
-          {57603, false},  // "Save": the document never saves
-          {32827, false},  // "Copy 3d to Clipboard": no handler
-          {32970, false},  // "Normalize Wavefront": no handler
-          {32927, false},  // numeric-pad minus
-          {32815, false},  // fringes, PDF, batch, star test: not part of the program yet
-          {32973, false}, {32955, false}, {32956, false}, {1097, false},
-          {32829, false},                                                  // needs an interferogram
-          {32845, false}, {32813, false}, {32943, false}, {32854, false},  // needs a spectrum
-          {32901, false},                                                  // needs a wavefront
-          {32944, false},                                                  // nothing cropped yet
-          {32792, false},                                                  // no average yet
-          {32859, false},                                                  // no outline to grow
-          {57601, true},  {32780, true},  {32817, true},  {32838, true},
-          {32777, true},  {32784, true},  {57665, true},  {32825, true},
-          {12345, false},  // unknown
-      };
+  const Case cases[] = {
+      {cmd::Save, false},                // "Save": the document never saves
+      {cmd::Copy3DToClipboard, false},   // "Copy 3d to Clipboard": no handler
+      {cmd::NormalizeWavefront, false},  // "Normalize Wavefront": no handler
+      {cmd::NumericPadMinus, false},     // numeric-pad minus
+      {cmd::ReadFringeFile, false},  // fringes, PDF, batch, star test: not part of the program yet
+      {cmd::PdfReport, false},
+      {cmd::FftBatch, false},
+      {cmd::SimulationSize, false},
+      {cmd::IncrementFringeOrder, false},
+      {cmd::RotateInterferogram90CW, false},  // needs an interferogram
+      {cmd::ZoomFit, false},
+      {cmd::ZoomIn, false},
+      {cmd::Gaussian9x9, false},
+      {cmd::InverseFft, false},           // needs a spectrum
+      {cmd::SaveFftWavefront, false},     // needs a wavefront
+      {cmd::CropSameAsLastCrop, false},   // nothing cropped yet
+      {cmd::SaveAverageZernikes, false},  // no average yet
+      {cmd::EnlargeOutline, false},       // no outline to grow
+      {cmd::OpenInterferogram, true},
+      {cmd::ReadZernikeFiles, true},
+      {cmd::SaveZernikeFile, true},
+      {cmd::MirrorTestParameters, true},
+      {cmd::LightProperties3D, true},
+      {cmd::Scale, true},
+      {cmd::Exit, true},
+      {cmd::Help, true},
+      {12345, false},  // unknown
+  };
   for (const Case& c : cases)
     EXPECT_EQ(catalogue.IsEnabled(c.id, s), c.enabled) << c.id;
 }
@@ -170,18 +278,21 @@ TEST_F(CommandCatalogueTest, InitialCheckMarks) {
     bool checked;
   };
   const Case cases[] = {
-      {32822, true},   // "Use All color channels"
-      {32819, false},  // "Use red"
-      {32966, true},   // "contour lines"
-      {32964, false},  // "Contour lines only"
-      {32977, true},   // "Draw Profiles On 3D "
-      {32906, true},   // perspective projection
-      {32783, true},   // rainbow shading
-      {32775, true},   // wire frame
-      {32828, false},  // statistics not shown
-      {32807, true},   // the 5 x 5 kernel
-      {32806, false}, {32946, false}, {32945, false},
-      {32904, false}, {32780, false},  // not a toggle
+      {cmd::UseAllColourChannels, true},  // "Use All color channels"
+      {cmd::UseRed, false},               // "Use red"
+      {cmd::ContourLines, true},          // "contour lines"
+      {cmd::ContourLinesOnly, false},     // "Contour lines only"
+      {cmd::DrawProfilesOn3D, true},      // "Draw Profiles On 3D "
+      {cmd::PerspectiveOrtho, true},      // perspective projection
+      {cmd::GreyOrColourSurface, true},   // rainbow shading
+      {cmd::WireFrameSolid3D, true},      // wire frame
+      {cmd::ZernikeStats, false},         // statistics not shown
+      {cmd::Gaussian5x5, true},           // the 5 x 5 kernel
+      {cmd::Gaussian3x3, false},
+      {cmd::MetricRuler, false},
+      {cmd::InchRuler, false},
+      {cmd::LockXRotation, false},
+      {cmd::ReadZernikeFiles, false},  // not a toggle
   };
   for (const Case& c : cases)
     EXPECT_EQ(catalogue.IsChecked(c.id, s), c.checked) << c.id;
@@ -189,8 +300,10 @@ TEST_F(CommandCatalogueTest, InitialCheckMarks) {
 
 TEST_F(CommandCatalogueTest, TogglesRunTheirOperationAndFlipTheirMark) {
   AnalysisSession& s = Session();
-  for (int id : {32975, 32977, 32904, 32946, 32945, 32951, 32964, 32966, 32906, 32908, 32909, 32783,
-                 32775}) {
+  for (int id : {cmd::ShadedGridOverlay, cmd::DrawProfilesOn3D, cmd::LockXRotation,
+                 cmd::MetricRuler, cmd::InchRuler, cmd::ShowVortexDebug, cmd::ContourLinesOnly,
+                 cmd::ContourLines, cmd::PerspectiveOrtho, cmd::FlipViewTopToBottom,
+                 cmd::FlipViewLeftToRight, cmd::GreyOrColourSurface, cmd::WireFrameSolid3D}) {
     SCOPED_TRACE(id);
     const bool before = catalogue.IsChecked(id, s);
     EXPECT_TRUE(catalogue.Run(id, s));
@@ -200,20 +313,20 @@ TEST_F(CommandCatalogueTest, TogglesRunTheirOperationAndFlipTheirMark) {
 
 TEST_F(CommandCatalogueTest, DisplayButtonsAreOneChoice) {
   AnalysisSession& s = Session();
-  ASSERT_TRUE(catalogue.Run(1429, s));  // "CONTOUR"
-  EXPECT_TRUE(catalogue.IsChecked(1429, s));
-  EXPECT_FALSE(catalogue.IsChecked(1430, s));
-  ASSERT_TRUE(catalogue.Run(1430, s));  // back to "3D"
-  EXPECT_TRUE(catalogue.IsChecked(1430, s));
-  EXPECT_FALSE(catalogue.IsChecked(1429, s));
-  ASSERT_TRUE(catalogue.Run(1305, s));  // "Circle"
-  EXPECT_TRUE(catalogue.IsChecked(1305, s));
-  EXPECT_FALSE(catalogue.IsChecked(1306, s));
+  ASSERT_TRUE(catalogue.Run(cmd::Contour, s));  // "CONTOUR"
+  EXPECT_TRUE(catalogue.IsChecked(cmd::Contour, s));
+  EXPECT_FALSE(catalogue.IsChecked(cmd::Show3D, s));
+  ASSERT_TRUE(catalogue.Run(cmd::Show3D, s));  // back to "3D"
+  EXPECT_TRUE(catalogue.IsChecked(cmd::Show3D, s));
+  EXPECT_FALSE(catalogue.IsChecked(cmd::Contour, s));
+  ASSERT_TRUE(catalogue.Run(cmd::CircleSidelobeFilter, s));  // "Circle"
+  EXPECT_TRUE(catalogue.IsChecked(cmd::CircleSidelobeFilter, s));
+  EXPECT_FALSE(catalogue.IsChecked(cmd::HalfPlaneSidelobeFilter, s));
 }
 
 TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
   AnalysisSession& s = Session();
-  for (int id : {32786, 32791})
+  for (int id : {cmd::NextSurface, cmd::PreviousSurface})
     EXPECT_FALSE(catalogue.IsEnabled(id, s)) << id;  // nothing to step through
   for (const char* name : {"a", "b", "c"}) {
     wavefront::LoadedWavefront e;
@@ -227,7 +340,11 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
   struct Case {
     int id;
     int current;  // wavefront index afterwards, from 2
-  } cases[] = {{32786, 0}, {32791, 1}, {1251, 0}, {1253, 0}, {1252, 1}};
+  } cases[] = {{cmd::NextSurface, 0},
+               {cmd::PreviousSurface, 1},
+               {cmd::NextZernikeSet, 0},
+               {cmd::NextWavefront, 0},
+               {cmd::PreviousListEntry, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     s.wavefronts().SetCurrent(2);
@@ -243,7 +360,7 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
   }
   s.presentation().UseSource(ResultSource::ZernikeSets);
   s.wavefronts().SetCurrent(2);
-  for (int id : {32786, 1253, 1251}) {
+  for (int id : {cmd::NextSurface, cmd::NextWavefront, cmd::NextZernikeSet}) {
     SCOPED_TRACE(id);
     const int before = s.zernikes().sets().CurrentIndex();
     ASSERT_TRUE(catalogue.Run(id, s));
@@ -257,14 +374,14 @@ TEST_F(CommandCatalogueTest, ViewKeysAreFoundByTheirKey) {
     const char* key;
     int id;  // 0: no view key
   };
-  const Case cases[] = {{"Shift+B", 32960},
-                        {"B", 32939},
-                        {"Num++", 32859},
-                        {"+", 32859},
-                        {"_", 32860},
-                        {"Left", 32861},
-                        {"Shift+F", 32925},
-                        {"Num+-", 32927},
+  const Case cases[] = {{"Shift+B", cmd::NextMagnification},
+                        {"B", cmd::EdgeMagnifier},
+                        {"Num++", cmd::EnlargeOutline},
+                        {"+", cmd::EnlargeOutline},
+                        {"_", cmd::ReduceOutline},
+                        {"Left", cmd::ShiftOutlineLeft},
+                        {"Shift+F", cmd::TraceOnModelInterferogram},
+                        {"Num+-", cmd::NumericPadMinus},
                         {"Z", 0},  // a menu shortcut ("Zoom Fit"), not a view key
                         {"X", 0}};
   for (const Case& c : cases) {
@@ -275,25 +392,171 @@ TEST_F(CommandCatalogueTest, ViewKeysAreFoundByTheirKey) {
 
 TEST_F(CommandCatalogueTest, ChannelsAreOneChoice) {
   AnalysisSession& s = Session();
-  ASSERT_TRUE(catalogue.Run(32819, s));
-  EXPECT_TRUE(catalogue.IsChecked(32819, s));
-  EXPECT_FALSE(catalogue.IsChecked(32822, s));
+  ASSERT_TRUE(catalogue.Run(cmd::UseRed, s));
+  EXPECT_TRUE(catalogue.IsChecked(cmd::UseRed, s));
+  EXPECT_FALSE(catalogue.IsChecked(cmd::UseAllColourChannels, s));
   EXPECT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kRed);
-  ASSERT_TRUE(catalogue.Run(32821, s));
-  EXPECT_TRUE(catalogue.IsChecked(32821, s));
-  EXPECT_FALSE(catalogue.IsChecked(32819, s));
+  ASSERT_TRUE(catalogue.Run(cmd::UseBlue, s));
+  EXPECT_TRUE(catalogue.IsChecked(cmd::UseBlue, s));
+  EXPECT_FALSE(catalogue.IsChecked(cmd::UseRed, s));
 }
 
 TEST_F(CommandCatalogueTest, RunRefusesDisabledWindowAndUnknownCommands) {
   AnalysisSession& s = Session();
-  EXPECT_FALSE(catalogue.Run(32792, s));  // no average: the save dialog must not open
+  EXPECT_FALSE(
+      catalogue.Run(cmd::SaveAverageZernikes, s));  // no average: the save dialog must not open
   EXPECT_TRUE(prompter.fileRequests.empty());
-  EXPECT_FALSE(catalogue.Run(57603, s));
-  EXPECT_FALSE(catalogue.Run(kExitCommand, s));
+  EXPECT_FALSE(catalogue.Run(cmd::Save, s));
+  EXPECT_FALSE(catalogue.Run(cmd::Exit, s));
   EXPECT_FALSE(catalogue.Run(12345, s));
   // An enabled command runs its session operation: the open dialog is asked for.
-  EXPECT_TRUE(catalogue.Run(32780, s));
+  EXPECT_TRUE(catalogue.Run(cmd::ReadZernikeFiles, s));
   EXPECT_EQ(prompter.fileRequests.size(), 1u);
+}
+
+//! Holds a background job running until the test lets it finish.
+class BlockingJob {
+ public:
+  explicit BlockingJob(AnalysisSession& s) : s_(s) {
+    started_ =
+        s.jobs().StartJob({"wait", [this](ProgressSink&, const std::function<void(Notification)>&) {
+                             while (!release_)
+                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                           }});
+  }
+  ~BlockingJob() { Finish(); }
+  bool started() const { return started_; }
+  void Finish() {
+    release_ = true;
+    if (started_) s_.jobs().WaitForJob();
+    started_ = false;
+  }
+
+ private:
+  AnalysisSession& s_;
+  std::atomic<bool> release_{false};
+  bool started_ = false;
+};
+
+TEST_F(CommandCatalogueTest, WhileAJobRunsTheCommandsThatChangeDataAreRefused) {
+  AnalysisSession& s = Session();
+  BlockingJob job(s);
+  ASSERT_TRUE(job.started());
+  // Commands that change lists, coefficients or display data, enabled in a new session.
+  for (int id : {cmd::ReadZernikeFiles,
+                 cmd::ClearZernsAndFringes,
+                 cmd::SaveZernikeFile,
+                 cmd::ShadedGridOverlay,
+                 cmd::DrawProfilesOn3D,
+                 cmd::Scale,
+                 cmd::UseRed,
+                 cmd::MirrorTestParameters,
+                 cmd::CalculateBathAstig,
+                 cmd::RotateZernike,
+                 cmd::NormalizeZernikes,
+                 cmd::CalibrationIgrams,
+                 cmd::ExcludedAreas,
+                 cmd::Show3D,
+                 cmd::Contour,
+                 cmd::Profile,
+                 cmd::Report,
+                 cmd::ZernikeBased,
+                 cmd::FftWavefront,
+                 cmd::AllSurfacesAndContours,
+                 cmd::ApplyLowPass,
+                 cmd::EraseEllipse,
+                 cmd::CenterAndEdge,
+                 cmd::EdgeAndEdge,
+                 cmd::LoadRegions,
+                 cmd::SimulatedIgram,
+                 cmd::SimulationNullSpherical,
+                 cmd::SelectAllZernikeSets,
+                 cmd::SelectNoZernikeSets,
+                 cmd::PreviousListEntry,
+                 cmd::NextZernikeSet}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(catalogue.IsEnabled(id, s));  // enabled: the refusal is the busy gate's
+    s.presentation().SetStatusText(0, "Ready");
+    EXPECT_FALSE(catalogue.Run(id, s));
+    EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
+  }
+  EXPECT_TRUE(prompter.fileRequests.empty());  // no open or save dialog came up
+  EXPECT_NE(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kAll);
+  // The panel controls that hand over a value go through the same gate.
+  struct Control {
+    int id;
+    ControlInput input;
+  };
+  for (const Control& c : {Control{cmd::EdgeOutsideSpin, ControlInput::Value(1)},
+                           Control{cmd::EdgeCenterSpin, ControlInput::Value(-1)},
+                           Control{cmd::HistoryList, ControlInput::Line(0, true)},
+                           Control{cmd::ZernikeList, ControlInput::Line(0, true)},
+                           Control{cmd::WavefrontList, ControlInput::Line(0, true)}}) {
+    SCOPED_TRACE(c.id);
+    s.presentation().SetStatusText(0, "Ready");
+    EXPECT_FALSE(catalogue.Run(c.id, s, c.input));
+    EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
+  }
+  // The view's own settings do not touch the lists: they still run.
+  s.presentation().SetStatusText(0, "Ready");
+  const bool locked = s.surface().viewState().lockXRotation;
+  EXPECT_TRUE(catalogue.Run(cmd::LockXRotation, s));
+  EXPECT_NE(s.surface().viewState().lockXRotation, locked);
+  EXPECT_TRUE(catalogue.Run(cmd::ColourScaleSpin, s, ControlInput::Value(1)));
+  EXPECT_EQ(s.presentation().statusBar().panes[0], "Ready");
+  // Once the job is done the same command runs.
+  job.Finish();
+  EXPECT_TRUE(catalogue.Run(cmd::Contour, s));
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+}
+
+TEST_F(CommandCatalogueTest, ADisabledCommandIsRefusedQuietlyEvenWhileAJobRuns) {
+  AnalysisSession& s = Session();
+  BlockingJob job(s);
+  ASSERT_TRUE(job.started());
+  s.presentation().SetStatusText(0, "Ready");
+  for (int id : {cmd::SaveFftWavefront, cmd::RotateInterferogram90CW, cmd::Save})
+    EXPECT_FALSE(catalogue.Run(id, s)) << id;
+  EXPECT_FALSE(catalogue.Run(cmd::LockXRotation, s, ControlInput::Value(1)));  // takes no value
+  EXPECT_EQ(s.presentation().statusBar().panes[0], "Ready");
+}
+
+TEST_F(CommandCatalogueTest, OutlineKeysMoveTheSidelobeSelectorOnlyWhileTheSpectrumIsShown) {
+  AnalysisSession& s = Session();
+  EXPECT_EQ(OutlineTargetOf(s), OutlineTarget::kMirrorOutline);
+  // A plain picture outlined by eight clicks on the edge of a centred circle.
+  s.interferogram().OnInterferogramOpened(raster::ArgbImage(300, 300, 0xFF808080),
+                                          "/night/mirror.png");
+  const double zoom = s.interferogram().igram().Zoom();
+  for (int k = 0; k < 8; ++k) {
+    const double a = k * std::numbers::pi / 4;
+    s.interferogram().LeftButtonDown((150 + 100 * std::cos(a)) * zoom,
+                                     (150 + 100 * std::sin(a)) * zoom);
+    s.interferogram().LeftButtonUp();
+  }
+  s.interferogram().SetChannel(image::Channel::kGreen);
+  ASSERT_TRUE(s.fourier().ComputeSpectrum());
+  ASSERT_EQ(s.presentation().mode(), DisplayMode::FftView);
+  EXPECT_EQ(OutlineTargetOf(s), OutlineTarget::kSidelobeSelector);
+
+  const image::EllipseOutline mirror = s.interferogram().outlines().mirror.outline;
+  const image::EllipseOutline selector = s.fourier().fft().sidelobeSelector;
+  ASSERT_TRUE(catalogue.Run(cmd::EnlargeOutline, s));
+  ASSERT_TRUE(catalogue.Run(cmd::ShiftOutlineRight, s));
+  EXPECT_GT(s.fourier().fft().sidelobeSelector.radiusX, selector.radiusX);
+  EXPECT_GT(s.fourier().fft().sidelobeSelector.centreX, selector.centreX);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.radiusX, mirror.radiusX);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.centreX, mirror.centreX);
+
+  // Away from the spectrum the same keys move the mirror outline.
+  s.presentation().SelectTab(kInterferogramTab);
+  ASSERT_NE(s.presentation().mode(), DisplayMode::FftView);
+  EXPECT_EQ(OutlineTargetOf(s), OutlineTarget::kMirrorOutline);
+  const image::EllipseOutline moved = s.fourier().fft().sidelobeSelector;
+  ASSERT_TRUE(catalogue.Run(cmd::EnlargeOutline, s));
+  EXPECT_GT(s.interferogram().outlines().mirror.outline.radiusX, mirror.radiusX);
+  EXPECT_EQ(s.fourier().fft().sidelobeSelector.radiusX, moved.radiusX);
 }
 
 using RecentFileListTest = SessionTest;

@@ -21,12 +21,12 @@ TEST_F(ConfigCommandTest, EachColourCommandStoresItsOpaqueColourUnderItsOwnKey) 
     uint32_t initial;
   };
   const Case cases[] = {
-      {32929, "ruler", &Colours::ruler, 0xFF000000},
-      {32930, "Outside Ellipse", &Colours::outsideEllipse, 0xFFFFFFFF},
-      {32931, "Inside Ellipse", &Colours::insideEllipse, 0xFF0000FF},
-      {32933, "Selected Fringe", &Colours::selectedFringe, 0xFF0000FF},
-      {32934, "Unselected Fringe", &Colours::unselectedFringe, 0xFFFFFFFF},
-      {32935, "Outlier Points", &Colours::outlierPoints, 0xFFFF0000},
+      {cmd::RulerColour, "ruler", &Colours::ruler, 0xFF000000},
+      {cmd::OutsideEllipseColour, "Outside Ellipse", &Colours::outsideEllipse, 0xFFFFFFFF},
+      {cmd::ObstructionColour, "Inside Ellipse", &Colours::insideEllipse, 0xFF0000FF},
+      {cmd::SelectedFringeColour, "Selected Fringe", &Colours::selectedFringe, 0xFF0000FF},
+      {cmd::UnselectedFringeColour, "Unselected Fringe", &Colours::unselectedFringe, 0xFFFFFFFF},
+      {cmd::OutlierPointsColour, "Outlier Points", &Colours::outlierPoints, 0xFFFF0000},
   };
   uint32_t chosen = 0x00102030;
   for (const Case& c : cases) {
@@ -62,9 +62,9 @@ TEST_F(ConfigCommandTest, EachColourCommandStoresItsOpaqueColourUnderItsOwnKey) 
 
 TEST_F(ConfigCommandTest, ResizeValueIsAskedInRangeStoredAndShownOnTheButton) {
   AnalysisSession& s = Session();
-  ASSERT_TRUE(catalogue.IsEnabled(32978, s));
+  ASSERT_TRUE(catalogue.IsEnabled(cmd::DefaultResizeValue, s));
   prompter.integers.push_back(512);
-  ASSERT_TRUE(catalogue.Run(32978, s));
+  ASSERT_TRUE(catalogue.Run(cmd::DefaultResizeValue, s));
   ASSERT_EQ(prompter.integerRequests.size(), 1u);
   const IntegerRequest& r = prompter.integerRequests[0];
   EXPECT_EQ(r.title, "Change Resize Value");
@@ -100,7 +100,7 @@ TEST_F(ConfigCommandTest, ResizeValueIsAskedInRangeStoredAndShownOnTheButton) {
 
 TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEverything) {
   AnalysisSession& s = Session();
-  ASSERT_TRUE(catalogue.IsEnabled(32923, s));
+  ASSERT_TRUE(catalogue.IsEnabled(cmd::CalibrationIgrams, s));
   const DisplayMode mode = s.presentation().mode();
 
   // Cancel: the edits made in the dialog are dropped.
@@ -108,7 +108,7 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
     p.pvWaves = 3;
     return false;
   };
-  ASSERT_TRUE(catalogue.Run(32923, s));
+  ASSERT_TRUE(catalogue.Run(cmd::CalibrationIgrams, s));
   EXPECT_EQ(s.fourier().calibrationPattern(), fringes::CalibrationPattern{});
   EXPECT_EQ(s.presentation().mode(), mode);
   EXPECT_FALSE(s.interferogram().HasInterferogram());
@@ -121,7 +121,7 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
     p.kind = fringes::CalibrationPatternKind::kCircles;
     return true;
   };
-  ASSERT_TRUE(catalogue.Run(32923, s));
+  ASSERT_TRUE(catalogue.Run(cmd::CalibrationIgrams, s));
   EXPECT_EQ(shown, fringes::CalibrationPattern{});
   EXPECT_DOUBLE_EQ(s.fourier().calibrationPattern().pvWaves, 0.5);
   EXPECT_EQ(s.fourier().calibrationPattern().kind, fringes::CalibrationPatternKind::kCircles);
@@ -130,64 +130,68 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
   EXPECT_TRUE(s.interferogram().HasInterferogram());
 
   // The next opening starts with the stored pattern.
-  ASSERT_TRUE(catalogue.Run(32923, s));
+  ASSERT_TRUE(catalogue.Run(cmd::CalibrationIgrams, s));
   EXPECT_DOUBLE_EQ(shown.pvWaves, 0.5);
   EXPECT_EQ(shown.kind, fringes::CalibrationPatternKind::kCircles);
 }
 
 TEST_F(ConfigCommandTest, SurfaceCommandsAreEnabledAndRunTheirOperation) {
   AnalysisSession& s = Session();
-  for (int id : {32777, 32778, 32775, 32783, 32906, 32908, 32909, 32904, 32975, 32977, 32784, 32948,
-                 32914, 32838, 32964, 32966, 32946, 32945})
+  for (int id :
+       {cmd::LightProperties3D, cmd::BackgroundColour3D, cmd::WireFrameSolid3D,
+        cmd::GreyOrColourSurface, cmd::PerspectiveOrtho, cmd::FlipViewTopToBottom,
+        cmd::FlipViewLeftToRight, cmd::LockXRotation, cmd::ShadedGridOverlay, cmd::DrawProfilesOn3D,
+        cmd::Scale, cmd::ErrorMargins, cmd::CalculateBathAstig, cmd::MirrorTestParameters,
+        cmd::ContourLinesOnly, cmd::ContourLines, cmd::MetricRuler, cmd::InchRuler})
     EXPECT_TRUE(catalogue.IsEnabled(id, s)) << id;
 
   // "3D Background Color" asks the chooser; "3D Light Properties" shows the dialog.
   prompter.colours.push_back(0x00405060);
-  ASSERT_TRUE(catalogue.Run(32778, s));
+  ASSERT_TRUE(catalogue.Run(cmd::BackgroundColour3D, s));
   EXPECT_EQ(prompter.colourInitials.size(), 1u);
-  ASSERT_TRUE(catalogue.Run(32777, s));
+  ASSERT_TRUE(catalogue.Run(cmd::LightProperties3D, s));
   EXPECT_EQ(prompter.lightingDialogShown, 1);
 
   // The rulers are one choice at most.
-  ASSERT_TRUE(catalogue.Run(32946, s));
-  ASSERT_TRUE(catalogue.Run(32945, s));
-  EXPECT_TRUE(catalogue.IsChecked(32945, s));
-  EXPECT_FALSE(catalogue.IsChecked(32946, s));
+  ASSERT_TRUE(catalogue.Run(cmd::MetricRuler, s));
+  ASSERT_TRUE(catalogue.Run(cmd::InchRuler, s));
+  EXPECT_TRUE(catalogue.IsChecked(cmd::InchRuler, s));
+  EXPECT_FALSE(catalogue.IsChecked(cmd::MetricRuler, s));
 }
 
 TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   AnalysisSession& s = Session();
   // "Simulated Igram" is checked while its picture is shown; "Null Spherical" flips the
   // switch and shows the picture with it.
-  EXPECT_FALSE(catalogue.IsChecked(1332, s));
-  ASSERT_TRUE(catalogue.Run(1332, s));
+  EXPECT_FALSE(catalogue.IsChecked(cmd::SimulatedIgram, s));
+  ASSERT_TRUE(catalogue.Run(cmd::SimulatedIgram, s));
   EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
   EXPECT_TRUE(s.interferogram().HasInterferogram());
-  EXPECT_TRUE(catalogue.IsChecked(1332, s));
-  EXPECT_FALSE(catalogue.IsChecked(1333, s));
+  EXPECT_TRUE(catalogue.IsChecked(cmd::SimulatedIgram, s));
+  EXPECT_FALSE(catalogue.IsChecked(cmd::SimulationNullSpherical, s));
   s.presentation().SetMode(DisplayMode::Surface3D);
-  ASSERT_TRUE(catalogue.Run(1333, s));
+  ASSERT_TRUE(catalogue.Run(cmd::SimulationNullSpherical, s));
   EXPECT_TRUE(s.fourier().simulationNullSpherical());
-  EXPECT_TRUE(catalogue.IsChecked(1333, s));
-  EXPECT_TRUE(catalogue.IsChecked(1332, s));
-  ASSERT_TRUE(catalogue.Run(1333, s));
-  EXPECT_FALSE(catalogue.IsChecked(1333, s));
+  EXPECT_TRUE(catalogue.IsChecked(cmd::SimulationNullSpherical, s));
+  EXPECT_TRUE(catalogue.IsChecked(cmd::SimulatedIgram, s));
+  ASSERT_TRUE(catalogue.Run(cmd::SimulationNullSpherical, s));
+  EXPECT_FALSE(catalogue.IsChecked(cmd::SimulationNullSpherical, s));
 
   // "Zernike Smoothing" needs a wavefront; with one it asks for the order.
-  EXPECT_FALSE(catalogue.IsEnabled(1431, s));
+  EXPECT_FALSE(catalogue.IsEnabled(cmd::ZernikeSmoothing, s));
   wavefront::LoadedWavefront entry;
   entry.name = "w";
   entry.grid.width = entry.grid.height = 8;
   entry.grid.values.assign(64, 0.1);
   entry.outline = image::EllipseOutline(4, 4, 4, 4);
   s.wavefronts().AddWavefront(std::move(entry));
-  ASSERT_TRUE(catalogue.IsEnabled(1431, s));
+  ASSERT_TRUE(catalogue.IsEnabled(cmd::ZernikeSmoothing, s));
   int asked = 0;
   prompter.zernikeSmoothing = [&](wavefront::ZernikeSmoothingDialogModel&) {
     ++asked;
     return false;
   };
-  ASSERT_TRUE(catalogue.Run(1431, s));
+  ASSERT_TRUE(catalogue.Run(cmd::ZernikeSmoothing, s));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(s.wavefronts().list().Size(), 1u);  // cancelled: nothing added
 }
@@ -199,14 +203,14 @@ TEST_F(ConfigCommandTest, ViewTogglesShowTheirOwnPrompts) {
     const char* prompt;  // status bar
   };
   const Case cases[] = {
-      {32966, "contour lines", "Display contour without lines"},
-      {32945, "Inch Ruler", "Show ruler on contour, foucault, and ronchi graphs"},
-      {32946, "Metric Ruler", "Show ruler on contour, foucault, and ronchi graphs"},
-      {32906, "Perspective/Ortho", "Perspective/Orthographics Projection"},
-      {32908, "Flip View Top to Bottom", "flip view top to bottom"},
-      {32909, "Flip vew left to right", "Flip view left to right"},
-      {32775, "Wire Frame\\Solid 3d", "Solid 3d or Wire Frame"},
-      {32964, "Contour lines only", "Contour lines only"},
+      {cmd::ContourLines, "contour lines", "Display contour without lines"},
+      {cmd::InchRuler, "Inch Ruler", "Show ruler on contour, foucault, and ronchi graphs"},
+      {cmd::MetricRuler, "Metric Ruler", "Show ruler on contour, foucault, and ronchi graphs"},
+      {cmd::PerspectiveOrtho, "Perspective/Ortho", "Perspective/Orthographics Projection"},
+      {cmd::FlipViewTopToBottom, "Flip View Top to Bottom", "flip view top to bottom"},
+      {cmd::FlipViewLeftToRight, "Flip vew left to right", "Flip view left to right"},
+      {cmd::WireFrameSolid3D, "Wire Frame\\Solid 3d", "Solid 3d or Wire Frame"},
+      {cmd::ContourLinesOnly, "Contour lines only", "Contour lines only"},
   };
   for (const Case& c : cases) {
     const Command* cmd = catalogue.Find(c.id);

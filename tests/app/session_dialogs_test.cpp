@@ -75,14 +75,14 @@ TEST_F(SessionDialogsTest, RotateWavefrontNamesTheNewEntryAndNeedsAWavefront) {
   AnalysisSession& s = Session();
   // Without a wavefront the command is disabled and asks nothing.
   CommandCatalogue catalogue;
-  EXPECT_FALSE(catalogue.IsEnabled(32903, s));
+  EXPECT_FALSE(catalogue.IsEnabled(cmd::RotateWavefront, s));
   prompter.rotations.push_back(RotateAnswer{RotateAnswer::Choice::kRotate, 30});
   s.wavefronts().RotateWavefrontFromDialog();
   EXPECT_EQ(prompter.rotations.size(), 1u);
 
   ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
   s.jobs().WaitForJob();
-  EXPECT_TRUE(catalogue.IsEnabled(32903, s));
+  EXPECT_TRUE(catalogue.IsEnabled(cmd::RotateWavefront, s));
   prompter.rotations.push_back(RotateAnswer{RotateAnswer::Choice::kFlipVertical, 0});
   s.wavefronts().RotateWavefrontFromDialog();
   s.wavefronts().RotateWavefrontFromDialog();
@@ -115,10 +115,10 @@ TEST_F(SessionDialogsTest, NormalizeProposes550AndRescalesTheLiveTerms) {
 TEST_F(SessionDialogsTest, ThresholdProposesFromTheMirrorRowAndAppliesTheAnswer) {
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
-  EXPECT_FALSE(catalogue.IsEnabled(1103, s));
+  EXPECT_FALSE(catalogue.IsEnabled(cmd::Threshold, s));
   s.interferogram().OnInterferogramOpened(HalfBright(), "/data/m.png");
   s.presentation().SelectTab(kInterferogramTab);
-  EXPECT_TRUE(catalogue.IsEnabled(1103, s));
+  EXPECT_TRUE(catalogue.IsEnabled(cmd::Threshold, s));
   // Without an outline the last value (initially 0.5) is proposed.
   prompter.thresholds.push_back(1.5);  // a port that lets it through is ignored
   prompter.thresholds.push_back(std::nullopt);
@@ -139,9 +139,9 @@ TEST_F(SessionDialogsTest, BrightnessRendersIntoThePictureViewAndAcceptKeepsIt) 
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
   s.interferogram().OnInterferogramOpened(HalfBright(), "/data/m.png");
-  EXPECT_FALSE(catalogue.IsEnabled(32940, s));  // no secondary picture yet
+  EXPECT_FALSE(catalogue.IsEnabled(cmd::BrightnessAndContrast, s));  // no secondary picture yet
   s.presentation().SelectTab(kSimulationsTab);
-  ASSERT_TRUE(catalogue.IsEnabled(32940, s));
+  ASSERT_TRUE(catalogue.IsEnabled(cmd::BrightnessAndContrast, s));
 
   image::BrightnessDialogModel* shown = nullptr;
   ModelessHooks kept;
@@ -175,7 +175,7 @@ TEST_F(SessionDialogsTest, BrightnessRendersIntoThePictureViewAndAcceptKeepsIt) 
 TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
-  EXPECT_FALSE(catalogue.IsEnabled(1444, s));
+  EXPECT_FALSE(catalogue.IsEnabled(cmd::ViewUnwrapErrors, s));
   s.fourier().ShowUnwrapErrors();
   EXPECT_EQ(prompter.unwrapErrorsShown, 0);
 
@@ -183,7 +183,7 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
   report.errorImage = raster::ArgbImage(40, 30, 0xFF101010);
   report.boundaryImage = raster::ArgbImage(40, 30, 0xFF787878);
   s.fourier().KeepUnwrapErrors(std::move(report));
-  EXPECT_TRUE(catalogue.IsEnabled(1444, s));
+  EXPECT_TRUE(catalogue.IsEnabled(cmd::ViewUnwrapErrors, s));
   prompter.unwrapErrors = [](fourier::UnwrapErrorsDialogModel& v) {
     EXPECT_FALSE(v.highlightBoundaries);
     EXPECT_EQ(v.ShownImage().at(0, 0), 0xFF101010u);
@@ -196,7 +196,7 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
   // Every line with CR LF after it: the header ends in CR LF itself, so an empty line
   // follows it.
   s.fourier().AddTiltReportLine("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
-  EXPECT_TRUE(catalogue.IsEnabled(32954, s));
+  EXPECT_TRUE(catalogue.IsEnabled(cmd::ShowTiltInfo, s));
   s.fourier().ShowTiltReport();
   ASSERT_EQ(prompter.tiltReports.size(), 1u);
   EXPECT_EQ(prompter.tiltReports[0],
@@ -207,19 +207,22 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
 TEST_F(SessionDialogsTest, TermsCommandsShowTheirOwnInstance) {
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
-  ASSERT_TRUE(catalogue.Run(32785, s));
-  ASSERT_TRUE(catalogue.Run(32915, s));
-  ASSERT_TRUE(catalogue.Run(32785, s));
+  ASSERT_TRUE(catalogue.Run(cmd::ViewTerms, s));
+  ASSERT_TRUE(catalogue.Run(cmd::WavefrontZernikes, s));
+  ASSERT_TRUE(catalogue.Run(cmd::ViewTerms, s));
   ASSERT_EQ(prompter.termsDialogs.size(), 3u);
   EXPECT_EQ(prompter.termsDialogs[0], &s.zernikes().surfaceTermsDialog());
   EXPECT_EQ(prompter.termsDialogs[1], &s.zernikes().nullTermsDialog());
   EXPECT_EQ(prompter.termsDialogs[2], &s.zernikes().surfaceTermsDialog());
-  EXPECT_EQ(catalogue.Find(32915)->prompt, "Select Zernikes to null from the wavefront");
+  EXPECT_EQ(catalogue.Find(cmd::WavefrontZernikes)->prompt,
+            "Select Zernikes to null from the wavefront");
   // The status-bar prompts of the picture and Zernike file commands.
-  EXPECT_EQ(catalogue.Find(32780)->prompt,
+  EXPECT_EQ(catalogue.Find(cmd::ReadZernikeFiles)->prompt,
             "Read one or more Zernike files. You may select multiple files");
-  EXPECT_EQ(catalogue.Find(32922)->prompt, "Average  interferograms into one interferogram. ");
-  EXPECT_EQ(catalogue.Find(32924)->prompt, "Load obstruction image to be used in star test");
+  EXPECT_EQ(catalogue.Find(cmd::AverageIgrams)->prompt,
+            "Average  interferograms into one interferogram. ");
+  EXPECT_EQ(catalogue.Find(cmd::UseImageObstructionMask)->prompt,
+            "Load obstruction image to be used in star test");
 }
 
 }  // namespace

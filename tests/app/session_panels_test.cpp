@@ -27,18 +27,18 @@ std::string Shown(const PanelLayout& l) {
 
 TEST(PanelLayoutTest, PanelSetsShowExactlyTheirPanels) {
   struct Case {
-    int set;
+    PanelSet set;
     const char* shown;
-  } cases[] = {{0, "ellipse igram"},
-               {1, "fringe"},
-               {2, "ellipse fft"},
-               {3, "surface"},
-               {4, "simulation"},
-               {5, "surface zernikelist"},
-               {6, "surface wavefrontlist"},
-               {8, "areas"}};
+  } cases[] = {{PanelSet::kOutline, "ellipse igram"},
+               {PanelSet::kFringes, "fringe"},
+               {PanelSet::kFft, "ellipse fft"},
+               {PanelSet::kSurface, "surface"},
+               {PanelSet::kSimulation, "simulation"},
+               {PanelSet::kZernikeList, "surface zernikelist"},
+               {PanelSet::kWavefrontList, "surface wavefrontlist"},
+               {PanelSet::kExcludedAreas, "areas"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.set);
+    SCOPED_TRACE(static_cast<int>(c.set));
     PanelLayout l;
     // Whatever was up before, the set alone remains.
     for (int i = 0; i < static_cast<int>(Panel::kCount); ++i)
@@ -58,13 +58,13 @@ TEST(PanelLayoutTest, KnifePanelStaysThroughASetChangeInTheKnifeImages) {
     PanelLayout l;
     l.ShowKnife();
     l.colourScaleGroupShown = false;
-    l.ShowPanelSet(3, mode, false);
+    l.ShowPanelSet(PanelSet::kSurface, mode, false);
     EXPECT_EQ(Shown(l), "surface knife");
     EXPECT_FALSE(l.colourScaleGroupShown);  // left as it was
   }
   PanelLayout l;
   l.ShowKnife();
-  l.ShowPanelSet(3, DisplayMode::Contour, false);
+  l.ShowPanelSet(PanelSet::kSurface, DisplayMode::Contour, false);
   EXPECT_EQ(Shown(l), "surface");
 }
 
@@ -82,7 +82,7 @@ TEST(PanelLayoutTest, GroupRuleOfTheSurfaceSet) {
     PanelLayout l;
     l.defocusGroupShown = false;
     l.fftWavefrontShown = false;
-    l.ShowPanelSet(3, c.mode, c.wavefrontSource);
+    l.ShowPanelSet(PanelSet::kSurface, c.mode, c.wavefrontSource);
     EXPECT_EQ(l.smoothingGroupShown, c.smoothing);
     EXPECT_EQ(l.zernikeBasedChecked, c.zernikeBased);
     EXPECT_EQ(l.fftWavefrontChecked, c.fftWavefront);
@@ -93,7 +93,7 @@ TEST(PanelLayoutTest, GroupRuleOfTheSurfaceSet) {
 
 TEST(PanelLayoutTest, PanelSwitches) {
   PanelLayout l;
-  l.ShowPanelSet(2, DisplayMode::FftView, false);
+  l.ShowPanelSet(PanelSet::kFft, DisplayMode::FftView, false);
   l.DoFringes();
   EXPECT_EQ(Shown(l), "fringe fft");
   l.EditEllipse();
@@ -102,12 +102,12 @@ TEST(PanelLayoutTest, PanelSwitches) {
   EXPECT_EQ(Shown(l), "sidelobe");
   l.LeaveManualSidelobes();
   EXPECT_EQ(Shown(l), "ellipse fft");
-  l.ShowPanelSet(4, DisplayMode::PictureView, false);
+  l.ShowPanelSet(PanelSet::kSimulation, DisplayMode::PictureView, false);
   l.ShowStarTest();
   EXPECT_EQ(Shown(l), "startest");
   l.ShowKnife();
   EXPECT_EQ(Shown(l), "knife");
-  l.ShowPanelSet(3, DisplayMode::Surface3D, false);
+  l.ShowPanelSet(PanelSet::kSurface, DisplayMode::Surface3D, false);
   l.HideSurfaceForFringes();
   EXPECT_EQ(Shown(l), "");
   l.ShowSurfaceForZernikes();

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/command_catalogue.h"
 #include "display/height_dialog_model.h"
 #include "display/lighting_dialog_model.h"
 #include "display/surface_mesh.h"
@@ -93,6 +94,9 @@ TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
                          }}));
   s.surface().TogglePolygonMode();  // marks the mesh
   EXPECT_FALSE(s.surface().UpdateSurfaceMesh());
+  EXPECT_FALSE(CommandCatalogue::Shared().Run(cmd::ShadedGridOverlay, s));  // refused
+  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
+  EXPECT_FALSE(s.surface().viewState().gridOverlay);
   s.surface().ToggleGridOverlay();  // refused
   EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
   EXPECT_FALSE(s.surface().viewState().gridOverlay);

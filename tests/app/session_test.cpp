@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/command_catalogue.h"
 #include "base/text_format.h"
 #include "optics/mirror_info_dialog_model.h"
 #include "session_fixture.h"
@@ -381,6 +382,10 @@ TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
     std::this_thread::yield();
   // While the job runs, commands that touch the lists are refused with a status message.
   EXPECT_FALSE(s.jobs().StartJob(job));
+  s.presentation().SetStatusText(0, "Ready");
+  EXPECT_FALSE(CommandCatalogue::Shared().Run(cmd::Contour, s));
+  EXPECT_NE(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
   s.presentation().ShowContour();
   EXPECT_NE(s.presentation().mode(), DisplayMode::Contour);
   EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);

@@ -73,7 +73,8 @@ TEST_F(FftDialogsTest, UnwrapErrorsScrollsThePictureAndHighlightsBoundaries) {
     EXPECT_EQ(dialog->area()->grab().toImage().pixel(0, 0), fourier::kUnwrapPositiveJumpColour);
     ClickBox(dialog, QDialogButtonBox::Ok);
   });
-  ASSERT_TRUE(catalogue.Run(1444, *s));  // "View" beside "Possible unwrap errors"
+  ASSERT_TRUE(
+      catalogue.Run(app::cmd::ViewUnwrapErrors, *s));  // "View" beside "Possible unwrap errors"
   EXPECT_TRUE(answers.Done());
 
   // A picture that fits needs no scroll bars.
@@ -95,7 +96,7 @@ TEST_F(FftDialogsTest, TiltReportShowsEveryLineFromTheViewMenu) {
     text = w->findChild<QPlainTextEdit*>("tiltReportText")->toPlainText();
     ClickBox(w, QDialogButtonBox::Cancel);
   });
-  frame.RunCommand(32954);  // "Show Tilt info"
+  frame.RunCommand(app::cmd::ShowTiltInfo);  // "Show Tilt info"
   EXPECT_TRUE(answers.Done());
   EXPECT_EQ(text,
             "piston, defocus, xtilt, ytilt xastig, yastig\n\n"
@@ -129,16 +130,16 @@ TEST_F(FftDialogsTest, StagePicturesShowInAWindowPerStageName) {
 }
 
 TEST_F(FftDialogsTest, RotateWavefrontFlipsTheCurrentEntry) {
-  EXPECT_FALSE(catalogue.IsEnabled(32903, *s));
+  EXPECT_FALSE(catalogue.IsEnabled(app::cmd::RotateWavefront, *s));
   ASSERT_TRUE(s->wavefronts().ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
   s->jobs().WaitForJob();
-  ASSERT_TRUE(catalogue.IsEnabled(32903, *s));
+  ASSERT_TRUE(catalogue.IsEnabled(app::cmd::RotateWavefront, *s));
   answers.Then([&](QWidget* w) {
     ASSERT_EQ(w->windowTitle(), "Rotate");
     QTest::mouseClick(w->findChild<QRadioButton*>("flipHorizontalRadio"), Qt::LeftButton);
     ClickBox(w, QDialogButtonBox::Ok);
   });
-  ASSERT_TRUE(catalogue.Run(32903, *s));  // "Rotate Wavefront"
+  ASSERT_TRUE(catalogue.Run(app::cmd::RotateWavefront, *s));  // "Rotate Wavefront"
   EXPECT_TRUE(answers.Done());
   ASSERT_EQ(s->wavefronts().list().Size(), 2u);
   EXPECT_EQ(s->wavefronts().list().Current()->name, Path("a.wft") + " flipped lr");
@@ -149,10 +150,11 @@ using WavefrontFileMenuTest = MenuTest;
 
 TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   app::AnalysisSession& s = *session;
-  EXPECT_FALSE(MenuItem(32901)->isEnabled());  // "Save FFT WaveFront" needs a wavefront
+  EXPECT_FALSE(
+      MenuItem(app::cmd::SaveFftWavefront)->isEnabled());  // "Save FFT WaveFront" needs a wavefront
 
   prompter.openFileLists.push_back({WriteWavefront(Path("a.wft"))});
-  QAction* read = MenuItem(32902);  // "Read FFT WaveFront"
+  QAction* read = MenuItem(app::cmd::ReadFftWavefront);  // "Read FFT WaveFront"
   ASSERT_TRUE(read->isEnabled());
   read->trigger();
   s.jobs().WaitForJob();
@@ -160,7 +162,7 @@ TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   ASSERT_EQ(s.wavefronts().list().Size(), 1u);
 
   prompter.saveFiles.push_back(Path("b.wft"));
-  QAction* save = MenuItem(32901);
+  QAction* save = MenuItem(app::cmd::SaveFftWavefront);
   ASSERT_TRUE(save->isEnabled());
   save->trigger();
   s.jobs().WaitForJob();
@@ -173,13 +175,13 @@ TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   saved.BuildDensePolyline();
   s.interferogram().SetMirrorOutline(saved);
   prompter.saveFiles.push_back(Path("c.oln"));
-  QAction* saveOutlines = MenuItem(32870);  // "Save FFT outlines"
+  QAction* saveOutlines = MenuItem(app::cmd::SaveFftOutlines);  // "Save FFT outlines"
   ASSERT_TRUE(saveOutlines->isEnabled());
   saveOutlines->trigger();
   ASSERT_TRUE(std::filesystem::exists(Path("c.oln")));
   s.interferogram().SetMirrorOutline(image::EllipseOutline());
   prompter.openFiles.push_back(Path("c.oln"));
-  QAction* readOutlines = MenuItem(32871);  // "Read FFT outlines"
+  QAction* readOutlines = MenuItem(app::cmd::ReadFftOutlines);  // "Read FFT outlines"
   ASSERT_TRUE(readOutlines->isEnabled());
   readOutlines->trigger();
   EXPECT_EQ(s.interferogram().outlines().mirror.outline.radiusX, 40);

@@ -78,7 +78,7 @@ void ShownTexts(QMenu* menu, std::vector<std::string>& out) {
       continue;
     }
     const int id = a->data().toInt();
-    if (id < 0 || (id >= app::kRecentFileCommand && id < app::kRecentFileCommand + 4)) continue;
+    if (id < 0 || (id >= app::cmd::RecentFile && id < app::cmd::RecentFile + 4)) continue;
     out.push_back(a->text().toStdString());
   }
 }
@@ -116,11 +116,11 @@ TEST_F(MainFrameTest, MenusAndToolbarShowTheCatalogue) {
   EXPECT_EQ(expected.front(), "Open Interferogram");
   EXPECT_EQ(expected.back(), "Remove Zernike file");
   // Prompts and menu shortcuts come with the actions.
-  EXPECT_EQ(MenuAction(32797), nullptr);  // toolbar only
-  QAction* remove = frame->ActionsFor(32797).front();
+  EXPECT_EQ(MenuAction(app::cmd::RemoveZernikeFile), nullptr);  // toolbar only
+  QAction* remove = frame->ActionsFor(app::cmd::RemoveZernikeFile).front();
   EXPECT_EQ(remove->statusTip().toStdString(), "Remove this Zernike file from loaded files");
-  EXPECT_EQ(MenuAction(app::kOpenInterferogramCommand)->shortcut(), QKeySequence("Ctrl+O"));
-  EXPECT_EQ(MenuAction(32845)->shortcut(), QKeySequence("Z"));
+  EXPECT_EQ(MenuAction(app::cmd::OpenInterferogram)->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(MenuAction(app::cmd::ZoomFit)->shortcut(), QKeySequence("Z"));
 }
 
 TEST_F(MainFrameTest, InitialStatesOfMenusAndToolbar) {
@@ -132,24 +132,25 @@ TEST_F(MainFrameTest, InitialStatesOfMenusAndToolbar) {
     bool checked;
   };
   const Case cases[] = {
-      {app::kSaveCommand, false, false},
-      {32841, false, false},  // "Save view as Image": not part of the program yet
-      {32973, false, false},  // "PDF Report"
-      {32815, false, false},  // "Read fringe file"
-      {32955, false, false},  // "FFT Batch"
-      {32827, false, false},  // "Copy 3d to Clipboard": no handler
-      {32828, false, false},  // "Zernike stats": fewer than two sets
-      {32829, false, false},  // needs an interferogram
-      {32813, false, false},
-      {32822, true, true},  // "Use All color channels"
-      {32819, true, false},
-      {32977, true, true},  // "Draw Profiles On 3D "
-      {32966, true, true},  // "contour lines"
-      {32906, true, true},  // perspective
-      {app::kToolbarCommand, true, true},
-      {app::kStatusBarCommand, true, true},
-      {app::kOpenInterferogramCommand, true, false},
-      {app::kHelpCommand, true, false},
+      {app::cmd::Save, false, false},
+      {app::cmd::SaveViewAsImage, false,
+       false},                              // "Save view as Image": not part of the program yet
+      {app::cmd::PdfReport, false, false},  // "PDF Report"
+      {app::cmd::ReadFringeFile, false, false},           // "Read fringe file"
+      {app::cmd::FftBatch, false, false},                 // "FFT Batch"
+      {app::cmd::Copy3DToClipboard, false, false},        // "Copy 3d to Clipboard": no handler
+      {app::cmd::ZernikeStats, false, false},             // "Zernike stats": fewer than two sets
+      {app::cmd::RotateInterferogram90CW, false, false},  // needs an interferogram
+      {app::cmd::ZoomIn, false, false},
+      {app::cmd::UseAllColourChannels, true, true},  // "Use All color channels"
+      {app::cmd::UseRed, true, false},
+      {app::cmd::DrawProfilesOn3D, true, true},  // "Draw Profiles On 3D "
+      {app::cmd::ContourLines, true, true},      // "contour lines"
+      {app::cmd::PerspectiveOrtho, true, true},  // perspective
+      {app::cmd::Toolbar, true, true},
+      {app::cmd::StatusBar, true, true},
+      {app::cmd::OpenInterferogram, true, false},
+      {app::cmd::Help, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -215,13 +216,15 @@ TEST_F(MainFrameTest, OpeningAPictureSelectsTheInterferogramTabAndRemembersIt) {
   const std::string path = Path("igram.png");
   ASSERT_TRUE(picture.save(QString::fromStdString(path)));
   prompter.openFiles.push_back(path);
-  frame->RunCommand(app::kOpenInterferogramCommand);
+  frame->RunCommand(app::cmd::OpenInterferogram);
   EXPECT_TRUE(session->interferogram().HasInterferogram());
   EXPECT_EQ(frame->tabBar()->currentIndex(), app::kInterferogramTab);
   ASSERT_EQ(frame->recentActions().size(), 1u);
   EXPECT_EQ(frame->recentActions()[0]->text().toStdString(), "&1 " + path);
   OpenEveryMenu();
-  EXPECT_TRUE(frame->ActionsFor(32829).front()->isEnabled());  // "Rotate Interferogram 90 CW"
+  EXPECT_TRUE(frame->ActionsFor(app::cmd::RotateInterferogram90CW)
+                  .front()
+                  ->isEnabled());  // "Rotate Interferogram 90 CW"
 }
 
 TEST_F(MainFrameTest, RecentFilesKeepFourAndDropAVanishedFile) {
@@ -251,16 +254,16 @@ TEST_F(MainFrameTest, RecentFilesKeepFourAndDropAVanishedFile) {
 
 TEST_F(MainFrameTest, ToolbarAndStatusBarSwitches) {
   frame->show();
-  frame->RunCommand(app::kToolbarCommand);
+  frame->RunCommand(app::cmd::Toolbar);
   EXPECT_TRUE(frame->mainToolBar()->isHidden());
-  frame->RunCommand(app::kStatusBarCommand);
+  frame->RunCommand(app::cmd::StatusBar);
   EXPECT_TRUE(frame->statusBar()->isHidden());
   OpenEveryMenu();
-  EXPECT_FALSE(MenuAction(app::kToolbarCommand)->isChecked());
-  EXPECT_FALSE(MenuAction(app::kStatusBarCommand)->isChecked());
+  EXPECT_FALSE(MenuAction(app::cmd::Toolbar)->isChecked());
+  EXPECT_FALSE(MenuAction(app::cmd::StatusBar)->isChecked());
   EXPECT_FALSE(frame->tabStrip()->isHidden());  // the tab strip stays
-  frame->RunCommand(app::kToolbarCommand);
-  frame->RunCommand(app::kStatusBarCommand);
+  frame->RunCommand(app::cmd::Toolbar);
+  frame->RunCommand(app::cmd::StatusBar);
   EXPECT_FALSE(frame->mainToolBar()->isHidden());
   EXPECT_FALSE(frame->statusBar()->isHidden());
 }
@@ -282,21 +285,21 @@ TEST_F(MainFrameTest, StatusBarShowsTheSessionsPanesAndProgress) {
 
 TEST_F(MainFrameTest, MenuItemsRunTheirSessionOperation) {
   OpenEveryMenu();
-  MenuAction(32946)->trigger();  // "Metric Ruler"
+  MenuAction(app::cmd::MetricRuler)->trigger();  // "Metric Ruler"
   EXPECT_TRUE(session->pages().rulerMetric());
-  MenuAction(32945)->trigger();  // "Inch Ruler" turns the metric ruler off
+  MenuAction(app::cmd::InchRuler)->trigger();  // "Inch Ruler" turns the metric ruler off
   EXPECT_TRUE(session->pages().rulerInch());
   EXPECT_FALSE(session->pages().rulerMetric());
   OpenEveryMenu();
-  EXPECT_TRUE(MenuAction(32945)->isChecked());
-  EXPECT_FALSE(MenuAction(32946)->isChecked());
+  EXPECT_TRUE(MenuAction(app::cmd::InchRuler)->isChecked());
+  EXPECT_FALSE(MenuAction(app::cmd::MetricRuler)->isChecked());
   // A toolbar toggle refreshes its own button at once.
-  QAction* flip = frame->ActionsFor(32908).front();
+  QAction* flip = frame->ActionsFor(app::cmd::FlipViewTopToBottom).front();
   flip->trigger();
   EXPECT_TRUE(session->surface().viewState().viewFlipTopBottom);
   EXPECT_TRUE(flip->isChecked());
   // A disabled command does nothing even when triggered directly.
-  frame->RunCommand(32792);  // "Save average Zernikes" without an average
+  frame->RunCommand(app::cmd::SaveAverageZernikes);  // "Save average Zernikes" without an average
   EXPECT_TRUE(prompter.fileRequests.empty());
 }
 

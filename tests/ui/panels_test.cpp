@@ -18,10 +18,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "app/session_fixture.h"
@@ -98,20 +101,23 @@ TEST_F(PanelsTest, InitialState) {
     int id;
     bool checked;
   };
-  for (Check c : {Check{1430, true}, Check{1429, false}, Check{1428, false}, Check{1369, false},
-                  Check{1148, true}, Check{1147, false}, Check{1199, true}, Check{1200, false},
-                  Check{1187, true}, Check{1236, false}}) {
+  for (Check c : {Check{app::cmd::Show3D, true}, Check{app::cmd::Contour, false},
+                  Check{app::cmd::Profile, false}, Check{app::cmd::Report, false},
+                  Check{app::cmd::UnitsWaves, true}, Check{app::cmd::UnitsNm, false},
+                  Check{app::cmd::ZernikeBased, true}, Check{app::cmd::FftWavefront, false},
+                  Check{app::cmd::AutoScale, true}, Check{app::cmd::SurfaceMode, false}}) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(Control(Panel::kSurface, c.id)->isChecked(), c.checked);
   }
-  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, 1375)->text(), "Auto");
-  EXPECT_EQ(Control<QGroupBox>(Panel::kSurface, 1235)->title(), "Color Scale");
-  auto* lowPass = Control<QSpinBox>(Panel::kSurface, 1275);
+  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, app::cmd::ColourScaleEdit)->text(), "Auto");
+  EXPECT_EQ(Control<QGroupBox>(Panel::kSurface, app::cmd::ColourScaleGroup)->title(),
+            "Color Scale");
+  auto* lowPass = Control<QSpinBox>(Panel::kSurface, app::cmd::LowPassSpin);
   EXPECT_EQ(lowPass->minimum(), 0);
   EXPECT_EQ(lowPass->maximum(), 100);
   EXPECT_EQ(lowPass->value(), 5);
-  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, 1271)->text(), "off");
-  auto* defocus = Control<QSpinBox>(Panel::kSurface, 1330);
+  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, app::cmd::LowPassEdit)->text(), "off");
+  auto* defocus = Control<QSpinBox>(Panel::kSurface, app::cmd::DefocusSpin);
   EXPECT_EQ(defocus->minimum(), -30);
   EXPECT_EQ(defocus->maximum(), 30);
   EXPECT_EQ(defocus->value(), 0);
@@ -120,41 +126,47 @@ TEST_F(PanelsTest, InitialState) {
   EXPECT_FALSE(panels().scaleOffsetGroup()->isVisible());
   EXPECT_TRUE(panels().ignoreEdgeGroup()->isVisible());
   EXPECT_TRUE(panels().defocusGroup()->isVisible());
-  EXPECT_FALSE(Control(Panel::kSurface, 1162)->isEnabled());  // "All"
+  EXPECT_FALSE(Control(Panel::kSurface, app::cmd::ProfileAll)->isEnabled());  // "All"
 
   // Knife panel.
   EXPECT_EQ(panels().dock(Panel::kKnife)->windowTitle(), "knife/grid");
-  EXPECT_TRUE(Control(Panel::kKnife, 1260)->isChecked());
-  EXPECT_FALSE(Control<QLineEdit>(Panel::kKnife, 1261)->isEnabled());
-  EXPECT_TRUE(Control(Panel::kKnife, 1225)->isChecked());
-  EXPECT_FALSE(Control(Panel::kKnife, 1226)->isChecked());
-  const std::map<int, const char*> knifeTexts = {
-      {1339, "4"}, {1263, "0"}, {1376, ".7"}, {1223, "100"}};
+  EXPECT_TRUE(Control(Panel::kKnife, app::cmd::UseCalculatedConic)->isChecked());
+  EXPECT_FALSE(Control<QLineEdit>(Panel::kKnife, app::cmd::ConicConstant)->isEnabled());
+  EXPECT_TRUE(Control(Panel::kKnife, app::cmd::RonchiLpi)->isChecked());
+  EXPECT_FALSE(Control(Panel::kKnife, app::cmd::RonchiLpmm)->isChecked());
+  const std::map<int, const char*> knifeTexts = {{app::cmd::KnifeZones, "4"},
+                                                 {app::cmd::LateralPositionEdit, "0"},
+                                                 {app::cmd::KnifeGamma, ".7"},
+                                                 {app::cmd::RonchiSpacing, "100"}};
   for (auto [id, text] : knifeTexts)
     EXPECT_EQ(Control<QLineEdit>(Panel::kKnife, id)->text(), text) << id;
-  EXPECT_EQ(Control<QLabel>(Panel::kKnife, 1292)->text(), "0.006");  // slit width
+  EXPECT_EQ(Control<QLabel>(Panel::kKnife, app::cmd::SlitWidthText)->text(),
+            "0.006");  // slit width
 
   // Star-test panel.
-  for (auto [id, text] : std::map<int, const char*>{{1330, "10.0"}, {1347, "10"}, {1331, "2."}})
+  for (auto [id, text] : std::map<int, const char*>{{app::cmd::StarTestDefocus, "10.0"},
+                                                    {app::cmd::FocusedEnlargement, "10"},
+                                                    {app::cmd::StarTestGamma, "2."}})
     EXPECT_EQ(Control<QLineEdit>(Panel::kStarTest, id)->text(), text) << id;
 
   // The other panels' start checks.
-  EXPECT_TRUE(Control(Panel::kExcludedAreas, 1512)->isChecked());
-  EXPECT_FALSE(Control(Panel::kExcludedAreas, 1511)->isChecked());
-  EXPECT_TRUE(Control(Panel::kEllipse, 1197)->isChecked());
-  EXPECT_TRUE(Control(Panel::kSidelobe, 1306)->isChecked());
-  EXPECT_TRUE(Control(Panel::kSimulation, 1199)->isChecked());
+  EXPECT_TRUE(Control(Panel::kExcludedAreas, app::cmd::PolygonRegion)->isChecked());
+  EXPECT_FALSE(Control(Panel::kExcludedAreas, app::cmd::CircleRegion)->isChecked());
+  EXPECT_TRUE(Control(Panel::kEllipse, app::cmd::OutsideEllipse)->isChecked());
+  EXPECT_TRUE(Control(Panel::kSidelobe, app::cmd::HalfPlaneSidelobeFilter)->isChecked());
+  EXPECT_TRUE(Control(Panel::kSimulation, app::cmd::ZernikeBased)->isChecked());
 
   // FFT panel.
-  auto* slider = Control<QSlider>(Panel::kFft, 1400);
+  auto* slider = Control<QSlider>(Panel::kFft, app::cmd::SmoothOrientationSlider);
   EXPECT_EQ(slider->minimum(), 1);
   EXPECT_EQ(slider->maximum(), 100);
   EXPECT_EQ(slider->value(), 3);
   EXPECT_EQ(slider->pageStep(), 25);
   EXPECT_TRUE(panels().vortexDebugGroup()->isHidden());
-  EXPECT_EQ(Control(Panel::kFft, 1411)->text(), "Center and Resize image to 640X640");
-  EXPECT_EQ(Control<QLineEdit>(Panel::kFft, 1443)->text(), "0");
-  EXPECT_EQ(Control(Panel::kEllipse, 1106)->text(), "5x5 Gaussian\nFilter");
+  EXPECT_EQ(Control(Panel::kFft, app::cmd::CenterAndResizeImage)->text(),
+            "Center and Resize image to 640X640");
+  EXPECT_EQ(Control<QLineEdit>(Panel::kFft, app::cmd::UnwrapErrorsEdit)->text(), "0");
+  EXPECT_EQ(Control(Panel::kEllipse, app::cmd::Filter)->text(), "5x5 Gaussian\nFilter");
 }
 
 TEST_F(PanelsTest, FeaturesNotBuiltYetShowTheirTextsDisabled) {
@@ -162,16 +174,16 @@ TEST_F(PanelsTest, FeaturesNotBuiltYetShowTheirTextsDisabled) {
     Panel panel;
     int id;
     const char* text;
-  } cases[] = {{Panel::kFringe, 1105, "FRINGES"},
-               {Panel::kFringe, 1117, "Calculate Zernikes"},
-               {Panel::kFringe, 1192, "Delete All Fringes"},
-               {Panel::kSimulation, 1233, "Foucault"},
-               {Panel::kSimulation, 1234, "Ronchi"},
-               {Panel::kSimulation, 1238, "Star Test\nPSF\nMTF"},
-               {Panel::kStarTest, 1329, "Apply"},
-               {Panel::kKnife, 1256, "Apply"},
-               {Panel::kKnife, 1003, "White center"},
-               {Panel::kFft, 1444, "View"}};
+  } cases[] = {{Panel::kFringe, app::cmd::Fringes, "FRINGES"},
+               {Panel::kFringe, app::cmd::CalculateZernikes, "Calculate Zernikes"},
+               {Panel::kFringe, app::cmd::DeleteAllFringes, "Delete All Fringes"},
+               {Panel::kSimulation, app::cmd::Foucault, "Foucault"},
+               {Panel::kSimulation, app::cmd::Ronchi, "Ronchi"},
+               {Panel::kSimulation, app::cmd::StarTest, "Star Test\nPSF\nMTF"},
+               {Panel::kStarTest, app::cmd::StarTestApply, "Apply"},
+               {Panel::kKnife, app::cmd::KnifeApply, "Apply"},
+               {Panel::kKnife, app::cmd::WhiteCenter, "White center"},
+               {Panel::kFft, app::cmd::ViewUnwrapErrors, "View"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     QAbstractButton* b = Control(c.panel, c.id);
@@ -187,36 +199,36 @@ TEST_F(PanelsTest, ControlsAreOfTheirKind) {
     int id;
     const char* kind;
   } cases[] = {
-      {Panel::kSurface, 1199, "QRadioButton"},
-      {Panel::kSurface, 1430, "QRadioButton"},
-      {Panel::kSurface, 1147, "QRadioButton"},
-      {Panel::kSurface, 1236, "QCheckBox"},
-      {Panel::kSurface, 1187, "QCheckBox"},
-      {Panel::kSurface, 1162, "QCheckBox"},
-      {Panel::kSurface, 1191, "QPushButton"},
-      {Panel::kSurface, 1375, "QLineEdit"},
-      {Panel::kSurface, 1330, "QSpinBox"},
-      {Panel::kSurface, 1358, "QLabel"},
-      {Panel::kEllipse, 1197, "QRadioButton"},
-      {Panel::kEllipse, 1361, "QCheckBox"},
-      {Panel::kFringe, 1109, "QRadioButton"},
-      {Panel::kSidelobe, 1306, "QRadioButton"},
-      {Panel::kSimulation, 1333, "QCheckBox"},
-      {Panel::kFft, 1400, "QSlider"},
-      {Panel::kExcludedAreas, 1003, "QCheckBox"},
-      {Panel::kExcludedAreas, 1512, "QRadioButton"},
-      {Panel::kZernikeList, 1319, "QListWidget"},
-      {Panel::kWavefrontList, 1334, "QListWidget"},
+      {Panel::kSurface, app::cmd::ZernikeBased, "QRadioButton"},
+      {Panel::kSurface, app::cmd::Show3D, "QRadioButton"},
+      {Panel::kSurface, app::cmd::UnitsNm, "QRadioButton"},
+      {Panel::kSurface, app::cmd::SurfaceMode, "QCheckBox"},
+      {Panel::kSurface, app::cmd::AutoScale, "QCheckBox"},
+      {Panel::kSurface, app::cmd::ProfileAll, "QCheckBox"},
+      {Panel::kSurface, app::cmd::ClearKnifeProfiles, "QPushButton"},
+      {Panel::kSurface, app::cmd::ColourScaleEdit, "QLineEdit"},
+      {Panel::kSurface, app::cmd::DefocusSpin, "QSpinBox"},
+      {Panel::kSurface, app::cmd::DefocusText, "QLabel"},
+      {Panel::kEllipse, app::cmd::OutsideEllipse, "QRadioButton"},
+      {Panel::kEllipse, app::cmd::Rulers, "QCheckBox"},
+      {Panel::kFringe, app::cmd::DarkFringes, "QRadioButton"},
+      {Panel::kSidelobe, app::cmd::HalfPlaneSidelobeFilter, "QRadioButton"},
+      {Panel::kSimulation, app::cmd::SimulationNullSpherical, "QCheckBox"},
+      {Panel::kFft, app::cmd::SmoothOrientationSlider, "QSlider"},
+      {Panel::kExcludedAreas, app::cmd::ApplyRegionsToWavefront, "QCheckBox"},
+      {Panel::kExcludedAreas, app::cmd::PolygonRegion, "QRadioButton"},
+      {Panel::kZernikeList, app::cmd::ZernikeList, "QListWidget"},
+      {Panel::kWavefrontList, app::cmd::WavefrontList, "QListWidget"},
       // The knife panel: texts beside the position controls, the slit width read out, and the
       // scan that opens a dialog.
-      {Panel::kKnife, 1165, "QLabel"},
-      {Panel::kKnife, 1231, "QLabel"},
-      {Panel::kKnife, 1291, "QLabel"},
-      {Panel::kKnife, 1292, "QLabel"},
-      {Panel::kKnife, 1340, "QPushButton"},
-      {Panel::kKnife, 1242, "QCheckBox"},
-      {Panel::kKnife, 1286, "QRadioButton"},
-      {Panel::kKnife, 1293, "QSpinBox"},
+      {Panel::kKnife, app::cmd::OffsetFromRocLabel, "QLabel"},
+      {Panel::kKnife, app::cmd::LateralPositionLabel, "QLabel"},
+      {Panel::kKnife, app::cmd::SlitWidthLabel, "QLabel"},
+      {Panel::kKnife, app::cmd::SlitWidthText, "QLabel"},
+      {Panel::kKnife, app::cmd::MultipleImages, "QPushButton"},
+      {Panel::kKnife, app::cmd::KnifeMillimetres, "QCheckBox"},
+      {Panel::kKnife, app::cmd::KnifeOnLeft, "QRadioButton"},
+      {Panel::kKnife, app::cmd::SlitWidthSpin, "QSpinBox"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -252,26 +264,27 @@ TEST_F(PanelsTest, KnifePanelStaysThroughAPanelSetChangeInTheFoucaultImage) {
 }
 
 TEST_F(PanelsTest, PanelSwitchesSwapPanels) {
-  session->presentation().ShowPanelSet(2, false);
+  session->presentation().ShowPanelSet(app::PanelSet::kFft, false);
   frame->RefreshFromSession();
   ASSERT_EQ(ShownPanels(), (std::vector<int>{141, 156}));
 
-  Click(Control(Panel::kEllipse, 1111));  // "Do Fringes"
+  Click(Control(Panel::kEllipse, app::cmd::DoFringes));  // "Do Fringes"
   EXPECT_EQ(ShownPanels(), (std::vector<int>{139, 156}));
-  Click(Control(Panel::kFringe, 1112));  // "Edit Elipse"
+  Click(Control(Panel::kFringe, app::cmd::EditEllipse));  // "Edit Elipse"
   EXPECT_EQ(ShownPanels(), (std::vector<int>{141, 156}));
 
-  Click(Control(Panel::kFft, 1410));  // "Switch to Manual Sidelobe Selection"
+  Click(Control(Panel::kFft,
+                app::cmd::ManualSidelobeSelection));  // "Switch to Manual Sidelobe Selection"
   EXPECT_EQ(ShownPanels(), std::vector<int>{207});
-  Click(Control(Panel::kSidelobe, 1419));  // "X"
+  Click(Control(Panel::kSidelobe, app::cmd::LeaveManualSidelobes));  // "X"
   EXPECT_EQ(ShownPanels(), (std::vector<int>{141, 156}));
 
   // "show vortex debug" shows the group with its boxes; a box chooses a debug stage.
-  frame->RunCommand(32951);
+  frame->RunCommand(app::cmd::ShowVortexDebug);
   ASSERT_TRUE(panels().vortexDebugGroup()->isVisible());
-  Click(Control(Panel::kFft, 1395));  // "orient"
+  Click(Control(Panel::kFft, app::cmd::VortexOrient));  // "orient"
   EXPECT_TRUE(session->fourier().VortexDebugBoxChecked(fourier::VortexDebugBox::kOrient));
-  frame->RunCommand(32951);
+  frame->RunCommand(app::cmd::ShowVortexDebug);
   EXPECT_FALSE(panels().vortexDebugGroup()->isVisible());
 }
 
@@ -298,19 +311,21 @@ TEST_F(PanelsTest, PanelControlsShareTheirCommandsRules) {
     return shared;
   };
   EXPECT_GT(compare(), 0);  // "Load Obstruction File" and "Use image Obstruction Mask"
-  QAbstractButton* load = Control(Panel::kStarTest, 32924);
+  QAbstractButton* load = Control(Panel::kStarTest, app::cmd::UseImageObstructionMask);
   EXPECT_TRUE(load->isEnabled());
 
   // Controls that appear on two panels follow the one rule too.
-  for (auto [a, b, id] : {std::tuple{Panel::kSimulation, Panel::kStarTest, 1341},
-                          std::tuple{Panel::kEllipse, Panel::kFringe, 1106},
-                          std::tuple{Panel::kSurface, Panel::kSimulation, 1199},
-                          std::tuple{Panel::kFft, Panel::kSidelobe, 1390}}) {
+  for (auto [a, b, id] :
+       {std::tuple{Panel::kSimulation, Panel::kStarTest, app::cmd::UseObstructionMask},
+        std::tuple{Panel::kEllipse, Panel::kFringe, app::cmd::Filter},
+        std::tuple{Panel::kSurface, Panel::kSimulation, app::cmd::ZernikeBased},
+        std::tuple{Panel::kFft, Panel::kSidelobe, app::cmd::InvertWavefront}}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(Control(a, id)->isEnabled(), Control(b, id)->isEnabled());
     EXPECT_EQ(Control(a, id)->isEnabled(), frame->catalogue().IsEnabled(id, *session));
   }
-  EXPECT_FALSE(Control(Panel::kSimulation, 1341)->isEnabled());  // no obstruction mask
+  EXPECT_FALSE(Control(Panel::kSimulation, app::cmd::UseObstructionMask)
+                   ->isEnabled());  // no obstruction mask
 
   // The "Invert wavefront" buttons come on with the first wavefront.
   wavefront::LoadedWavefront e;
@@ -319,46 +334,70 @@ TEST_F(PanelsTest, PanelControlsShareTheirCommandsRules) {
   e.grid = wavefront::WavefrontGrid(16, 16);
   session->wavefronts().AddWavefront(std::move(e));
   frame->RefreshFromSession();
-  EXPECT_TRUE(Control(Panel::kFft, 1390)->isEnabled());
-  EXPECT_TRUE(Control(Panel::kSidelobe, 1390)->isEnabled());
+  EXPECT_TRUE(Control(Panel::kFft, app::cmd::InvertWavefront)->isEnabled());
+  EXPECT_TRUE(Control(Panel::kSidelobe, app::cmd::InvertWavefront)->isEnabled());
   compare();
 }
 
 TEST_F(PanelsTest, RadioButtonsRunTheirDisplayCommands) {
-  Click(Control(Panel::kSurface, 1429));  // "CONTOUR"
+  Click(Control(Panel::kSurface, app::cmd::Contour));  // "CONTOUR"
   EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Contour);
-  EXPECT_TRUE(Control(Panel::kSurface, 1429)->isChecked());
-  EXPECT_FALSE(Control(Panel::kSurface, 1430)->isChecked());
-  Click(Control(Panel::kSurface, 1428));  // "Profile"
+  EXPECT_TRUE(Control(Panel::kSurface, app::cmd::Contour)->isChecked());
+  EXPECT_FALSE(Control(Panel::kSurface, app::cmd::Show3D)->isChecked());
+  Click(Control(Panel::kSurface, app::cmd::Profile));  // "Profile"
   EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Profile);
   EXPECT_EQ(panels().colourScaleGroup()->title(), "Vertical Scale");
   EXPECT_TRUE(panels().scaleOffsetGroup()->isVisible());
-  Click(Control(Panel::kSurface, 1430));  // "3D"
-  EXPECT_TRUE(Control(Panel::kSurface, 1430)->isChecked());
-  EXPECT_FALSE(Control(Panel::kSurface, 1428)->isChecked());
+  Click(Control(Panel::kSurface, app::cmd::Show3D));  // "3D"
+  EXPECT_TRUE(Control(Panel::kSurface, app::cmd::Show3D)->isChecked());
+  EXPECT_FALSE(Control(Panel::kSurface, app::cmd::Profile)->isChecked());
   EXPECT_FALSE(panels().scaleOffsetGroup()->isVisible());
   EXPECT_EQ(panels().colourScaleGroup()->title(), "Color Scale");
 }
 
+TEST_F(PanelsTest, WhileAJobRunsTheControlsThatChangeDataAreRefused) {
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(session->jobs().StartJob(
+      {"wait", [&](ProgressSink&, const std::function<void(app::Notification)>&) {
+         while (!release)
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+       }}));
+  // A spin, a list line and a button: the same busy message as a menu command.
+  session->presentation().SetStatusText(0, "Ready");
+  Control<CUpDown>(Panel::kSurface, app::cmd::EdgeOutsideSpin)->stepBy(1);
+  EXPECT_EQ(session->presentation().statusBar().panes[0], app::AnalysisSession::kBusyMessage);
+  session->presentation().SetStatusText(0, "Ready");
+  Click(Control(Panel::kSurface, app::cmd::Contour));
+  EXPECT_NE(session->presentation().mode(), app::DisplayMode::Contour);
+  EXPECT_EQ(session->presentation().statusBar().panes[0], app::AnalysisSession::kBusyMessage);
+  // The colour scale is a display setting the job does not read: it still follows the spin.
+  session->presentation().SetStatusText(0, "Ready");
+  Control<CUpDown>(Panel::kSurface, app::cmd::ColourScaleSpin)->stepBy(1);
+  EXPECT_FALSE(session->surface().colourScale().autoChecked());
+  EXPECT_EQ(session->presentation().statusBar().panes[0], "Ready");
+  release = true;
+  session->jobs().WaitForJob();
+}
+
 TEST_F(PanelsTest, SpinsAndEditsForwardToTheSession) {
   // The scale spinner in Auto clears "Auto" and shows the contour interval of the first step.
-  Control<CUpDown>(Panel::kSurface, 1374)->stepBy(1);
+  Control<CUpDown>(Panel::kSurface, app::cmd::ColourScaleSpin)->stepBy(1);
   EXPECT_FALSE(session->surface().colourScale().autoChecked());
-  EXPECT_FALSE(Control(Panel::kSurface, 1187)->isChecked());
-  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, 1375)->text(), "0.012500");
+  EXPECT_FALSE(Control(Panel::kSurface, app::cmd::AutoScale)->isChecked());
+  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, app::cmd::ColourScaleEdit)->text(), "0.012500");
 
   // The low-pass spin goes on from its start position 5.
-  auto* spin = Control<CUpDown>(Panel::kSurface, 1275);
+  auto* spin = Control<CUpDown>(Panel::kSurface, app::cmd::LowPassSpin);
   spin->stepBy(1);
   EXPECT_EQ(spin->value(), 6);
-  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, 1271)->text(), "0.06");
-  QLineEdit* edit = Control<QLineEdit>(Panel::kSurface, 1271);
+  EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, app::cmd::LowPassEdit)->text(), "0.06");
+  QLineEdit* edit = Control<QLineEdit>(Panel::kSurface, app::cmd::LowPassEdit);
   edit->clear();
   QTest::keyClicks(edit, "0.25");
   EXPECT_EQ(session->wavefronts().lowPassText(), "0.25");
 
   // The orientation slider keeps its position in the session.
-  Control<QSlider>(Panel::kFft, 1400)->setValue(40);
+  Control<QSlider>(Panel::kFft, app::cmd::SmoothOrientationSlider)->setValue(40);
   EXPECT_EQ(session->fourier().smoothOrientationSlider(), 40);
 }
 
@@ -382,17 +421,18 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
     session->zernikes().AddZernikeSet(set);
   }
   frame->SelectTab(app::kZernikeListTab);
-  auto* list = Control<QListWidget>(Panel::kZernikeList, 1319);
+  auto* list = Control<QListWidget>(Panel::kZernikeList, app::cmd::ZernikeList);
   ASSERT_EQ(list->count(), 3);
   EXPECT_EQ(list->item(1)->text(), "second");
-  Click(Control(Panel::kZernikeList, 1323));  // "Select All"
+  Click(Control(Panel::kZernikeList, app::cmd::SelectAllZernikeSets));  // "Select All"
   EXPECT_EQ(list->selectedItems().size(), 3);
-  Click(Control(Panel::kZernikeList, 1324));  // "Select None"
+  Click(Control(Panel::kZernikeList, app::cmd::SelectNoZernikeSets));  // "Select None"
   EXPECT_TRUE(list->selectedItems().isEmpty());
-  EXPECT_FALSE(Control(Panel::kZernikeList, 1320)->isEnabled());  // "AVERAGE": nothing selected
+  EXPECT_FALSE(Control(Panel::kZernikeList, app::cmd::AverageZernikeSets)
+                   ->isEnabled());  // "AVERAGE": nothing selected
   list->item(0)->setSelected(true);
   EXPECT_EQ(session->zernikes().sets().Selection(), (std::set<int>{0}));
-  EXPECT_TRUE(Control(Panel::kZernikeList, 1320)->isEnabled());
+  EXPECT_TRUE(Control(Panel::kZernikeList, app::cmd::AverageZernikeSets)->isEnabled());
 
   for (const char* name : {"a", "b"}) {
     wavefront::LoadedWavefront e;
@@ -402,12 +442,12 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
     session->wavefronts().AddWavefront(std::move(e));
   }
   frame->SelectTab(app::kWavefrontListTab);
-  auto* wavefronts = Control<QListWidget>(Panel::kWavefrontList, 1334);
+  auto* wavefronts = Control<QListWidget>(Panel::kWavefrontList, app::cmd::WavefrontList);
   ASSERT_EQ(wavefronts->count(), 2);
   EXPECT_EQ(wavefronts->currentRow(), 1);
   wavefronts->setCurrentRow(0);
   EXPECT_EQ(session->wavefronts().list().CurrentIndex(), 0);
-  Click(Control(Panel::kWavefrontList, 1253));  // next
+  Click(Control(Panel::kWavefrontList, app::cmd::NextWavefront));  // next
   EXPECT_EQ(session->wavefronts().list().CurrentIndex(), 1);
   EXPECT_EQ(wavefronts->currentRow(), 1);
 }
@@ -415,29 +455,29 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
 TEST_F(PanelsTest, HistoryThumbnailsAndClear) {
   session->interferogram().EditableIgram().AddHistory(raster::ArgbImage(40, 30, 0xFF808080), "one");
   session->interferogram().EditableIgram().AddHistory(raster::ArgbImage(30, 40, 0xFF404040), "two");
-  session->presentation().ShowPanelSet(0, false);
+  session->presentation().ShowPanelSet(app::PanelSet::kOutline, false);
   frame->RefreshFromSession();
-  auto* history = Control<QListWidget>(Panel::kInterferogram, 1318);
+  auto* history = Control<QListWidget>(Panel::kInterferogram, app::cmd::HistoryList);
   ASSERT_EQ(history->count(), 2);
   EXPECT_FALSE(history->item(0)->icon().isNull());
-  Click(Control(Panel::kInterferogram, 1315));  // "Clear"
+  Click(Control(Panel::kInterferogram, app::cmd::ClearHistory));  // "Clear"
   EXPECT_EQ(history->count(), 0);
   EXPECT_TRUE(session->interferogram().igram().History().empty());
-  EXPECT_EQ(Control<QLabel>(Panel::kInterferogram, 1481)->size(),
+  EXPECT_EQ(Control<QLabel>(Panel::kInterferogram, app::cmd::Magnifier)->size(),
             QSize(CPanels::kMagnifierSize, CPanels::kMagnifierSize));
 }
 
 TEST_F(PanelsTest, ExcludedAreasFromTheViewMenu) {
-  frame->RunCommand(app::kExcludedAreasCommand);
+  frame->RunCommand(app::cmd::ExcludedAreas);
   EXPECT_EQ(ShownPanels(), std::vector<int>{223});
-  Click(Control(Panel::kExcludedAreas, 1511));  // "Circle center then edge"
-  EXPECT_TRUE(Control(Panel::kExcludedAreas, 1511)->isChecked());
-  EXPECT_FALSE(Control(Panel::kExcludedAreas, 1512)->isChecked());
+  Click(Control(Panel::kExcludedAreas, app::cmd::CircleRegion));  // "Circle center then edge"
+  EXPECT_TRUE(Control(Panel::kExcludedAreas, app::cmd::CircleRegion)->isChecked());
+  EXPECT_FALSE(Control(Panel::kExcludedAreas, app::cmd::PolygonRegion)->isChecked());
   EXPECT_EQ(session->interferogram().outlines().regions.shapeKind,
             image::ExcludedRegions::ShapeKind::Circle);
   // "Save File" and "Load" go through the session's file questions.
-  Click(Control(Panel::kExcludedAreas, 1516));
-  Click(Control(Panel::kExcludedAreas, 1515));
+  Click(Control(Panel::kExcludedAreas, app::cmd::SaveRegions));
+  Click(Control(Panel::kExcludedAreas, app::cmd::LoadRegions));
   EXPECT_GE(prompter.fileRequests.size(), 1u);
 }
 

@@ -98,7 +98,7 @@ TEST_F(PictureDialogsTest, ThresholdFromTheMenuThresholdsTheShownPicture) {
     Type(w->findChild<QLineEdit*>("thresholdEdit"), "0.5");
     ClickBox(w, QDialogButtonBox::Ok);
   });
-  frame.RunCommand(1103);
+  frame.RunCommand(app::cmd::Threshold);
   EXPECT_TRUE(answers.Done());
   EXPECT_EQ(s.interferogram().igram().History().back().label, "/data/m.png Threshold");
   EXPECT_EQ(s.interferogram().igram().WorkingImage().at(90, 10), 0xFFFFFFFFu);
@@ -111,7 +111,7 @@ TEST_F(PictureDialogsTest, BrightnessSliderRendersAndAcceptOrCancelCloses) {
   app::CommandCatalogue catalogue;
   s.interferogram().OnInterferogramOpened(HalfBright(), "/data/m.png");
   s.presentation().SelectTab(app::kSimulationsTab);
-  ASSERT_TRUE(catalogue.Run(32940, s));
+  ASSERT_TRUE(catalogue.Run(app::cmd::BrightnessAndContrast, s));
   auto* dialog = static_cast<CBrightnessDialog*>(qt.BrightnessWindow());
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
@@ -140,7 +140,7 @@ TEST_F(PictureDialogsTest, BrightnessSliderRendersAndAcceptOrCancelCloses) {
   EXPECT_EQ(s.interferogram().igram().LoadedImage().at(90, 10), 0xFFC8C8C8u);
 
   // Opened again from 50; a key press moves and renders at once; Accept keeps it.
-  ASSERT_TRUE(catalogue.Run(32940, s));
+  ASSERT_TRUE(catalogue.Run(app::cmd::BrightnessAndContrast, s));
   dialog = static_cast<CBrightnessDialog*>(qt.BrightnessWindow());
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->slider()->value(), 50);
@@ -164,18 +164,20 @@ TEST_F(PictureMenuTest, PictureCommandsRunFromTheMenusWhenTheirRulesAllow) {
   app::AnalysisSession& s = *session;
   // Without a picture the picture commands wait; the brightness dialog also needs the
   // secondary picture.
-  for (int id : {32950, 32845, 1103, 32940, 32959, 32823, 32943})
+  for (int id : {app::cmd::EnlargeEdge, app::cmd::ZoomFit, app::cmd::Threshold,
+                 app::cmd::BrightnessAndContrast, app::cmd::SubtractBackground,
+                 app::cmd::ContrastEnhance, app::cmd::Gaussian9x9})
     EXPECT_FALSE(MenuItem(id)->isEnabled()) << id;
 
   // "Average igrams" makes the background, which "Subtract backgound" then needs.
   prompter.openFileLists.push_back(
       {WritePicture(Path("a.png"), 100), WritePicture(Path("b.png"), 50)});
-  QAction* average = MenuItem(32922);
+  QAction* average = MenuItem(app::cmd::AverageIgrams);
   ASSERT_TRUE(average->isEnabled());
   average->trigger();
   ASSERT_TRUE(s.interferogram().HasInterferogram());
   EXPECT_EQ(s.interferogram().igram().WorkingImage().at(3, 3), 0xFF4B4B4Bu);  // (100 + 50) / 2 = 75
-  QAction* subtract = MenuItem(32959);
+  QAction* subtract = MenuItem(app::cmd::SubtractBackground);
   ASSERT_TRUE(subtract->isEnabled());
   subtract->trigger();
   EXPECT_EQ(s.interferogram().igram().WorkingImage().at(3, 3), 0xFF000000u);
@@ -184,29 +186,29 @@ TEST_F(PictureMenuTest, PictureCommandsRunFromTheMenusWhenTheirRulesAllow) {
             "back removed");
 
   // The channel items are one choice.
-  MenuItem(32819)->trigger();  // "Use red"
+  MenuItem(app::cmd::UseRed)->trigger();  // "Use red"
   EXPECT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kRed);
-  EXPECT_TRUE(MenuItem(32819)->isChecked());
-  EXPECT_FALSE(MenuItem(32822)->isChecked());
+  EXPECT_TRUE(MenuItem(app::cmd::UseRed)->isChecked());
+  EXPECT_FALSE(MenuItem(app::cmd::UseAllColourChannels)->isChecked());
 
   // The magnifier and the filters need a picture, which is there now.
-  QAction* magnifier = MenuItem(32950);
+  QAction* magnifier = MenuItem(app::cmd::EnlargeEdge);
   ASSERT_TRUE(magnifier->isEnabled());
   magnifier->trigger();
   EXPECT_TRUE(s.interferogram().igram().MagnifierOn());
-  EXPECT_TRUE(MenuItem(32950)->isChecked());
-  QAction* blur = MenuItem(32868);
+  EXPECT_TRUE(MenuItem(app::cmd::EnlargeEdge)->isChecked());
+  QAction* blur = MenuItem(app::cmd::Blur);
   ASSERT_TRUE(blur->isEnabled());
   blur->trigger();
-  EXPECT_TRUE(MenuItem(32868)->isChecked());
+  EXPECT_TRUE(MenuItem(app::cmd::Blur)->isChecked());
   const double zoom = s.interferogram().igram().Zoom();
-  for (QAction* a : frame->ActionsFor(32813))  // toolbar "zoom in"
+  for (QAction* a : frame->ActionsFor(app::cmd::ZoomIn))  // toolbar "zoom in"
     if (!qobject_cast<QMenu*>(a->parent())) a->trigger();
   EXPECT_NEAR(s.interferogram().igram().Zoom(), zoom * 1.5, 1e-9);
 
   // "Use image Obstruction Mask" asks for a picture and loads the mask from it.
   prompter.openFiles.push_back(WritePicture(Path("mask.png"), 0));
-  QAction* mask = MenuItem(32924);
+  QAction* mask = MenuItem(app::cmd::UseImageObstructionMask);
   ASSERT_TRUE(mask->isEnabled());
   mask->trigger();
   EXPECT_EQ(prompter.fileRequests.back().title, "Load obstruction image to be used in star test");

@@ -144,15 +144,15 @@ TEST_F(ZernikeDialogsTest, TermNullsInstanceHasNoValuesAndAnApplyButton) {
 using ZernikeSessionDialogsTest = QtSessionTest;
 
 TEST_F(ZernikeSessionDialogsTest, TermsDialogIsMadeOnceAndFollowsTheSession) {
-  ASSERT_TRUE(catalogue.Run(32785, *s));  // "vew terms"
+  ASSERT_TRUE(catalogue.Run(app::cmd::ViewTerms, *s));  // "vew terms"
   QWidget* surface = qt.TermsDialogFor(s->zernikes().surfaceTermsDialog());
   ASSERT_NE(surface, nullptr);
   EXPECT_TRUE(surface->isVisible());
   surface->hide();
-  ASSERT_TRUE(catalogue.Run(32785, *s));
+  ASSERT_TRUE(catalogue.Run(app::cmd::ViewTerms, *s));
   EXPECT_EQ(qt.TermsDialogFor(s->zernikes().surfaceTermsDialog()), surface);
   EXPECT_TRUE(surface->isVisible());
-  ASSERT_TRUE(catalogue.Run(32915, *s));  // "WaveFront Zernikes"
+  ASSERT_TRUE(catalogue.Run(app::cmd::WavefrontZernikes, *s));  // "WaveFront Zernikes"
   QWidget* nulls = qt.TermsDialogFor(s->zernikes().nullTermsDialog());
   ASSERT_NE(nulls, nullptr);
   EXPECT_NE(nulls, surface);
@@ -184,7 +184,7 @@ TEST_F(ZernikeSessionDialogsTest, RotateMinusIsAClockwiseTurn) {
     Type(w->findChild<QLineEdit*>("angleEdit"), "-90");
     ClickBox(w, QDialogButtonBox::Ok);
   });
-  ASSERT_TRUE(catalogue.Run(32953, *s));  // "Rotate Zernike"
+  ASSERT_TRUE(catalogue.Run(app::cmd::RotateZernike, *s));  // "Rotate Zernike"
   EXPECT_TRUE(answers.Done());
   EXPECT_EQ(note, "minus is CW rotation");
   EXPECT_NEAR(s->zernikes().live()[1], 0, 1e-6);
@@ -208,9 +208,9 @@ TEST_F(ZernikeSessionDialogsTest, RotateMinusIsAClockwiseTurn) {
     EXPECT_TRUE(w->isVisible());
     ClickBox(w, QDialogButtonBox::Cancel);
   });
-  ASSERT_TRUE(catalogue.Run(32953, *s));
+  ASSERT_TRUE(catalogue.Run(app::cmd::RotateZernike, *s));
   EXPECT_NEAR(s->zernikes().live()[2], 1, 1e-6);  // flipped vertically
-  ASSERT_TRUE(catalogue.Run(32953, *s));
+  ASSERT_TRUE(catalogue.Run(app::cmd::RotateZernike, *s));
   EXPECT_TRUE(answers.Done());
   EXPECT_EQ(refusal, "Please enter a number.");
   EXPECT_NEAR(s->zernikes().live()[2], 1, 1e-6);
@@ -235,7 +235,7 @@ TEST_F(ZernikeSessionDialogsTest, WavelengthDialogRescalesAndMayChangeTheConfigu
     QTest::mouseClick(also, Qt::LeftButton);
     ClickBox(w, QDialogButtonBox::Ok);
   });
-  ASSERT_TRUE(catalogue.Run(32969, *s));  // "Normalize Zernikes"
+  ASSERT_TRUE(catalogue.Run(app::cmd::NormalizeZernikes, *s));  // "Normalize Zernikes"
   EXPECT_TRUE(answers.Done());
   EXPECT_NEAR(s->zernikes().live()[8], 0.5, 1e-12);
   EXPECT_EQ(s->mirror().wavelengthNm, 1100);
@@ -259,7 +259,7 @@ TEST_F(ZernikeSessionDialogsTest, SubtractPicksTheSetFromADropDown) {
     QTest::keyClick(combo, Qt::Key_Down);  // "B"
     ClickBox(w, QDialogButtonBox::Ok);
   });
-  ASSERT_TRUE(catalogue.Run(32790, *s));  // "Subtract"
+  ASSERT_TRUE(catalogue.Run(app::cmd::SubtractSet, *s));  // "Subtract"
   EXPECT_TRUE(answers.Done());
   EXPECT_EQ(offered, (QStringList{"A", "B", "C"}));
   EXPECT_EQ(s->zernikes().sets().Current()->name, "C-B");
@@ -284,28 +284,28 @@ TEST_F(ZernikeFileMenuTest, SaveReadAndStatisticsRunFromTheFileMenu) {
     live[8] = 0.25;
   });
   prompter.saveFiles.push_back(Path("a.zrn"));
-  QAction* save = MenuItem(32817);  // "Save Zernike file"
+  QAction* save = MenuItem(app::cmd::SaveZernikeFile);  // "Save Zernike file"
   ASSERT_TRUE(save->isEnabled());
   save->trigger();
   EXPECT_EQ(Read(Path("a.zrn")).substr(0, 12), "0\r\n0\r\n0\r\n0\r\n");
 
   EditLive(s, [](optics::ZernikeCoefficients& live) { live[8] = 0; });
   prompter.openFileLists.push_back({Path("a.zrn")});
-  QAction* read = MenuItem(32780);  // "Read Zernike file/s"
+  QAction* read = MenuItem(app::cmd::ReadZernikeFiles);  // "Read Zernike file/s"
   ASSERT_TRUE(read->isEnabled());
   read->trigger();
   EXPECT_EQ(s.zernikes().live()[8], 0.25);
   EXPECT_EQ(s.zernikes().sets().Current()->name, Path("a.zrn"));
 
   prompter.saveFiles.push_back(Path("stats.txt"));
-  QAction* stats = MenuItem(32963);  // "Save zernike stats"
+  QAction* stats = MenuItem(app::cmd::SaveZernikeStats);  // "Save zernike stats"
   ASSERT_TRUE(stats->isEnabled());
   stats->trigger();
   EXPECT_EQ(prompter.fileRequests.back().proposedName, "stats");
   EXPECT_NE(Read(Path("stats.txt")).find(Path("a.zrn") + ","), std::string::npos);
 
   // "Save average Zernikes" waits for an average.
-  EXPECT_FALSE(MenuItem(32792)->isEnabled());
+  EXPECT_FALSE(MenuItem(app::cmd::SaveAverageZernikes)->isEnabled());
 }
 
 }  // namespace
