@@ -41,13 +41,14 @@ void EnsureGuiApplication() {
 void BM_SessionRebuildZernikeMesh(benchmark::State& state) {
   SessionHarness h;
   AnalysisSession& s = h.session;
-  if (state.range(0)) s.TogglePolygonMode();  // solid
-  s.ShowSurface3D();
+  if (state.range(0)) s.surface().TogglePolygonMode();  // solid
+  s.presentation().ShowSurface3D();
   for (auto _ : state) {
-    s.RebuildSurfaceMesh();
-    benchmark::DoNotOptimize(s.surfaceScene().surfaceQuads.quads.data());
+    s.surface().RebuildSurfaceMesh();
+    benchmark::DoNotOptimize(s.surface().surfaceScene().surfaceQuads.quads.data());
   }
-  state.counters["quads"] = static_cast<double>(s.surfaceScene().surfaceQuads.quads.size());
+  state.counters["quads"] =
+      static_cast<double>(s.surface().surfaceScene().surfaceQuads.quads.size());
 }
 BENCHMARK(BM_SessionRebuildZernikeMesh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -55,11 +56,11 @@ void BM_SessionCaptureSurfaceFrame(benchmark::State& state) {
   EnsureGuiApplication();
   SessionHarness h;
   AnalysisSession& s = h.session;
-  s.TogglePolygonMode();  // solid
-  s.ShowSurface3D();
+  s.surface().TogglePolygonMode();  // solid
+  s.presentation().ShowSurface3D();
   std::string error;
   for (auto _ : state) {
-    auto frame = s.CaptureSurfaceFrame(800, 600, &error);
+    auto frame = s.surface().CaptureSurfaceFrame(800, 600, &error);
     if (!frame) {
       state.SkipWithError(error.c_str());
       break;

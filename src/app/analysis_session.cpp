@@ -15,123 +15,65 @@ void ReadDouble(const SettingsStore& s, const char* section, const char* name, c
   ScanDouble(s.GetText(section, name, fallback), value);
 }
 
-uint32_t Opaque(uint32_t argb) {
-  return argb | 0xFF000000u;
-}
-
-struct ColourKey {
-  ColourSlot slot;
-  const char* value;
-  uint32_t Colours::*field;
-};
-
-constexpr ColourKey kColourKeys[] = {
-    {ColourSlot::kOutsideEllipse, "Outside Ellipse", &Colours::outsideEllipse},
-    {ColourSlot::kObstruction, "Inside Ellipse", &Colours::insideEllipse},
-    {ColourSlot::kSelectedFringe, "Selected Fringe", &Colours::selectedFringe},
-    {ColourSlot::kUnselectedFringe, "Unselected Fringe", &Colours::unselectedFringe},
-    {ColourSlot::kRuler, "ruler", &Colours::ruler},
-    {ColourSlot::kOutlierPoints, "Outlier Points", &Colours::outlierPoints},
-};
-
 }  // namespace
 
 AnalysisSession::AnalysisSession(SettingsStore& settings, Prompter& prompter)
     : settings_(settings), prompter_(prompter) {
   ReadSettings();
-  zernikes.live = optics::DemonstrationCoefficients(mirror.ArtificialNullZ8());
-  tiltReport.push_back(kTiltReportHeader);
+  zernikes_.SetLive(optics::DemonstrationCoefficients(mirror_.ArtificialNullZ8()));
   ComputeMetrics();
 }
 
 AnalysisSession::~AnalysisSession() {
-  if (worker_.joinable()) {
-    progressDialog.Cancel();
-    worker_.join();
-  }
+  jobs_.CancelAndWait();  // the job's worker reads the session's lists
 }
 
 void AnalysisSession::ReadSettings() {
   const SettingsStore& s = settings_;
-  const display::HeightValues stored = display::ReadHeightValues(surfaceSettings_);
-  height = {stored.waveLimit, stored.surfaceScale, stored.backWallScale};
-  profilesOn3D = s.GetInt(display::SurfaceViewState::kDrawSection,
-                          display::SurfaceViewState::kWallProfilesReadName, 1) != 0;
-  lowerLimitShown = s.GetInt(display::SurfaceViewState::kDrawSection, "lower", 1) != 0;
-  upperLimitShown = s.GetInt(display::SurfaceViewState::kDrawSection, "upper", 1) != 0;
-  bath.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
-  ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath.astigWaves);
-  resizeValue = s.GetInt("Resize", "Resize", 640);
-  mirror.FromSettingsText(s.GetText("mirror_parms", "data", ""));
-  lambdaScale = mirror.wavelengthNm / 550.0;
-  ReadDouble(s, "Foucault", "Gama", ".7", foucaultGamma);
-  zernikes.surfaceTermEnabled = optics::DefaultSurfaceTermFlags(
-      s.GetInt("Zerns", "xastig", 0) != 0, s.GetInt("Zerns", "yastig", 0) != 0);
-  const Colours defaults;
-  for (const ColourKey& k : kColourKeys) {
-    colours.*k.field =
-        static_cast<uint32_t>(s.GetInt("Colors", k.value, static_cast<int>(defaults.*k.field)));
-  }
-  light = display::ReadLightParams(surfaceSettings_);
-}
-
-// ---- Title ---------------------------------------------------------------------------
-
-void AnalysisSession::UpdateTitle() {
-  SetTitle(currentItemName + " " + statusSuffix);
-}
-
-void AnalysisSession::SetTitle(const std::string& title) {
-  title_ = title;
-  view_->TitleChanged(title_);
-}
-
-void AnalysisSession::InitialUpdate() {
-  if (!mirrorNameShown_) {
-    mirrorNameShown_ = true;
-    SetTitle(mirror.name);
-  }
-}
-
-std::string AnalysisSession::ResizeButtonText() const {
-  return CFormat("Center and Resize image to %dX%d", resizeValue, resizeValue);
+  bath_.removeFromAnalysis = s.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
+  ReadDouble(s, "BATH_ASTIG", "ASTIG", "0", bath_.astigWaves);
+  mirror_.FromSettingsText(s.GetText("mirror_parms", "data", ""));
+  zernikes_.SetSurfaceTerms(optics::DefaultSurfaceTermFlags(s.GetInt("Zerns", "xastig", 0) != 0,
+                                                            s.GetInt("Zerns", "yastig", 0) != 0));
 }
 
 // ---- Refresh cycle -------------------------------------------------------------------
 
 void AnalysisSession::RefreshCurrent() {
   if (RefuseIfBusy()) return;
-  if (zernikes.sets.Size() < 2) allSurfacesShown = false;
-  if (source == ResultSource::ZernikeSets || !HasWavefronts()) {
-    if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
-      zernikes.live = current->coefficients;
-      SetTitle(current->name);
+  if (zernikes_.sets().Size() < 2) pages_.HideAllMaps();
+  if (presentation_.source() == ResultSource::ZernikeSets || !HasWavefronts()) {
+    if (const optics::ZernikeSet* current = zernikes_.sets().Current()) {
+      zernikes_.SetLive(current->coefficients);
+      presentation_.SetTitle(current->name);
     } else {
-      SetTitle(kNoFileTitle);
+      presentation_.SetTitle(Presentation::kNoFileTitle);
     }
   }
-  if (source == ResultSource::WavefrontList && HasWavefronts()) {
-    const wavefront::LoadedWavefront& entry = *wavefronts.Current();
-    SetTitle(entry.name);
-    statusSuffix.clear();
-    currentItemName = entry.name;
-    UpdateTitle();
-    statusBar.SetPaneText(2, CFormat("%dX%d", entry.grid.width, entry.grid.height));
-    if (displayMode == DisplayMode::Profile) {
-      meshStale = true;
+  if (presentation_.source() == ResultSource::WavefrontList && HasWavefronts()) {
+    const wavefront::LoadedWavefront& entry = *wavefronts_.list().Current();
+    presentation_.SetTitle(entry.name);
+    presentation_.SetStatusSuffix("");
+    presentation_.SetCurrentItemName(entry.name);
+    presentation_.UpdateTitle();
+    presentation_.SetStatusText(2, CFormat("%dX%d", entry.grid.width, entry.grid.height));
+    if (presentation_.mode() == DisplayMode::Profile) {
+      surface_.MarkMeshStale();
       Redraw();
       return;
     }
-    if (displayMode == DisplayMode::Wavefront3D) {
+    if (presentation_.mode() == DisplayMode::Wavefront3D) {
       RebuildWavefrontDisplay();
     } else {
       ComputeMetrics();
-      if (displayMode != DisplayMode::RonchiImage && displayMode != DisplayMode::FoucaultImage) {
-        BuildDisplayedWavefront();
+      if (presentation_.mode() != DisplayMode::RonchiImage &&
+          presentation_.mode() != DisplayMode::FoucaultImage) {
+        wavefronts_.BuildDisplayedWavefront();
       }
     }
   }
-  if (displayMode == DisplayMode::RonchiImage || displayMode == DisplayMode::FoucaultImage) {
+  if (presentation_.mode() == DisplayMode::RonchiImage ||
+      presentation_.mode() == DisplayMode::FoucaultImage) {
     Redraw();
   } else {
     RebuildDisplay();
@@ -139,271 +81,106 @@ void AnalysisSession::RefreshCurrent() {
   TermsChanged();
 }
 
+void AnalysisSession::ResultChanged() {
+  wavefronts_.RequestRefit();
+  surface_.MarkMeshStale();
+  RefreshCurrent();
+}
+
+void AnalysisSession::ClearAll() {
+  if (RefuseIfBusy()) return;
+  zernikes_.Clear();
+  wavefronts_.Clear();
+  presentation_.UseSource(ResultSource::ZernikeSets);
+  pages_.HideAllMaps();
+  wavefronts_.RequestRefit();
+  surface_.MarkMeshStale();
+  RebuildDisplay();
+}
+
+void AnalysisSession::RebuildWavefrontDisplay() {
+  wavefronts_.BuildDisplayedWavefront();
+  presentation_.SetMode(DisplayMode::Wavefront3D);
+  Redraw();
+}
+
+std::string AnalysisSession::ProposedName() const {
+  const std::string& title = presentation_.title();
+  const size_t dot = title.rfind('.');
+  return dot == std::string::npos ? title : title.substr(0, dot);
+}
+
+void AnalysisSession::Redraw() {
+  pages_.PrepareTiles();
+  view_->Redraw();
+}
+
 void AnalysisSession::RebuildDisplay() {
   ComputeMetrics();
-  UpdateSurfaceMesh();
+  surface_.UpdateSurfaceMesh();
   Redraw();
 }
 
 void AnalysisSession::ComputeMetrics() {
   optics::MetricsInputs in;
-  const bool wavefront = source == ResultSource::WavefrontList && HasWavefronts();
+  const bool wavefront = presentation_.source() == ResultSource::WavefrontList && HasWavefronts();
   in.source = wavefront ? optics::MetricsSource::kWavefront : optics::MetricsSource::kZernikeSet;
-  in.live = zernikes.live;
-  in.surfaceTermEnabled = zernikes.surfaceTermEnabled;
-  in.mirror = mirror;
-  in.bath = bath;
-  in.lambdaScale = lambdaScale;
-  if (const optics::ZernikeSet* current = zernikes.sets.Current()) {
+  in.live = zernikes_.live();
+  in.surfaceTermEnabled = zernikes_.surfaceTermEnabled();
+  in.mirror = mirror_;
+  in.bath = bath_;
+  in.lambdaScale = mirror_.LambdaScale();
+  if (const optics::ZernikeSet* current = zernikes_.sets().Current()) {
     in.setOutline = current->outline;
     in.setObstruction = current->obstruction;
   }
-  in.rhoMax = wavefront ? edgeScale : 1.0;
-  optics::ComputeMetrics(in, metrics);
-}
-
-// ---- Display commands ----------------------------------------------------------------
-
-void AnalysisSession::ShowSurface3D() {
-  if (RefuseIfBusy()) return;
-  panels.colourScaleGroupTitle = "Color Scale";
-  showInterferogram = false;
-  if (source == ResultSource::WavefrontList) {
-    displayMode = DisplayMode::Wavefront3D;
-  } else {
-    displayMode = DisplayMode::Surface3D;
-    meshStale = true;
-  }
-  panels.ShowPanelSet(PanelSet::kSurface, displayMode,
-                      source == ResultSource::WavefrontList && HasWavefronts());
-  panels.colourScaleGroupShown = true;
-  panels.scaleOffsetGroupShown = false;
-  panels.defocusGroupShown = true;
-  panels.allSurfacesEnabled = false;
-  RefreshCurrent();
-}
-
-void AnalysisSession::ContourPanelSetup() {
-  panels.ShowPanelSet(PanelSet::kSurface, displayMode,
-                      source == ResultSource::WavefrontList && HasWavefronts());
-  panels.colourScaleGroupShown = true;
-  panels.colourScaleGroupTitle = "Color Scale";
-  panels.scaleOffsetGroupShown = false;
-  panels.allEnabled = false;
-  panels.surfaceEnabled = true;
-  panels.allSurfacesEnabled = true;
-}
-
-void AnalysisSession::ShowContour() {
-  if (RefuseIfBusy()) return;
-  displayMode = DisplayMode::Contour;
-  ContourPanelSetup();
-  Redraw();
-}
-
-void AnalysisSession::ShowProfile() {
-  if (RefuseIfBusy()) return;
-  displayMode = DisplayMode::Profile;
-  panels.ShowPanelSet(PanelSet::kSurface, displayMode,
-                      source == ResultSource::WavefrontList && HasWavefronts());
-  panels.colourScaleGroupShown = true;
-  panels.colourScaleGroupTitle = "Vertical Scale";
-  panels.defocusGroupShown = true;
-  panels.scaleOffsetGroupShown = true;
-  panels.allEnabled = true;
-  showInterferogram = false;
-  Redraw();
-}
-
-void AnalysisSession::ShowReport() {
-  if (RefuseIfBusy()) return;
-  displayMode = DisplayMode::Report;
-  ContourPanelSetup();
-  meshStale = true;
-  if (source == ResultSource::WavefrontList && HasWavefronts()) {
-    RebuildWavefrontDisplay();
-  } else {
-    RebuildDisplay();
-  }
-  displayMode = DisplayMode::Report;
-}
-
-void AnalysisSession::ShowIgramOr3DSurface() {
-  if (showInterferogram) {
-    displayMode = DisplayMode::InterferogramView;
-    panels.ShowPanelSet(PanelSet::kOutline, displayMode, false);
-  }
-  Redraw();
-}
-
-void AnalysisSession::SetSource(ResultSource s) {
-  if (RefuseIfBusy()) return;
-  source = s;
-  const bool zernike = s == ResultSource::ZernikeSets;
-  panels.zernikeBasedChecked = zernike;
-  panels.fftWavefrontChecked = !zernike;
-  if (zernike) {
-    RefitNeeded = true;
-    meshStale = true;
-    ComputeMetrics();
-  }
-  // "3D" for the Zernike model; the wavefront's own display for the wavefront list.
-  auto show3D = [&] {
-    if (zernike) {
-      ShowSurface3D();
-    } else {
-      RebuildWavefrontDisplay();
-    }
-  };
-  switch (displayMode) {
-    case DisplayMode::Surface3D:
-    case DisplayMode::Wavefront3D:
-      show3D();
-      if (!zernike) panels.smoothingGroupShown = true;
-      break;
-    case DisplayMode::Contour:
-      ContourPanelSetup();
-      Redraw();
-      break;
-    case DisplayMode::Profile:
-      ShowProfile();
-      break;
-    case DisplayMode::Report:
-      ContourPanelSetup();
-      show3D();
-      displayMode = DisplayMode::Report;
-      break;
-    default:
-      break;
-  }
-}
-
-void AnalysisSession::SelectTab(int index) {
-  if (index < kSurfaceTab || index > kWavefrontListTab) return;
-  if (RefuseIfBusy()) return;
-  magnifierPreviewRunning = false;
-  outlines.areaMode = false;  // area points are entered only beside the excluded-areas panel
-  activeTab = index;
-  switch (index) {
-    case kSurfaceTab:
-      if (displayMode != DisplayMode::Contour && displayMode != DisplayMode::Profile) {
-        displayMode = DisplayMode::Surface3D;
-      }
-      meshStale = true;
-      showInterferogram = false;
-      fftAnalysisActive = false;
-      panels.ShowPanelSet(PanelSet::kSurface, displayMode,
-                          source == ResultSource::WavefrontList && HasWavefronts());
-      if (displayMode == DisplayMode::Surface3D) {
-        ShowSurface3D();
-      } else {
-        RefreshCurrent();
-      }
-      break;
-    case kInterferogramTab:
-      displayMode = DisplayMode::InterferogramTab;
-      magnifierPreviewRunning = true;
-      if (!HasInterferogram() && !OpenInterferogram()) return;
-      if (!HasInterferogram()) return;
-      showInterferogram = true;
-      if (igram.WorkingImage().height > 0) {
-        igram.SetZoom(static_cast<double>(clientHeight) / igram.WorkingImage().height);
-      }
-      panels.ShowPanelSet(PanelSet::kOutline, displayMode, false);
-      ShowIgramOr3DSurface();
-      break;
-    case kFftAnalysisTab:
-      if (!HasInterferogram()) OpenInterferogram();
-      fftAnalysisActive = true;
-      showInterferogram = true;
-      panels.ShowPanelSet(PanelSet::kFft, displayMode, false);
-      break;
-    case kSimulationsTab:
-      showInterferogram = true;
-      displayMode = DisplayMode::PictureView;
-      panels.ShowPanelSet(PanelSet::kSimulation, displayMode, false);
-      if (picture.pixels.empty()) picture = raster::ArgbImage(200, 200, 0xFFFFFFFF);
-      Redraw();
-      break;
-    case kZernikeListTab:
-      showInterferogram = false;
-      panels.ShowPanelSet(PanelSet::kZernikeList, displayMode, false);
-      source = ResultSource::ZernikeSets;
-      displayMode = DisplayMode::Surface3D;
-      RefreshCurrent();
-      break;
-    case kWavefrontListTab:
-      showInterferogram = false;
-      source = ResultSource::WavefrontList;
-      displayMode = DisplayMode::Wavefront3D;
-      panels.ShowPanelSet(PanelSet::kWavefrontList, displayMode, HasWavefronts());
-      RefreshCurrent();
-      break;
-  }
-}
-
-void AnalysisSession::ToggleStatistics() {
-  if (RefuseIfBusy()) return;
-  if (!statsShown) {
-    modeBeforeStatistics_ = displayMode;
-    displayMode = DisplayMode::InterferogramView;
-    statsShown = true;
-  } else {
-    statsShown = false;
-    displayMode = modeBeforeStatistics_;
-  }
-  Redraw();
-}
-
-bool AnalysisSession::OpenInterferogram() {
-  FileRequest request;
-  request.title = "Open Interferogram";
-  request.filter = "Image Files (*.bmp *.jpg *.jpeg *.png *.gif)";
-  const std::optional<std::string> path = prompter_.AskOpenFile(request);
-  return path && OpenInterferogramFile(*path);
-}
-
-bool AnalysisSession::OpenInterferogramFile(const std::string& path) {
-  if (RefuseIfBusy()) return false;
-  const image::CommandOutcome outcome = igram.LoadFromFile(path, mirror);
-  for (const std::string& m : outcome.messages)
-    prompter_.Message(m);
-  if (!outcome.changed) return false;
-  ResetForNewImage(path);
-  return true;
-}
-
-void AnalysisSession::OnInterferogramOpened(const raster::ArgbImage& image,
-                                            const std::string& path) {
-  if (RefuseIfBusy()) return;
-  igram.InstallLoadedImage(image, path);
-  ResetForNewImage(path);
+  in.rhoMax = wavefront ? wavefronts_.edgeScale() : 1.0;
+  optics::ComputeMetrics(in, metrics_);
 }
 
 void AnalysisSession::ResetForNewImage(const std::string& path) {
-  if (editMode == EditMode::None) editMode = EditMode::Outline;
-  showInterferogram = true;
-  currentItemName = path;
-  outlines.ResetForNewImage();
-  outlines.RestoreRememberedOutlines();
-  ResetFftForNewImage();
-  displayMode = DisplayMode::InterferogramView;
-  statusSuffix = kFringeNotComputed;
-  UpdateTitle();
-  SelectTab(kInterferogramTab);
+  desk_.ResetForNewImage();
+  presentation_.SetInterferogramShown(true);
+  presentation_.SetCurrentItemName(path);
+  fourier_.ResetForNewImage();
+  presentation_.SetMode(DisplayMode::InterferogramView);
+  presentation_.SetStatusSuffix(Presentation::kFringeNotComputed);
+  presentation_.UpdateTitle();
+  presentation_.SelectTab(kInterferogramTab);
   Redraw();
 }
 
-void AnalysisSession::SetClientSize(int width, int height) {
-  clientWidth = width;
-  clientHeight = height;
+// ---- Deferred actions ----------------------------------------------------------------
+
+void AnalysisSession::Defer(DeferredAction action, int delayMs) {
+  view_->StartTimer(static_cast<int>(action), delayMs);
+}
+
+void AnalysisSession::RunDeferred(DeferredAction action) {
+  if (RefuseIfBusy()) return;
+  switch (action) {
+    case DeferredAction::kColourScale:
+      if (presentation_.mode() == DisplayMode::Surface3D ||
+          presentation_.mode() == DisplayMode::Wavefront3D) {
+        surface_.MarkMeshStale();
+      }
+      RefreshCurrent();
+      break;
+    case DeferredAction::kEdgeMargins:
+      wavefronts_.RequestRefit();
+      RefreshCurrent();
+      break;
+    case DeferredAction::kDefocus:
+      RefreshCurrent();
+      break;
+  }
 }
 
 // ---- Mirror configuration ------------------------------------------------------------
 
 void AnalysisSession::EditMirrorInfo() {
   if (RefuseIfBusy()) return;
-  optics::MirrorInfoDialogModel model(mirror);
+  optics::MirrorInfoDialogModel model(mirror_);
   model.SetFilePort({[this](bool save) {
                        FileRequest r;
                        r.filter = "*.ini";
@@ -417,137 +194,75 @@ void AnalysisSession::EditMirrorInfo() {
                      },
                      [this](const std::string& text) { prompter_.Message(text); }});
   if (!prompter_.RunMirrorInfo(model)) return;  // "Cancel" changes nothing
-  mirror = model.Accept();
-  settings_.SetText("mirror_parms", "data", mirror.ToSettingsText());
-  lambdaScale = mirror.wavelengthNm / 550.0;
-  ApplyTermChanges();
-  if (displayMode != DisplayMode::InterferogramView) RefreshCurrent();
+  mirror_ = model.Accept();
+  settings_.SetText("mirror_parms", "data", mirror_.ToSettingsText());
+  zernikes_.ApplyTermChanges();
+  if (presentation_.mode() != DisplayMode::InterferogramView) RefreshCurrent();
 }
 
 void AnalysisSession::BathAstigCalculator() {
   if (RefuseIfBusy()) return;
-  optics::BathAstigSetting stored = bath;
+  optics::BathAstigSetting stored = bath_;
   stored.removeFromAnalysis = settings_.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ScanDouble(settings_.GetText("BATH_ASTIG", "Beam", "6"), stored.beamSeparation);
-  optics::BathAstigDialogModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm, stored);
+  optics::BathAstigDialogModel model(mirror_.roc, mirror_.diameter, mirror_.wavelengthNm, stored);
   if (!prompter_.RunBathCalculator(model)) return;
-  bath = model.Accept();
-  settings_.SetText("BATH_ASTIG", "Beam", CFormat("%6.3lf", bath.beamSeparation));
-  settings_.SetText("BATH_ASTIG", "ASTIG", CFormat("%6.4lf", bath.astigWaves));
-  settings_.SetInt("BATH_ASTIG", "REMOVE", bath.removeFromAnalysis ? 1 : 0);
+  bath_ = model.Accept();
+  settings_.SetText("BATH_ASTIG", "Beam", CFormat("%6.3lf", bath_.beamSeparation));
+  settings_.SetText("BATH_ASTIG", "ASTIG", CFormat("%6.4lf", bath_.astigWaves));
+  settings_.SetInt("BATH_ASTIG", "REMOVE", bath_.removeFromAnalysis ? 1 : 0);
   RefreshCurrent();
 }
 
 void AnalysisSession::NullVariation() {
-  optics::NullVariationDialogModel model(mirror.roc, mirror.diameter, mirror.wavelengthNm);
+  optics::NullVariationDialogModel model(mirror_.roc, mirror_.diameter, mirror_.wavelengthNm);
   prompter_.RunNullVariation(model);
 }
 
 void AnalysisSession::ReconcileMirrorData(const std::string& fileName,
                                           const optics::MirrorFileData& data) {
-  optics::ReconcileWithFileData(mirror, fileName, data, [this](const optics::MirrorDataWarning& w) {
-    return prompter_.AskReplaceMirrorData(w);
-  });
-  lambdaScale = mirror.wavelengthNm / 550.0;
+  optics::ReconcileWithFileData(
+      mirror_, fileName, data,
+      [this](const optics::MirrorDataWarning& w) { return prompter_.AskReplaceMirrorData(w); });
 }
 
 // ---- Options -------------------------------------------------------------------------
 
-void AnalysisSession::SetResizeValue(int pixels) {
-  resizeValue = pixels;
-  settings_.SetInt("Resize", "Resize", pixels);
-}
-
 void AnalysisSession::EditResizeValue() {
-  const std::optional<int> chosen = prompter_.AskInteger(
-      {kResizeValueTitle, kResizeValueText, resizeValue, kMinResizeValue, kMaxResizeValue});
-  if (!chosen || *chosen < kMinResizeValue || *chosen > kMaxResizeValue) return;
-  SetResizeValue(*chosen);
+  const std::optional<int> chosen =
+      prompter_.AskInteger({kResizeValueTitle, kResizeValueText, options_.resizeValue(),
+                            SessionOptions::kMinResizeValue, SessionOptions::kMaxResizeValue});
+  if (!chosen || *chosen < SessionOptions::kMinResizeValue ||
+      *chosen > SessionOptions::kMaxResizeValue) {
+    return;
+  }
+  options_.SetResizeValue(*chosen);
   Redraw();  // the FFT panel's button shows the new value
 }
 
 void AnalysisSession::ChooseColour(ColourSlot slot) {
-  for (const ColourKey& k : kColourKeys) {
-    if (k.slot != slot) continue;
-    const std::optional<uint32_t> chosen = prompter_.AskColour(colours.*k.field);
-    if (!chosen) return;
-    colours.*k.field = Opaque(*chosen);
-    settings_.SetInt("Colors", k.value, static_cast<int>(colours.*k.field));
-    Redraw();
-    return;
-  }
-}
-
-void AnalysisSession::ApplyHeight(const HeightSettings& h) {
-  display::RescaleColourLimits(surfaceRanges_.colourFloor, surfaceRanges_.colourTop,
-                               height.surfaceScale, h.surfaceScale);
-  height = h;
-  meshStale = true;
-  SurfaceMeshChanged();
-}
-
-void AnalysisSession::SaveHeightAsDefault(const HeightSettings& h) {
-  settings_.SetText(display::kHeightScaleSection, display::kHeightWaveLimitName,
-                    CFormat("%lf", h.waveLimit));
-  settings_.SetInt(display::kHeightScaleSection, display::kHeightSurfaceScaleName,
-                   static_cast<int>(h.surfaceScale));
-  settings_.SetText(display::kHeightBackWallSection, display::kHeightBackWallName,
-                    CFormat("%lf", h.backWallScale));
-}
-
-void AnalysisSession::SetProfilesOn3D(bool on) {
-  profilesOn3D = on;
-  settings_.SetInt(display::SurfaceViewState::kDrawSection,
-                   display::SurfaceViewState::kWallProfilesWriteName, on ? 1 : 0);
-  meshStale = true;
-  SurfaceMeshChanged();
-}
-
-void AnalysisSession::SetLight(const LightParameters& p) {
-  light = p;
-  for (size_t i = 0; i < light.size(); ++i) {
-    settings_.SetInt(display::kLightSection, display::LightValueName(static_cast<int>(i)),
-                     light[i]);
-  }
+  const std::optional<uint32_t> chosen = prompter_.AskColour(options_.colour(slot));
+  if (!chosen) return;
+  options_.SetColour(slot, *chosen);
   Redraw();
-}
-
-void AnalysisSession::SetFoucaultGamma(double gamma) {
-  foucaultGamma = gamma;
-  settings_.SetText("Foucault", "Gama", CFormat("%6.3lf", gamma));
 }
 
 // ---- Notifications and jobs ----------------------------------------------------------
 
 bool AnalysisSession::RefuseIfBusy() {
-  if (!jobRunning_ || handlingJobMessage_) return false;
-  statusBar.SetPaneText(0, kBusyMessage);
+  if (!jobs_.Busy()) return false;
+  presentation_.SetStatusText(0, kBusyMessage);
   return true;
 }
 
 void AnalysisSession::ProcessNotifications() {
   for (const Notification& n : queue_.TakeAll()) {
     if (n.target == NotifyTarget::kProgressDialog) {
-      switch (n.id) {
-        case kDialogPositionMessage:
-          progressDialog.SetPosition(n.a);
-          break;
-        case kDialogRangeMessage:
-          progressDialog.SetRange(n.a, n.b);
-          break;
-        case kDialogHideMessage:
-          progressDialog.Hide();
-          break;
-        case kDialogTextMessage:
-          progressDialog.SetText(n.text);
-          break;
-        default:
-          break;
-      }
+      jobs_.HandleDialogMessage(n);
     } else {
-      handlingJobMessage_ = n.fromJob;
+      jobs_.SetHandlingJobMessage(n.fromJob);
       HandleSessionMessage(n);
-      handlingJobMessage_ = false;
+      jobs_.SetHandlingJobMessage(false);
     }
   }
 }
@@ -558,28 +273,28 @@ void AnalysisSession::HandleSessionMessage(const Notification& n) {
       OnApplyTermsMessage();
       break;
     case kProgressPositionMessage:
-      statusBar.SetProgress(1, n.a);
+      presentation_.SetStatusProgress(1, n.a);
       break;
     case kProgressRangeMessage:
-      statusBar.ShowProgress(1, n.a, n.b);
+      presentation_.ShowStatusProgress(1, n.a, n.b);
       break;
     case kRefreshMessage:
       RefreshCurrent();
       break;
     case kWavefrontsReadMessage:
-      UpdateTitle();
+      presentation_.UpdateTitle();
       RebuildWavefrontDisplay();
       break;
     case kStatusTextMessage:
-      statusBar.SetPaneText(n.a, n.text);
+      presentation_.SetStatusText(n.a, n.text);
       break;
     case kHideProgressMessage:
-      statusBar.HideProgress(1);
+      presentation_.HideStatusProgress(1);
       break;
     case kJobFinishedMessage:
-      if (worker_.joinable()) worker_.join();
-      jobRunning_ = false;
-      if (statusBar.panes[0] == kBusyMessage) statusBar.SetPaneText(0, "Ready");
+      jobs_.OnJobFinished();
+      if (presentation_.statusBar().panes[0] == kBusyMessage)
+        presentation_.SetStatusText(0, "Ready");
       break;
     default:
       break;
@@ -588,12 +303,12 @@ void AnalysisSession::HandleSessionMessage(const Notification& n) {
 
 void AnalysisSession::OnApplyTermsMessage() {
   if (RefuseIfBusy()) return;
-  ApplyTermChanges();
-  switch (displayMode) {
+  zernikes_.ApplyTermChanges();
+  switch (presentation_.mode()) {
     case DisplayMode::InterferogramView:
       break;
     case DisplayMode::Wavefront3D:
-      ShowSurface3D();
+      presentation_.ShowSurface3D();
       break;
     case DisplayMode::RonchiImage:
     case DisplayMode::FoucaultImage:
@@ -601,62 +316,12 @@ void AnalysisSession::OnApplyTermsMessage() {
       break;
     case DisplayMode::ArtificialInterferogram:
     case DisplayMode::CalibrationInterferogram:
-      RegenerateSimulatedIgram();
+      fourier_.RegenerateSimulatedIgram();
       break;
     default:
       RefreshCurrent();
       break;
   }
-}
-
-namespace {
-
-// Reports a job's progress by posting to the progress dialog; cancelled by its "Cancel".
-class JobProgress : public ProgressSink {
- public:
-  JobProgress(NotificationQueue& q, const ProgressDialog& d) : queue_(q), dialog_(d) {}
-  void Range(int low, int high) override {
-    queue_.Post({NotifyTarget::kProgressDialog, kDialogRangeMessage, low, high, {}});
-  }
-  void Position(int value) override {
-    queue_.Post({NotifyTarget::kProgressDialog, kDialogPositionMessage, value, 0, {}});
-  }
-  void Text(const std::string& text) override {
-    queue_.Post({NotifyTarget::kProgressDialog, kDialogTextMessage, 0, 0, text});
-  }
-  void Hide() override {
-    queue_.Post({NotifyTarget::kProgressDialog, kDialogHideMessage, 0, 0, {}});
-  }
-  bool Cancelled() const override { return dialog_.Cancelled(); }
-
- private:
-  NotificationQueue& queue_;
-  const ProgressDialog& dialog_;
-};
-
-}  // namespace
-
-bool AnalysisSession::StartJob(Job job) {
-  if (RefuseIfBusy()) return false;
-  if (worker_.joinable()) worker_.join();
-  progressDialog.ClearCancel();
-  jobRunning_ = true;
-  worker_ = std::thread([this, job = std::move(job)] {
-    JobProgress sink(queue_, progressDialog);
-    auto post = [this](Notification n) {
-      n.fromJob = true;
-      queue_.Post(std::move(n));
-    };
-    if (job.run) job.run(sink, post);
-    sink.Hide();
-    queue_.Post({NotifyTarget::kSession, kJobFinishedMessage, 0, 0, job.name});
-  });
-  return true;
-}
-
-void AnalysisSession::WaitForJob() {
-  if (worker_.joinable()) worker_.join();
-  ProcessNotifications();
 }
 
 }  // namespace qm::app

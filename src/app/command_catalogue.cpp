@@ -10,13 +10,15 @@ namespace qm::app {
 namespace {
 
 bool Meets(unsigned needs, const AnalysisSession& s) {
-  if ((needs & kNeedsPicture) && !s.HasInterferogram()) return false;
-  if ((needs & kNeedsOutline) && s.outlines.mirror.outline.radiusX == 0) return false;
-  if ((needs & kNeedsSpectrum) && !s.fft.HasSpectrum()) return false;
+  if ((needs & kNeedsPicture) && !s.interferogram().HasInterferogram()) return false;
+  if ((needs & kNeedsOutline) && s.interferogram().outlines().mirror.outline.radiusX == 0)
+    return false;
+  if ((needs & kNeedsSpectrum) && !s.fourier().fft().HasSpectrum()) return false;
   if ((needs & kNeedsWavefront) && !s.HasWavefronts()) return false;
-  if ((needs & kNeedsZernikeSet) && s.zernikes.sets.Empty()) return false;
-  if ((needs & kNeedsZernikeSource) && s.source != ResultSource::ZernikeSets) return false;
-  if ((needs & kNeedsFftRoad) && !s.fftAnalysisActive) return false;
+  if ((needs & kNeedsZernikeSet) && s.zernikes().sets().Empty()) return false;
+  if ((needs & kNeedsZernikeSource) && s.presentation().source() != ResultSource::ZernikeSets)
+    return false;
+  if ((needs & kNeedsFftRoad) && !s.presentation().fftAnalysisActive()) return false;
   return true;
 }
 
@@ -25,16 +27,17 @@ bool Meets(unsigned needs, const AnalysisSession& s) {
 namespace tables {
 
 void StepSurface(S& s, bool next) {
-  if (s.source == ResultSource::WavefrontList) {
-    next ? s.NextWavefront() : s.PreviousWavefront();
+  if (s.presentation().source() == ResultSource::WavefrontList) {
+    next ? s.wavefronts().NextWavefront() : s.wavefronts().PreviousWavefront();
   } else {
-    next ? s.NextZernikeSet() : s.PreviousZernikeSet();
+    next ? s.zernikes().NextZernikeSet() : s.zernikes().PreviousZernikeSet();
   }
 }
 
 bool CanStepSurfaces(const S& s) {
-  return s.zernikes.sets.Size() >= 2 ||
-         (s.source == ResultSource::WavefrontList && s.wavefronts.Size() >= 2);
+  return s.zernikes().sets().Size() >= 2 ||
+         (s.presentation().source() == ResultSource::WavefrontList &&
+          s.wavefronts().list().Size() >= 2);
 }
 
 }  // namespace tables
@@ -92,8 +95,8 @@ const Command* CommandCatalogue::Runnable(int id, AnalysisSession& s) const {
   const Command* c = Find(id);
   if (!c || c->windowCommand || !IsEnabled(id, s)) return nullptr;
   // The busy gate: while a job works on the lists, nothing may change them under it.
-  if ((c->needs & kChangesData) && s.JobRunning()) {
-    s.statusBar.SetPaneText(0, AnalysisSession::kBusyMessage);
+  if ((c->needs & kChangesData) && s.jobs().JobRunning()) {
+    s.presentation().SetStatusText(0, AnalysisSession::kBusyMessage);
     return nullptr;
   }
   return c;

@@ -10,12 +10,14 @@ using fourier::SidelobeFilterMode;
 using fourier::VortexDebugBox;
 
 Command VortexBoxRow(int id, VortexDebugBox box) {
-  return {
-      .id = id,
-      .text = fourier::VortexDebugCaption(box),
-      .panelControl = true,
-      .runWith = [box](S& s, const ControlInput& in) { s.SetVortexDebugBox(box, in.value != 0); },
-      .checked = [box](const S& s) { return s.VortexDebugBoxChecked(box); }};
+  return {.id = id,
+          .text = fourier::VortexDebugCaption(box),
+          .panelControl = true,
+          .runWith =
+              [box](S& s, const ControlInput& in) {
+                s.fourier().SetVortexDebugBox(box, in.value != 0);
+              },
+          .checked = [box](const S& s) { return s.fourier().VortexDebugBoxChecked(box); }};
 }
 
 }  // namespace
@@ -27,37 +29,40 @@ std::vector<Command> FourierCommands() {
        .text = "Center and Resize image to %dX%d",
        .panelControl = true,
        .needs = kNeedsPicture | kChangesData,
-       .run = [](S& s) { s.CenterAndResize(); },
+       .run = [](S& s) { s.fourier().CenterAndResize(); },
        .alsoNeeds =
-           [](const S& s) { return s.outlines.mirror.outline.radiusX > s.resizeValue / 2; }},
+           [](const S& s) {
+             return s.interferogram().outlines().mirror.outline.radiusX >
+                    s.options().resizeValue() / 2;
+           }},
       {.id = cmd::Fft,
        .text = "2.    FFT",
        .panelControl = true,
        .needs = kNeedsFftRoad | kNeedsPicture | kNeedsOutline | kChangesData,
-       .run = [](S& s) { s.ComputeSpectrum(); }},
+       .run = [](S& s) { s.fourier().ComputeSpectrum(); }},
       {.id = cmd::SpikeMaskSpin,
        .text = "Central Spike Mask",
        .panelControl = true,
-       .runWith = [](S& s, const ControlInput& in) { s.StepSpikeMaskRadius(in.value); }},
+       .runWith = [](S& s, const ControlInput& in) { s.fourier().StepSpikeMaskRadius(in.value); }},
       {.id = cmd::ComputeVortexSurface,
        .text = "3. Compute Surface",
        .panelControl = true,
        .needs = kNeedsPicture | kNeedsOutline | kChangesData,
-       .run = [](S& s) { s.ComputeVortexSurface(); }},
+       .run = [](S& s) { s.fourier().ComputeVortexSurface(); }},
       {.id = cmd::InvertWavefront,
        .text = "Invert wavefront",
        .panelControl = true,
        .needs = kNeedsWavefront | kChangesData,
-       .run = [](S& s) { s.InvertWavefront(); }},
+       .run = [](S& s) { s.wavefronts().InvertWavefront(); }},
       {.id = cmd::ViewUnwrapErrors,
        .text = "View",
        .panelControl = true,
-       .run = [](S& s) { s.ShowUnwrapErrors(); },
-       .alsoNeeds = [](const S& s) { return s.HasUnwrapErrorPictures(); }},
+       .run = [](S& s) { s.fourier().ShowUnwrapErrors(); },
+       .alsoNeeds = [](const S& s) { return s.fourier().HasUnwrapErrorPictures(); }},
       {.id = cmd::ManualSidelobeSelection,
        .text = "Switch to Manual Sidelobe Selection",
        .panelControl = true,
-       .run = [](S& s) { s.SwitchToManualSidelobes(); }},
+       .run = [](S& s) { s.presentation().SwitchToManualSidelobes(); }},
       VortexBoxRow(cmd::VortexIm, VortexDebugBox::kIm),
       VortexBoxRow(cmd::VortexIm2, VortexDebugBox::kIm2),
       VortexBoxRow(cmd::VortexFdom, VortexDebugBox::kFdom),
@@ -68,46 +73,53 @@ std::vector<Command> FourierCommands() {
       {.id = cmd::SmoothOrientationSlider,
        .text = "Smooth Orientation",
        .panelControl = true,
-       .runWith = [](S& s, const ControlInput& in) { s.SetSmoothOrientation(in.value); }},
+       .runWith = [](S& s, const ControlInput& in) { s.fourier().SetSmoothOrientation(in.value); }},
 
       // ---- Manual sidelobe panel --------------------------------------------------------
       {.id = cmd::CenterEllipse,
        .text = "Center Ellipse",
        .panelControl = true,
        .needs = kNeedsSpectrum | kChangesData,
-       .run = [](S& s) { s.CenterSidelobe(); }},
+       .run = [](S& s) { s.fourier().CenterSidelobe(); }},
       {.id = cmd::SwitchSidelobes,
        .text = "Switch Sidelobes",
        .panelControl = true,
        .needs = kNeedsSpectrum | kChangesData,
-       .run = [](S& s) { s.SwitchSidelobes(); }},
+       .run = [](S& s) { s.fourier().SwitchSidelobes(); }},
       {.id = cmd::CircleSidelobeFilter,
        .text = "Circle",
        .panelControl = true,
-       .run = [](S& s) { s.SetSidelobeFilterMode(SidelobeFilterMode::kCircle); },
-       .checked = [](const S& s) { return s.fft.filterMode == SidelobeFilterMode::kCircle; }},
+       .run = [](S& s) { s.fourier().SetSidelobeFilterMode(SidelobeFilterMode::kCircle); },
+       .checked =
+           [](const S& s) { return s.fourier().fft().filterMode == SidelobeFilterMode::kCircle; }},
       {.id = cmd::HalfPlaneSidelobeFilter,
        .text = "Half Plane",
        .panelControl = true,
-       .run = [](S& s) { s.SetSidelobeFilterMode(SidelobeFilterMode::kHalfPlane); },
-       .checked = [](const S& s) { return s.fft.filterMode == SidelobeFilterMode::kHalfPlane; }},
+       .run = [](S& s) { s.fourier().SetSidelobeFilterMode(SidelobeFilterMode::kHalfPlane); },
+       .checked =
+           [](const S& s) {
+             return s.fourier().fft().filterMode == SidelobeFilterMode::kHalfPlane;
+           }},
       {.id = cmd::ComputeSidelobeSurface,
        .text = "Compute Surface",
        .panelControl = true,
        .needs = kNeedsFftRoad | kNeedsSpectrum | kChangesData,
-       .run = [](S& s) { s.ComputeSidelobeSurface(); },
-       .alsoNeeds = [](const S& s) { return !s.fft.sidelobeSelector.polyline.empty(); }},
+       .run = [](S& s) { s.fourier().ComputeSidelobeSurface(); },
+       .alsoNeeds =
+           [](const S& s) { return !s.fourier().fft().sidelobeSelector.polyline.empty(); }},
       {.id = cmd::LeaveManualSidelobes,
        .text = "X",
        .panelControl = true,
-       .run = [](S& s) { s.LeaveManualSidelobes(); }},
+       .run = [](S& s) { s.presentation().LeaveManualSidelobes(); }},
 
       // ---- Menus ------------------------------------------------------------------------
       {.id = cmd::InverseFft,
        .text = "Inverse FFT",
        .needs = kNeedsSpectrum | kChangesData,
-       .run = [](S& s) { s.ShowInverseFft(); }},
-      {.id = cmd::ShowTiltInfo, .text = "Show Tilt info", .run = [](S& s) { s.ShowTiltReport(); }},
+       .run = [](S& s) { s.fourier().ShowInverseFft(); }},
+      {.id = cmd::ShowTiltInfo,
+       .text = "Show Tilt info",
+       .run = [](S& s) { s.fourier().ShowTiltReport(); }},
 
       // ---- Simulation panel -------------------------------------------------------------
       // The picture the live coefficients would give, checked while it is shown.
@@ -115,21 +127,24 @@ std::vector<Command> FourierCommands() {
        .text = "Simulated Igram",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { s.ShowSimulatedIgram(); },
-       .checked = [](const S& s) { return s.displayMode == DisplayMode::ArtificialInterferogram; }},
+       .run = [](S& s) { s.fourier().ShowSimulatedIgram(); },
+       .checked =
+           [](const S& s) {
+             return s.presentation().mode() == DisplayMode::ArtificialInterferogram;
+           }},
       {.id = cmd::SimulationNullSpherical,
        .text = "Null Spherical",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { s.ToggleSimulationNullSpherical(); },
-       .checked = [](const S& s) { return s.simulationNullSpherical; }},
+       .run = [](S& s) { s.fourier().ToggleSimulationNullSpherical(); },
+       .checked = [](const S& s) { return s.fourier().simulationNullSpherical(); }},
       {.id = cmd::UseObstructionMask,
        .text = "Obs",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { s.ToggleObstructionMask(); },
-       .checked = [](const S& s) { return s.igram.UseObstructionMask(); },
-       .alsoNeeds = [](const S& s) { return s.igram.HasObstructionMask(); }},
+       .run = [](S& s) { s.interferogram().ToggleObstructionMask(); },
+       .checked = [](const S& s) { return s.interferogram().igram().UseObstructionMask(); },
+       .alsoNeeds = [](const S& s) { return s.interferogram().igram().HasObstructionMask(); }},
   };
 }
 

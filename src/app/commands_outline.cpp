@@ -12,21 +12,26 @@ using image::OutlineChoice;
 using Shape = image::ExcludedRegions::ShapeKind;
 
 bool CanGrowOrShrink(const S& s) {
-  return OnSidelobeSelector(s) || s.outlines.CanGrowShrink() || s.outlines.sidelobeMode();
+  return OnSidelobeSelector(s) || s.interferogram().outlines().CanGrowShrink() ||
+         s.interferogram().outlines().sidelobeMode();
 }
 bool CanMove(const S& s) {
-  return OnSidelobeSelector(s) || s.outlines.CanMove() || s.outlines.sidelobeMode();
+  return OnSidelobeSelector(s) || s.interferogram().outlines().CanMove() ||
+         s.interferogram().outlines().sidelobeMode();
 }
 
 Command ArrowRow(int id, const char* text, ArrowKey key, const char* keyText) {
-  return {
-      .id = id,
-      .text = text,
-      .keys = {keyText},
-      .viewKey = true,
-      .needs = kChangesData,
-      .run = [key](S& s) { OnSidelobeSelector(s) ? s.MoveSidelobeSelector(key) : s.ArrowKey(key); },
-      .alsoNeeds = CanMove};
+  return {.id = id,
+          .text = text,
+          .keys = {keyText},
+          .viewKey = true,
+          .needs = kChangesData,
+          .run =
+              [key](S& s) {
+                OnSidelobeSelector(s) ? s.fourier().MoveSidelobeSelector(key)
+                                      : s.interferogram().ArrowKey(key);
+              },
+          .alsoNeeds = CanMove};
 }
 
 }  // namespace
@@ -39,14 +44,22 @@ std::vector<Command> OutlineCommands() {
        .keys = {"+", "Num++"},
        .viewKey = true,
        .needs = kChangesData,
-       .run = [](S& s) { OnSidelobeSelector(s) ? s.GrowSidelobeSelector() : s.GrowOutline(); },
+       .run =
+           [](S& s) {
+             OnSidelobeSelector(s) ? s.fourier().GrowSidelobeSelector()
+                                   : s.interferogram().GrowOutline();
+           },
        .alsoNeeds = CanGrowOrShrink},
       {.id = cmd::ReduceOutline,
        .text = "reduce the outline",
        .keys = {"_"},
        .viewKey = true,
        .needs = kChangesData,
-       .run = [](S& s) { OnSidelobeSelector(s) ? s.ShrinkSidelobeSelector() : s.ShrinkOutline(); },
+       .run =
+           [](S& s) {
+             OnSidelobeSelector(s) ? s.fourier().ShrinkSidelobeSelector()
+                                   : s.interferogram().ShrinkOutline();
+           },
        .alsoNeeds = CanGrowOrShrink},
       ArrowRow(cmd::ShiftOutlineLeft, "shift the outline left", ArrowKey::Left, "Left"),
       ArrowRow(cmd::ShiftOutlineRight, "shift the outline right", ArrowKey::Right, "Right"),
@@ -59,50 +72,66 @@ std::vector<Command> OutlineCommands() {
       {.id = cmd::OutsideEllipse,
        .text = "Outside Ellipse",
        .panelControl = true,
-       .run = [](S& s) { s.ChooseOutline(OutlineChoice::Mirror); },
-       .checked = [](const S& s) { return s.outlines.choice == OutlineChoice::Mirror; }},
+       .run = [](S& s) { s.interferogram().ChooseOutline(OutlineChoice::Mirror); },
+       .checked =
+           [](const S& s) { return s.interferogram().outlines().choice == OutlineChoice::Mirror; }},
       {.id = cmd::Obstructions,
        .text = "Obstructions",
        .panelControl = true,
-       .run = [](S& s) { s.ChooseOutline(OutlineChoice::Obstruction); },
-       .checked = [](const S& s) { return s.outlines.choice == OutlineChoice::Obstruction; }},
+       .run = [](S& s) { s.interferogram().ChooseOutline(OutlineChoice::Obstruction); },
+       .checked =
+           [](const S& s) {
+             return s.interferogram().outlines().choice == OutlineChoice::Obstruction;
+           }},
       {.id = cmd::SetEllipsePoints,
        .text = "Set Ellipse points",
        .panelControl = true,
-       .run = [](S& s) { s.SetEllipsePoints(); }},
+       .run = [](S& s) { s.interferogram().SetEllipsePoints(); }},
       {.id = cmd::EraseEllipse,
        .text = "Erase Ellipse",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { OnSidelobeSelector(s) ? s.EraseSidelobeSelector() : s.EraseEllipse(); }},
+       .run =
+           [](S& s) {
+             OnSidelobeSelector(s) ? s.fourier().EraseSidelobeSelector()
+                                   : s.interferogram().EraseEllipse();
+           }},
       {.id = cmd::CenterAndEdge,
        .text = "Center and edge",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { OnSidelobeSelector(s) ? s.SidelobeCenterAndEdge() : s.CenterAndEdge(); }},
+       .run =
+           [](S& s) {
+             OnSidelobeSelector(s) ? s.fourier().SidelobeCenterAndEdge()
+                                   : s.interferogram().CenterAndEdge();
+           }},
       {.id = cmd::EdgeAndEdge,
        .text = "Edge and Edge",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { OnSidelobeSelector(s) ? s.SidelobeEdgeAndEdge() : s.EdgeAndEdge(); }},
+       .run =
+           [](S& s) {
+             OnSidelobeSelector(s) ? s.fourier().SidelobeEdgeAndEdge()
+                                   : s.interferogram().EdgeAndEdge();
+           }},
       {.id = cmd::Rulers,
        .text = "Rulers",
        .panelControl = true,
-       .run = [](S& s) { s.ToggleRulers(); },
-       .checked = [](const S& s) { return s.outlines.rulersOn; }},
+       .run = [](S& s) { s.interferogram().ToggleRulers(); },
+       .checked = [](const S& s) { return s.interferogram().outlines().rulersOn; }},
       {.id = cmd::Filter,
        .text = image::FilterChoice::kInitialCaption,
        .panelControl = true,
        .needs = kNeedsPicture | kChangesData,
-       .run = [](S& s) { s.ApplyFilter(); }},
+       .run = [](S& s) { s.interferogram().ApplyFilter(); }},
       {.id = cmd::DoFringes,
        .text = "Do Fringes",
        .panelControl = true,
-       .run = [](S& s) { s.DoFringes(); }},
+       .run = [](S& s) { s.presentation().DoFringes(); }},
       {.id = cmd::EditEllipse,
        .text = "Edit Elipse",
        .panelControl = true,
-       .run = [](S& s) { s.EditEllipse(); }},
+       .run = [](S& s) { s.presentation().EditEllipse(); }},
 
   };
 }
@@ -112,58 +141,68 @@ std::vector<Command> AreaCommands() {
       {.id = cmd::ExcludedAreas,
        .text = "WaveFront Excluded Areas",
        .needs = kChangesData,
-       .run = [](S& s) { s.ShowExcludedAreas(); }},
+       .run = [](S& s) { s.presentation().ShowExcludedAreas(); }},
       {.id = cmd::ApplyRegionsToWavefront,
        .text = "Apply to Wavefront",
        .panelControl = true,
-       .run = [](S& s) { s.SetApplyRegionsToWavefront(!s.outlines.regions.applyToWavefront); },
-       .checked = [](const S& s) { return s.outlines.regions.applyToWavefront; }},
+       .run =
+           [](S& s) {
+             s.interferogram().SetApplyRegionsToWavefront(
+                 !s.interferogram().outlines().regions.applyToWavefront);
+           },
+       .checked = [](const S& s) { return s.interferogram().outlines().regions.applyToWavefront; }},
       {.id = cmd::PreviousRegion,
        .text = "Previous",
        .panelControl = true,
-       .run = [](S& s) { s.PreviousRegion(); },
-       .alsoNeeds = [](const S& s) { return s.outlines.regions.CanStep(); }},
+       .run = [](S& s) { s.interferogram().PreviousRegion(); },
+       .alsoNeeds = [](const S& s) { return s.interferogram().outlines().regions.CanStep(); }},
       {.id = cmd::NextRegion,
        .text = "Next",
        .panelControl = true,
-       .run = [](S& s) { s.NextRegion(); },
-       .alsoNeeds = [](const S& s) { return s.outlines.regions.CanStep(); }},
+       .run = [](S& s) { s.interferogram().NextRegion(); },
+       .alsoNeeds = [](const S& s) { return s.interferogram().outlines().regions.CanStep(); }},
       {.id = cmd::RemoveRegion,
        .text = "Remove",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { s.RemoveRegion(); },
-       .alsoNeeds = [](const S& s) { return s.outlines.regions.CanRemove(); }},
+       .run = [](S& s) { s.interferogram().RemoveRegion(); },
+       .alsoNeeds = [](const S& s) { return s.interferogram().outlines().regions.CanRemove(); }},
       {.id = cmd::CircleRegion,
        .text = "Circle center then edge",
        .panelControl = true,
-       .run = [](S& s) { s.SetAreaShape(Shape::Circle); },
-       .checked = [](const S& s) { return s.outlines.regions.shapeKind == Shape::Circle; }},
+       .run = [](S& s) { s.interferogram().SetAreaShape(Shape::Circle); },
+       .checked =
+           [](const S& s) {
+             return s.interferogram().outlines().regions.shapeKind == Shape::Circle;
+           }},
       {.id = cmd::PolygonRegion,
        .text = "Polygon",
        .panelControl = true,
-       .run = [](S& s) { s.SetAreaShape(Shape::Polygon); },
-       .checked = [](const S& s) { return s.outlines.regions.shapeKind == Shape::Polygon; }},
+       .run = [](S& s) { s.interferogram().SetAreaShape(Shape::Polygon); },
+       .checked =
+           [](const S& s) {
+             return s.interferogram().outlines().regions.shapeKind == Shape::Polygon;
+           }},
       {.id = cmd::EndCurrentArea,
        .text = "End Current Area",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { s.EndCurrentArea(); },
-       .alsoNeeds = [](const S& s) { return s.outlines.regions.CanEndArea(); }},
+       .run = [](S& s) { s.interferogram().EndCurrentArea(); },
+       .alsoNeeds = [](const S& s) { return s.interferogram().outlines().regions.CanEndArea(); }},
       {.id = cmd::CancelArea,
        .text = "Cancel",
        .panelControl = true,
-       .run = [](S& s) { s.CancelArea(); },
-       .alsoNeeds = [](const S& s) { return s.outlines.regions.CanCancel(); }},
+       .run = [](S& s) { s.interferogram().CancelArea(); },
+       .alsoNeeds = [](const S& s) { return s.interferogram().outlines().regions.CanCancel(); }},
       {.id = cmd::LoadRegions,
        .text = "Load",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { s.LoadRegions(); }},
+       .run = [](S& s) { s.interferogram().LoadRegions(); }},
       {.id = cmd::SaveRegions,
        .text = "Save File",
        .panelControl = true,
-       .run = [](S& s) { s.SaveRegions(); }},
+       .run = [](S& s) { s.interferogram().SaveRegions(); }},
   };
 }
 

@@ -13,8 +13,8 @@ Command ChannelRow(int id, const char* text, Channel ch) {
   return {.id = id,
           .text = text,
           .needs = kChangesData,
-          .run = [ch](S& s) { s.SetChannel(ch); },
-          .checked = [ch](const S& s) { return s.igram.CurrentChannel() == ch; }};
+          .run = [ch](S& s) { s.interferogram().SetChannel(ch); },
+          .checked = [ch](const S& s) { return s.interferogram().igram().CurrentChannel() == ch; }};
 }
 
 Command ColourRow(int id, const char* text, ColourSlot slot) {
@@ -27,8 +27,8 @@ Command FilterRow(int id, FilterMenuItem item) {
   return {.id = id,
           .text = image::FilterMenuText(item),
           .needs = kNeedsPicture,
-          .run = [item](S& s) { s.ChooseFilter(item); },
-          .checked = [item](const S& s) { return s.filter.IsChecked(item); }};
+          .run = [item](S& s) { s.interferogram().ChooseFilter(item); },
+          .checked = [item](const S& s) { return s.interferogram().filter().IsChecked(item); }};
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ std::vector<Command> PictureCommands() {
        .text = "Use image Obstruction Mask",
        .prompt = "Load obstruction image to be used in star test",
        .needs = kChangesData,
-       .run = [](S& s) { s.LoadObstructionMask(); }},
+       .run = [](S& s) { s.interferogram().LoadObstructionMask(); }},
       ColourRow(cmd::RulerColour, "Ruler", ColourSlot::kRuler),
       ColourRow(cmd::OutsideEllipseColour, "Outside Ellipse", ColourSlot::kOutsideEllipse),
       ColourRow(cmd::ObstructionColour, "Obstruction", ColourSlot::kObstruction),
@@ -67,52 +67,52 @@ std::vector<Command> PictureCommands() {
       {.id = cmd::Threshold,
        .text = "Threshold",
        .needs = kNeedsPicture | kChangesData,
-       .run = [](S& s) { s.ThresholdFromDialog(); },
-       .alsoNeeds = [](const S& s) { return s.showInterferogram; }},
+       .run = [](S& s) { s.interferogram().ThresholdFromDialog(); },
+       .alsoNeeds = [](const S& s) { return s.presentation().interferogramShown(); }},
       {.id = cmd::BrightnessAndContrast,
        .text = "Brightness and Contrast",
        .needs = kChangesData,
-       .run = [](S& s) { s.ShowBrightnessDialog(); },
-       .alsoNeeds = [](const S& s) { return s.CanAdjustBrightness(); }},
+       .run = [](S& s) { s.interferogram().ShowBrightnessDialog(); },
+       .alsoNeeds = [](const S& s) { return s.interferogram().CanAdjustBrightness(); }},
 
       // ---- Transforms of the picture ----------------------------------------------------
       {.id = cmd::RotateInterferogram90CW,
        .text = "Rotate Interferogram 90 CW",
        .needs = kNeedsPicture | kChangesData,
-       .run = [](S& s) { s.RotateInterferogram90(); }},
+       .run = [](S& s) { s.interferogram().RotateInterferogram90(); }},
       {.id = cmd::ResizeTo640Width,
        .text = "Resize to 640 width",
        .needs = kNeedsPicture | kChangesData,
-       .run = [](S& s) { s.ResizeToOutline(); }},
+       .run = [](S& s) { s.interferogram().ResizeToOutline(); }},
       {.id = cmd::CenterAndCropToMirrorOutline,
        .text = "Center and Crop to Mirror Outline",
        .needs = kNeedsPicture | kNeedsOutline | kChangesData,
-       .run = [](S& s) { s.CropToOutline(); }},
+       .run = [](S& s) { s.interferogram().CropToOutline(); }},
       {.id = cmd::CropSameAsLastCrop,
        .text = "Crop Same as last crop",
        .needs = kChangesData,
-       .run = [](S& s) { s.CropSameAsLast(); },
-       .alsoNeeds = [](const S& s) { return s.igram.CanCropSameAsLast(); }},
+       .run = [](S& s) { s.interferogram().CropSameAsLast(); },
+       .alsoNeeds = [](const S& s) { return s.interferogram().igram().CanCropSameAsLast(); }},
       {.id = cmd::SubtractBackground,
        .text = "Subtract backgound",
        .needs = kChangesData,
-       .run = [](S& s) { s.SubtractBackground(); },
-       .alsoNeeds = [](const S& s) { return s.igram.HasBackgroundImage(); }},
+       .run = [](S& s) { s.interferogram().SubtractBackground(); },
+       .alsoNeeds = [](const S& s) { return s.interferogram().igram().HasBackgroundImage(); }},
       {.id = cmd::CalibrationIgrams,
        .text = "Calibration igrams",
        .needs = kChangesData,
-       .run = [](S& s) { s.CalibrationIgrams(); }},
+       .run = [](S& s) { s.fourier().CalibrationIgrams(); }},
 
       // ---- Interferogram panel ----------------------------------------------------------
       {.id = cmd::ClearHistory,
        .text = "Clear",
        .panelControl = true,
-       .run = [](S& s) { s.ClearHistory(); }},
+       .run = [](S& s) { s.interferogram().ClearHistory(); }},
       {.id = cmd::HistoryList,
        .text = "Interferogram history",
        .panelControl = true,
        .needs = kChangesData,
-       .runWith = [](S& s, const ControlInput& in) { s.SelectHistory(in.index); }},
+       .runWith = [](S& s, const ControlInput& in) { s.interferogram().SelectHistory(in.index); }},
 
   };
 }

@@ -7,7 +7,7 @@ namespace qm::app::tables {
 namespace {
 
 bool SetsSelected(const S& s) {
-  return !s.zernikes.sets.Selection().empty();
+  return !s.zernikes().sets().Selection().empty();
 }
 
 }  // namespace
@@ -25,16 +25,18 @@ std::vector<Command> ZernikeCommands() {
       {.id = cmd::RotateZernike,
        .text = "Rotate Zernike",
        .needs = kChangesData,
-       .run = [](S& s) { s.RotateZernikesFromDialog(); }},
+       .run = [](S& s) { s.zernikes().RotateZernikesFromDialog(); }},
       {.id = cmd::NormalizeZernikes,
        .text = "Normalize Zernikes",
        .needs = kChangesData,
-       .run = [](S& s) { s.NormalizeZernikesFromDialog(); }},
-      {.id = cmd::ViewTerms, .text = "vew terms", .run = [](S& s) { s.ShowSurfaceTermsDialog(); }},
+       .run = [](S& s) { s.zernikes().NormalizeZernikesFromDialog(); }},
+      {.id = cmd::ViewTerms,
+       .text = "vew terms",
+       .run = [](S& s) { s.zernikes().ShowSurfaceTermsDialog(); }},
       {.id = cmd::WavefrontZernikes,
        .text = "WaveFront Zernikes",
        .prompt = "Select Zernikes to null from the wavefront",
-       .run = [](S& s) { s.ShowNullTermsDialog(); }},
+       .run = [](S& s) { s.zernikes().ShowNullTermsDialog(); }},
 
       // ---- Toolbar ----------------------------------------------------------------------
       {.id = cmd::NextSurface,
@@ -54,13 +56,13 @@ std::vector<Command> ZernikeCommands() {
        .text = "subtract one zernike\\wavefront set from another",
        .prompt = "Subtract",
        .needs = kNeedsZernikeSource | kChangesData,
-       .run = [](S& s) { s.SubtractZernikeSet(); },
-       .alsoNeeds = [](const S& s) { return s.zernikes.sets.Size() >= 2; }},
+       .run = [](S& s) { s.zernikes().SubtractZernikeSet(); },
+       .alsoNeeds = [](const S& s) { return s.zernikes().sets().Size() >= 2; }},
       {.id = cmd::RemoveZernikeFile,
        .text = "Remove Zernike file",
        .prompt = "Remove this Zernike file from loaded files",
        .needs = kNeedsZernikeSource | kNeedsZernikeSet | kChangesData,
-       .run = [](S& s) { s.RemoveCurrentZernikeSet(); }},
+       .run = [](S& s) { s.zernikes().RemoveCurrentZernikeSet(); }},
 
       // ---- Zernike-list panel (the arrows step through the list of the source on both
       // list panels; the previous arrow is one control on both) ---------------------------
@@ -69,29 +71,31 @@ std::vector<Command> ZernikeCommands() {
        .panelControl = true,
        .needs = kChangesData,
        .runWith =
-           [](S& s, const ControlInput& in) { s.SetZernikeLineSelected(in.index, in.value != 0); }},
+           [](S& s, const ControlInput& in) {
+             s.zernikes().SetZernikeLineSelected(in.index, in.value != 0);
+           }},
       {.id = cmd::AverageZernikeSets,
        .text = "AVERAGE",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { s.AverageSelected(); },
+       .run = [](S& s) { s.zernikes().AverageSelected(); },
        .alsoNeeds = SetsSelected},
       {.id = cmd::DeleteZernikeSets,
        .text = "Delete",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { s.DeleteSelectedZernikeSets(); },
+       .run = [](S& s) { s.zernikes().DeleteSelectedZernikeSets(); },
        .alsoNeeds = SetsSelected},
       {.id = cmd::SelectAllZernikeSets,
        .text = "Select All",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { s.SelectAllZernikeSets(); }},
+       .run = [](S& s) { s.zernikes().SelectAllZernikeSets(); }},
       {.id = cmd::SelectNoZernikeSets,
        .text = "Select None",
        .panelControl = true,
        .needs = kChangesData,
-       .run = [](S& s) { s.SelectNoZernikeSets(); }},
+       .run = [](S& s) { s.zernikes().SelectNoZernikeSets(); }},
       {.id = cmd::PreviousListEntry,
        .text = "previous",
        .panelControl = true,

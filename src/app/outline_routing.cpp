@@ -5,7 +5,7 @@
 namespace qm::app {
 
 OutlineTarget OutlineTargetOf(const AnalysisSession& s) {
-  return s.displayMode == DisplayMode::FftView && s.fft.HasSpectrum()
+  return s.presentation().mode() == DisplayMode::FftView && s.fourier().fft().HasSpectrum()
              ? OutlineTarget::kSidelobeSelector
              : OutlineTarget::kMirrorOutline;
 }

@@ -25,7 +25,7 @@ PrompterAnswers AnswersFor(const AnalyzeOptions& options) {
 
 int ApplyMirrorOptions(const MirrorOptions& options, app::AnalysisSession& session,
                        std::ostream& err) {
-  optics::MirrorConfig mirror = session.mirror;
+  optics::MirrorConfig mirror = session.mirror();
   if (!options.iniFile.empty()) {
     std::string error;
     if (!mirror.ReadIniFile(options.iniFile, &error)) {
@@ -39,8 +39,7 @@ int ApplyMirrorOptions(const MirrorOptions& options, app::AnalysisSession& sessi
         << " mm) must be smaller than the mirror (" << FormatGeneral(mirror.diameter) << " mm)\n";
     return kUsage;
   }
-  session.mirror = mirror;
-  session.lambdaScale = mirror.wavelengthNm / 550.0;
+  session.SetMirror(mirror);
   return kOk;
 }
 
@@ -61,11 +60,10 @@ image::EllipseOutline ToOutline(const EllipseArg& e) {
   return image::EllipseOutline(e.cx, e.cy, e.rx, e.ry);
 }
 
-// A stop of the road: its messages were shown (and echoed); say something when there were
+// A stop of the road: its message was shown (and echoed); say something when there was
 // none, so a stop never passes silently.
-int Stopped(AnsweringPrompter& prompter, size_t before, std::ostream& err,
-            const std::string& what) {
-  if (prompter.messageCount() == before) err << "quellmark-cli: " << what << "\n";
+int Stopped(const app::FourierRoadResult& road, std::ostream& err, const std::string& what) {
+  if (!road.told) err << "quellmark-cli: " << what << "\n";
   return kFailed;
 }
 
@@ -87,33 +85,34 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
     err << "quellmark-cli: " << o.image << " cannot be read: it is not a file\n";
     return kUnreadable;
   }
-  if (!session.OpenInterferogramFile(o.image)) {
+  if (!session.interferogram().OpenInterferogramFile(o.image)) {
     if (prompter.messageCount() == 0) err << o.image << " is not a valid image.\n";
     return kUnreadable;
   }
 
-  // The outlines as the user would have drawn them (opening the picture reset them).
-  session.outlines.mirror.outline = ToOutline(o.outline);
-  session.outlines.mirror.edgePoints.clear();
-  session.outlines.obstruction.outline =
-      o.obstruction ? ToOutline(*o.obstruction) : image::EllipseOutline();
-  session.outlines.obstruction.edgePoints.clear();
-  if (o.channel) session.SetChannel(*o.channel);
-  // For this run only: SetResizeValue would store it in the settings.
-  if (o.resize) session.resizeValue = *o.resize;
-  if (o.spikeMask) session.fft.spikeMaskRadius = *o.spikeMask;
-  if (o.smoothOrientation) session.smoothOrientationSlider = *o.smoothOrientation;
+  // The outlines as the user would have drawn them (opening the picture reset them) and the
+  // answers of the dialogs.
+  app::AnalyzeRequest request;
+  request.outline = ToOutline(o.outline);
+  if (o.obstruction) request.obstruction = ToOutline(*o.obstruction);
+  request.channel = o.channel;
+  request.resize = o.resize;
+  request.spikeMaskRadius = o.spikeMask;
+  request.smoothOrientation = o.smoothOrientation;
+  request.sidelobe = o.sidelobe;
+  request.filterMode = o.filterMode;
 
   // The transform is N x N with N the longer side of the picture, and the road holds a
   // few N x N complex arrays: refuse what would take gigabytes rather than let the
   // allocation decide. The large-image resize (answered by --resize) brings N down to
   // about the resize value first.
-  const bool resizes = o.resize && fourier::IsLargeImageForFft(session.outlines.mirror.outline);
+  const bool large = fourier::IsLargeImageForFft(request.outline);
+  const bool resizes = o.resize && large;
   if (o.resize && !resizes) {
     err << "quellmark-cli: --resize has no effect: the mirror radius is not above "
         << FormatGeneral(fourier::kLargeImageRadius) << " pixels, so no resize is offered\n";
   }
-  const raster::ArgbImage& picture = session.igram.WorkingImage();
+  const raster::ArgbImage& picture = session.interferogram().igram().WorkingImage();
   const int n = std::max(picture.width, picture.height);
   if (!resizes && n > kMaxFftSide) {
     err << CFormat(
@@ -121,60 +120,50 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
         "(%s GB of memory); crop it%s\n",
         picture.width, picture.height, n, n, kMaxFftSide, kMaxFftSide,
         FormatGeneral(kFftBytesPerElement * n * static_cast<double>(n) / 1e9, 3).c_str(),
-        fourier::IsLargeImageForFft(session.outlines.mirror.outline) ? " or give --resize PX" : "");
+        large ? " or give --resize PX" : "");
     return kFailed;
   }
 
-  size_t before = prompter.messageCount();
-  if (!session.ComputeSpectrum()) {
-    return Stopped(prompter, before, err, "the spectrum could not be computed");
-  }
-  before = prompter.messageCount();
-  if (!o.sidelobe) {
-    report.road = "vortex";
-    if (!session.ComputeVortexSurface()) {
-      return Stopped(prompter, before, err, "the surface could not be computed");
-    }
-  } else {
-    report.road = "sidelobe";
-    const int n = session.fft.fftSize;
-    const auto [x, y] = *o.sidelobe;
-    if (!(x >= 0 && y >= 0 && x < n && y < n)) {
-      err << "quellmark-cli: --sidelobe " << FormatGeneral(x) << "," << FormatGeneral(y)
-          << " lies outside the " << n << " x " << n << " spectrum\n";
+  report.road = o.sidelobe ? "sidelobe" : "vortex";
+  const app::FourierRoadResult road = session.fourier().Analyze(request);
+  switch (road.stop) {
+    case app::FourierRoadResult::Stop::kNone:
+      break;
+    case app::FourierRoadResult::Stop::kSpectrum:
+      return Stopped(road, err, "the spectrum could not be computed");
+    case app::FourierRoadResult::Stop::kSidelobeOutside:
+      err << "quellmark-cli: --sidelobe " << FormatGeneral(o.sidelobe->first) << ","
+          << FormatGeneral(o.sidelobe->second) << " lies outside the " << road.fftSize << " x "
+          << road.fftSize << " spectrum\n";
       return kUsage;
-    }
-    // A click on the sidelobe, then "Center Ellipse" makes the selector around it.
-    session.fft.selectorPoints.clear();
-    session.fft.sidelobeSelector = image::EllipseOutline();
-    session.PlaceSidelobeSelector(x, y);
-    session.CenterSidelobe();
-    if (o.filterMode) session.SetSidelobeFilterMode(*o.filterMode);
-    if (!session.ComputeSidelobeSurface()) {
-      return Stopped(prompter, before, err, "the sidelobe surface could not be computed");
-    }
+    case app::FourierRoadResult::Stop::kSurface:
+      return Stopped(road, err,
+                     o.sidelobe ? "the sidelobe surface could not be computed"
+                                : "the surface could not be computed");
   }
-
-  const wavefront::LoadedWavefront* entry = session.wavefronts.Current();
-  if (!entry) return Stopped(prompter, prompter.messageCount(), err, "no surface was added");
+  if (!session.wavefronts().list().Current()) {
+    err << "quellmark-cli: no surface was added\n";
+    return kFailed;
+  }
   report.image = o.image;
-  report.fftSize = session.fft.fftSize;
-  report.gridWidth = entry->grid.width;
-  report.gridHeight = entry->grid.height;
-  report.rms = session.metrics.rms;
-  report.pv = GridPv(session.displayedWavefront) * session.lambdaScale;
-  report.strehl = session.metrics.strehl;
-  report.bestConic = session.metrics.bestConic;
-  report.unwrapErrors = o.sidelobe ? 0 : session.unwrapErrors;
-  report.inverted = o.sidelobe ? false : session.lastFftInverted;
-  report.zernike = session.lastFftFit;
-  report.mirror = session.mirror;
+  report.fftSize = road.fftSize;
+  report.gridWidth = road.gridWidth;
+  report.gridHeight = road.gridHeight;
+  report.rms = session.metrics().rms;
+  report.pv = GridPv(session.wavefronts().displayed()) * session.mirror().LambdaScale();
+  report.strehl = session.metrics().strehl;
+  report.bestConic = session.metrics().bestConic;
+  report.unwrapErrors = road.unwrapErrors;
+  report.inverted = road.inverted;
+  report.zernike = road.fit;
+  report.mirror = session.mirror();
 
   int code = kOk;
+  size_t before = 0;
   if (!o.wftFile.empty()) {
     before = prompter.messageCount();
-    const bool started = session.SaveWavefrontFile(o.wftFile);
-    if (started) session.WaitForJob();
+    const bool started = session.wavefronts().SaveWavefrontFile(o.wftFile);
+    if (started) session.jobs().WaitForJob();
     if (!started || !Written(prompter, before, o.wftFile)) {
       if (prompter.messageCount() == before) {
         err << "quellmark-cli: the wavefront could not be written to " << o.wftFile << "\n";
@@ -185,7 +174,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   if (!o.zrnFile.empty()) {
     before = prompter.messageCount();
     prompter.AnswerNextSave(o.zrnFile);
-    session.SaveZernikeFile();
+    session.zernikes().SaveZernikeFile();
     if (!Written(prompter, before, o.zrnFile)) {
       if (prompter.messageCount() == before) {
         err << "quellmark-cli: the Zernike terms could not be written to " << o.zrnFile << "\n";

@@ -219,14 +219,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return SimulateInSession(line.simulate, session, out, err);
   }
 
-  optics::MirrorConfig mirror = session.mirror;
+  optics::MirrorConfig mirror = session.mirror();
   if (!line.mirrorFile.empty()) {
     if (!mirror.ReadIniFile(line.mirrorFile, &error)) {
       err << error << "\n";
       return kUnreadable;
     }
   }
-  PrintMirror(out, mirror, mirror.wavelengthNm / 550.0);
+  PrintMirror(out, mirror, mirror.LambdaScale());
   return kOk;
 }
 

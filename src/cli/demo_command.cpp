@@ -63,19 +63,14 @@ AnalysisReport TrueFigures(const optics::ZernikeCoefficients& c, const optics::M
   if (!settings.Open(builtIn, &error)) return r;
   AnsweringPrompter prompter(PrompterAnswers{}, nullptr);
   app::AnalysisSession session(settings.store(), prompter);
-  session.mirror = mirror;
-  session.lambdaScale = mirror.wavelengthNm / 550.0;
+  session.SetMirror(mirror);
   r.gridWidth = truth.grid.width;
   r.gridHeight = truth.grid.height;
-  session.wavefronts.AddWavefrontToList(std::move(truth), "true surface");
-  session.source = app::ResultSource::WavefrontList;
-  session.displayMode = app::DisplayMode::Contour;
-  session.RefitNeeded = true;
-  session.RefreshCurrent();
-  r.rms = session.metrics.rms;
-  r.pv = GridPv(session.displayedWavefront) * session.lambdaScale;
-  r.strehl = session.metrics.strehl;
-  r.bestConic = session.metrics.bestConic;
+  session.wavefronts().ShowWavefront(std::move(truth), app::DisplayMode::Contour);
+  r.rms = session.metrics().rms;
+  r.pv = GridPv(session.wavefronts().displayed()) * session.mirror().LambdaScale();
+  r.strehl = session.metrics().strehl;
+  r.bestConic = session.metrics().bestConic;
   r.zernike = c;
   r.mirror = mirror;
   return r;
@@ -110,7 +105,9 @@ int RunDemo(std::ostream& out, std::ostream& err) {
   analyze.channel = image::Channel::kGreen;  // the simulated picture is green only
   AnsweringPrompter prompter(AnswersFor(analyze), &err);
   app::AnalysisSession session(settings.store(), prompter);
-  session.mirror.name = demo.mirror.name;
+  optics::MirrorConfig named = session.mirror();
+  named.name = demo.mirror.name;
+  session.SetMirror(named);
   AnalysisReport found;
   const auto start = std::chrono::steady_clock::now();
   if (const int code = AnalyzeInSession(analyze, session, prompter, err, found); code != kOk) {
@@ -121,9 +118,10 @@ int RunDemo(std::ostream& out, std::ostream& err) {
   optics::ZernikeCoefficients input{};
   for (const auto& [j, c] : demo.simulate.zernike)
     input[j] = c;
-  const AnalysisReport truth = TrueFigures(input, session.mirror, *session.wavefronts.Current());
+  const AnalysisReport truth =
+      TrueFigures(input, session.mirror(), *session.wavefronts().list().Current());
 
-  const optics::MirrorConfig& m = session.mirror;
+  const optics::MirrorConfig& m = session.mirror();
   out << "Quellmark demo: a simulated interferogram of a known surface, analysed as\n"
          "\"quellmark-cli analyze\" does (\"2.    FFT\", then \"3. Compute Surface\").\n\n";
   out << CFormat("Mirror  \"%s\": %.0lf mm, R %.0lf mm (f/%.1lf), conic %.1lf, %.1lf nm, %s\n",

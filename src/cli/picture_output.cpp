@@ -18,7 +18,7 @@ bool Save(const std::string& path, const raster::ArgbImage& image, std::ostream&
 bool SaveSurface(const PictureOptions& o, app::AnalysisSession& session, std::ostream& err) {
   std::string error;
   const std::optional<raster::ArgbImage> frame =
-      session.CaptureSurfaceFrame(o.viewWidth, o.viewHeight, &error);
+      session.surface().CaptureSurfaceFrame(o.viewWidth, o.viewHeight, &error);
   if (!frame || frame->empty()) {
     err << "quellmark-cli: the 3-D view could not be drawn for " << o.surface3d
         << (error.empty() ? std::string() : ": " + error) << "\n";
@@ -54,21 +54,23 @@ int WritePictures(const PictureOptions& o, app::AnalysisSession& session, std::o
   const app::ResultSource source = o.source == MapSource::kZernike
                                        ? app::ResultSource::ZernikeSets
                                        : app::ResultSource::WavefrontList;
-  session.SetClientSize(o.viewWidth, o.viewHeight);
-  session.ShowContour();
-  if (session.source != source) session.SetSource(source);
+  session.presentation().SetClientSize(o.viewWidth, o.viewHeight);
+  session.presentation().ShowContour();
+  if (session.presentation().source() != source) session.presentation().SetSource(source);
   session.RefreshCurrent();
   bool ok = true;
   if (!o.contour.empty()) {
-    session.ShowContour();
-    ok = SavePage(o.contour, session.RenderCurrentPage(o.viewWidth, o.viewHeight), err) && ok;
+    session.presentation().ShowContour();
+    ok = SavePage(o.contour, session.pages().RenderCurrentPage(o.viewWidth, o.viewHeight), err) &&
+         ok;
   }
   if (!o.report.empty()) {
-    session.ShowReport();
-    ok = SavePage(o.report, session.RenderCurrentPage(o.viewWidth, o.viewHeight), err) && ok;
+    session.presentation().ShowReport();
+    ok =
+        SavePage(o.report, session.pages().RenderCurrentPage(o.viewWidth, o.viewHeight), err) && ok;
   }
   if (!o.surface3d.empty()) {
-    session.ShowSurface3D();
+    session.presentation().ShowSurface3D();
     ok = SaveSurface(o, session, err) && ok;
   }
   return ok ? kOk : kFailed;
@@ -76,8 +78,8 @@ int WritePictures(const PictureOptions& o, app::AnalysisSession& session, std::o
 
 int WriteSurfacePicture(const PictureOptions& o, app::AnalysisSession& session, std::ostream& err) {
   if (o.surface3d.empty()) return kOk;
-  session.SetClientSize(o.viewWidth, o.viewHeight);
-  session.ShowSurface3D();
+  session.presentation().SetClientSize(o.viewWidth, o.viewHeight);
+  session.presentation().ShowSurface3D();
   return SaveSurface(o, session, err) ? kOk : kFailed;
 }
 

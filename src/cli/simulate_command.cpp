@@ -42,7 +42,7 @@ int SimulateInSession(const SimulateOptions& o, app::AnalysisSession& session, s
     return kUsage;
   }
   if (!CheckPictureFormats(o.pictures, err)) return kUsage;
-  const fringes::SimulatedIgram sim = SimulatePicture(o, session.mirror);
+  const fringes::SimulatedIgram sim = SimulatePicture(o, session.mirror());
   if (sim.picture.empty()) {
     err << "quellmark-cli: a " << o.size << " x " << o.size << " picture cannot be made\n";
     return kUsage;
@@ -64,7 +64,7 @@ int SimulateInSession(const SimulateOptions& o, app::AnalysisSession& session, s
   set.name = o.output;
   for (const auto& [j, c] : o.zernike)
     set.coefficients[j] = c;
-  session.AddZernikeSet(std::move(set));
+  session.zernikes().AddZernikeSet(std::move(set));
   if (WriteSurfacePicture(o.pictures, session, err) != kOk) return kFailed;
   out << CFormat("Wrote %s: the 3-D view, %d x %d\n", o.pictures.surface3d.c_str(),
                  o.pictures.viewWidth, o.pictures.viewHeight);

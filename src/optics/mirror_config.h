@@ -40,6 +40,9 @@ struct MirrorConfig {
   void RederiveFringeSpacing();
   //! K * S when the artificial null is on, else 0: subtracted from term 8 everywhere.
   double ArtificialNullZ8() const { return artificialNull ? conic * nullPerConic : 0.0; }
+  //! Test wavelength / 550 nm: the factor that turns test waves into the 550 nm waves the
+  //! reported figures are given in.
+  double LambdaScale() const { return wavelengthNm / 550.0; }
   //! The "%6.3lf" text of the ROC that the dialog shows.
   std::string RocText() const;
 
@@ -89,7 +92,7 @@ struct MirrorDataWarning {
 //! five values differs, `askReplace` is shown the warning and returns true for "Replace"
 //! (take the file's wavelength, D, R and K) or false for "Keep". Recompute runs in every
 //! case, and a negative spacing in the file makes fringeSpacing negative. Returns true
-//! when the wavelength may have changed (the caller re-derives lambdaScale).
+//! when the wavelength may have changed.
 bool ReconcileWithFileData(MirrorConfig& config, const std::string& fileName,
                            const MirrorFileData& file,
                            const std::function<bool(const MirrorDataWarning&)>& askReplace);

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<qm::app::SettingsStore> settings = qm::app::SettingsStore::OpenDefault();
   qm::ui::QtPrompter prompter;
   qm::app::AnalysisSession session(*settings, prompter);
-  prompter.SetLightingClosedHandler([&session] { session.CloseLightingDialog(); });
+  prompter.SetLightingClosedHandler([&session] { session.surface().CloseLightingDialog(); });
 
   qm::ui::CMainFrame frame(session, *settings, prompter);
   prompter.SetParent(&frame);
@@ -56,13 +56,13 @@ int main(int argc, char** argv) {
                    &qm::ui::CMainFrame::RefreshFromSession);
   QObject::connect(view, &qm::ui::CQMView::termsChanged, &frame,
                    [&prompter] { prompter.RefreshTermsDialogs(); });
-  qm::ui::CProgressWindow progress(session.progressDialog, &frame);
+  qm::ui::CProgressWindow progress(session.jobs().progressDialog(), &frame);
 
   // The command line: a picture to open. One that cannot be opened ends the program, after
   // its message.
   const QStringList args = QCoreApplication::arguments();
   if (args.size() > 1) {
-    if (!session.OpenInterferogramFile(args.at(1).toStdString())) return 1;
+    if (!session.interferogram().OpenInterferogramFile(args.at(1).toStdString())) return 1;
     frame.AddRecentFile(args.at(1));
     frame.RefreshFromSession();
   }

@@ -252,14 +252,15 @@ void CMainFrame::RunWindowCommand(int id) {
 }
 
 void CMainFrame::OpenInterferogram() {
-  if (session_.OpenInterferogram()) AddRecentFile(Q(session_.currentItemName));
+  if (session_.interferogram().OpenInterferogram())
+    AddRecentFile(Q(session_.presentation().currentItemName()));
 }
 
 void CMainFrame::OpenRecentFile(int index) {
   const std::vector<std::string>& files = recent_.files();
   if (index < 0 || index >= static_cast<int>(files.size())) return;
   const std::string path = files[index];
-  if (session_.JobRunning()) {
+  if (session_.jobs().JobRunning()) {
     session_.RefuseIfBusy();
     return;
   }
@@ -270,7 +271,7 @@ void CMainFrame::OpenRecentFile(int index) {
     messages_.Message(Format(kRecentMissingFormat, Q(path)));
     return;
   }
-  if (session_.OpenInterferogramFile(path)) AddRecentFile(Q(path));
+  if (session_.interferogram().OpenInterferogramFile(path)) AddRecentFile(Q(path));
 }
 
 void CMainFrame::AddRecentFile(const QString& path) {
@@ -345,7 +346,7 @@ void CMainFrame::RefreshFromSession() {
 }
 
 void CMainFrame::SyncTabBar() {
-  const int tab = session_.activeTab;
+  const int tab = session_.presentation().activeTab();
   if (tab >= 0 && tab < kTabCount && tabBar_->currentIndex() != tab) {
     const QSignalBlocker block(tabBar_);
     tabBar_->setCurrentIndex(tab);
@@ -353,7 +354,7 @@ void CMainFrame::SyncTabBar() {
 }
 
 void CMainFrame::SyncStatusBar() {
-  const app::StatusBar& model = session_.statusBar;
+  const app::StatusBar& model = session_.presentation().statusBar();
   for (int i = 0; i < 3; ++i) {
     // Pane 0 keeps "Ready" until a command writes into it.
     if (i > 0 || !model.panes[0].empty()) SetPaneText(i, Q(model.panes[i]));
@@ -393,10 +394,11 @@ void CMainFrame::SelectTab(int index) {
     const QSignalBlocker block(tabBar_);
     tabBar_->setCurrentIndex(index);
   }
-  const bool hadImage = session_.HasInterferogram();
-  session_.SelectTab(index);
+  const bool hadImage = session_.interferogram().HasInterferogram();
+  session_.presentation().SelectTab(index);
   // The interferogram and FFT tabs open a picture when there is none.
-  if (!hadImage && session_.HasInterferogram()) AddRecentFile(Q(session_.currentItemName));
+  if (!hadImage && session_.interferogram().HasInterferogram())
+    AddRecentFile(Q(session_.presentation().currentItemName()));
   // The strip shows the session's tab: a refused switch (a job runs) puts it back.
   RefreshFromSession();
   emit commandDone();
@@ -501,9 +503,9 @@ void CMainFrame::BuildPanels() {
 
 void CMainFrame::SyncMagnifierTimer() {
   if (!magnifierTimer_) return;
-  if (session_.magnifierPreviewRunning && !magnifierTimer_->isActive())
+  if (session_.presentation().magnifierPreviewRunning() && !magnifierTimer_->isActive())
     magnifierTimer_->start();
-  else if (!session_.magnifierPreviewRunning && magnifierTimer_->isActive())
+  else if (!session_.presentation().magnifierPreviewRunning() && magnifierTimer_->isActive())
     magnifierTimer_->stop();
 }
 

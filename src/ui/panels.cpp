@@ -148,7 +148,7 @@ CPanels::CPanels(app::AnalysisSession& session, const app::CommandCatalogue& cat
       runCommand_(std::move(runCommand)),
       window_(window) {
   // The window puts the low-pass spin at its start position; the edit keeps "off".
-  session_.SetLowPassSpinPosition(kLowPassStartPosition);
+  session_.wavefronts().SetLowPassSpinPosition(kLowPassStartPosition);
   BuildSurfacePanel();
   BuildEllipsePanel();
   BuildFringePanel();
@@ -390,7 +390,8 @@ void CPanels::BuildFftPanel() {
   QWidget* p = NewPanel(app::Panel::kFft, "FFT");
   Text("1. Outline Mirror with at least 5 points or select center and edge or edge and edge", p,
        app::cmd::FftOutlineHint);
-  resizeButton_ = Button(app::cmd::CenterAndResizeImage, Q(session_.ResizeButtonText()), p);
+  resizeButton_ =
+      Button(app::cmd::CenterAndResizeImage, Q(session_.options().ResizeButtonText()), p);
   Button(app::cmd::Fft, "2.    FFT", p);
   Text(
       "Adjust dark blue circle until it  almost touches the sidelobes.  This helps remove  noie "
@@ -432,7 +433,7 @@ void CPanels::BuildFftPanel() {
   orientation_->setPageStep(25);
   orientation_->setTickInterval(25);
   orientation_->setTickPosition(QSlider::TicksBelow);
-  orientation_->setValue(session_.smoothOrientationSlider);
+  orientation_->setValue(session_.fourier().smoothOrientationSlider());
   vortexDebug_->layout()->addWidget(orientation_);
   connect(orientation_, &QSlider::valueChanged, this,
           [this](int v) { Send(app::cmd::SmoothOrientationSlider, app::ControlInput::Value(v)); });
@@ -602,7 +603,7 @@ void CPanels::BuildZernikeListPanel() {
     Forward([this](app::AnalysisSession& s) {
       for (int i = 0; i < zernikeList_->count(); ++i) {
         const bool on = zernikeList_->item(i)->isSelected();
-        if (on != s.zernikes.sets.IsSelected(i))
+        if (on != s.zernikes().sets().IsSelected(i))
           catalogue_.Run(app::cmd::ZernikeList, s, app::ControlInput::Line(i, on));
       }
     });
@@ -703,7 +704,7 @@ void CPanels::ShareDockHeights() {
 void CPanels::Sync() {
   const bool wasSyncing = syncing_;
   syncing_ = true;
-  const app::PanelLayout& layout = session_.panels;
+  const app::PanelLayout& layout = session_.presentation().panels();
   bool docksChanged = false;
   for (int i = 0; i < static_cast<int>(app::Panel::kCount); ++i) {
     const bool on = layout.IsShown(static_cast<app::Panel>(i));
@@ -718,7 +719,7 @@ void CPanels::Sync() {
   defocus_->setVisible(layout.defocusGroupShown);
   smoothing_->setVisible(layout.smoothingGroupShown);
   ignoreEdge_->setVisible(layout.ignoreEdgeGroupShown);
-  vortexDebug_->setVisible(session_.vortexDebugBoxes);
+  vortexDebug_->setVisible(session_.fourier().vortexDebugShown());
   for (QAbstractButton* b : fftWavefrontButtons_)
     b->setVisible(layout.fftWavefrontShown);
   // Once the window has laid out the new set.
@@ -730,10 +731,10 @@ void CPanels::Sync() {
   }
   for (auto [box, id] : vortexBoxes_)
     box->setChecked(catalogue_.IsChecked(id, session_));
-  if (orientation_->value() != session_.smoothOrientationSlider)
-    orientation_->setValue(session_.smoothOrientationSlider);
-  if (lowPassSpin_->value() != session_.lowPassSpinPosition)
-    lowPassSpin_->setValue(session_.lowPassSpinPosition);
+  if (orientation_->value() != session_.fourier().smoothOrientationSlider())
+    orientation_->setValue(session_.fourier().smoothOrientationSlider());
+  if (lowPassSpin_->value() != session_.wavefronts().lowPassSpinPosition())
+    lowPassSpin_->setValue(session_.wavefronts().lowPassSpinPosition());
 
   SyncTexts();
   SyncLists();
@@ -742,23 +743,23 @@ void CPanels::Sync() {
 }
 
 void CPanels::SyncTexts() {
-  SetTextIfChanged(scaleEdit_, Q(session_.colourScale.scaleText()));
-  SetTextIfChanged(lowPassEdit_, Q(session_.lowPassText));
-  SetTextIfChanged(edgeOutsideEdit_, Q(session_.edgeIgnoreOutsideText));
-  SetTextIfChanged(edgeCenterEdit_, Q(session_.edgeIgnoreCenterText));
-  SetTextIfChanged(spikeMaskEdit_, Q(session_.SpikeMaskText()));
-  SetTextIfChanged(unwrapErrorsEdit_, QString::number(session_.unwrapErrors));
-  SetLabelIfChanged(outlineText_, Q(session_.OutlinePanelText()));
-  const QString resize = Q(session_.ResizeButtonText());
+  SetTextIfChanged(scaleEdit_, Q(session_.surface().colourScale().scaleText()));
+  SetTextIfChanged(lowPassEdit_, Q(session_.wavefronts().lowPassText()));
+  SetTextIfChanged(edgeOutsideEdit_, Q(session_.wavefronts().edgeIgnoreOutsideText()));
+  SetTextIfChanged(edgeCenterEdit_, Q(session_.wavefronts().edgeIgnoreCenterText()));
+  SetTextIfChanged(spikeMaskEdit_, Q(session_.fourier().SpikeMaskText()));
+  SetTextIfChanged(unwrapErrorsEdit_, QString::number(session_.fourier().unwrapErrors()));
+  SetLabelIfChanged(outlineText_, Q(session_.interferogram().OutlinePanelText()));
+  const QString resize = Q(session_.options().ResizeButtonText());
   if (resizeButton_->text() != resize) resizeButton_->setText(resize);
-  const QString filter = Q(session_.filter.buttonCaption());
+  const QString filter = Q(session_.interferogram().filter().buttonCaption());
   for (QAbstractButton* b : filterButtons_)
     if (b->text() != filter) b->setText(filter);
 }
 
 void CPanels::SyncLists() {
   // The Zernike list box: the set names in list order, with the list's selection.
-  const auto& sets = session_.zernikes.sets;
+  const auto& sets = session_.zernikes().sets();
   bool same = zernikeList_->count() == static_cast<int>(sets.Size());
   for (int i = 0; same && i < zernikeList_->count(); ++i)
     same = zernikeList_->item(i)->text() == Q(sets.At(i).name);
@@ -771,7 +772,7 @@ void CPanels::SyncLists() {
     zernikeList_->item(i)->setSelected(sets.IsSelected(i));
 
   // The wavefront list box: one line per entry, the caret on the current entry.
-  const wavefront::WavefrontList& list = session_.wavefronts;
+  const wavefront::WavefrontList& list = session_.wavefronts().list();
   const std::vector<std::string>& lines = list.Lines();
   same = wavefrontList_->count() == static_cast<int>(lines.size());
   for (int i = 0; same && i < wavefrontList_->count(); ++i)
@@ -789,7 +790,7 @@ void CPanels::SyncLists() {
 }
 
 void CPanels::SyncHistory() {
-  const std::vector<image::HistoryEntry>& entries = session_.igram.History();
+  const std::vector<image::HistoryEntry>& entries = session_.interferogram().igram().History();
   bool same = history_->count() == static_cast<int>(entries.size());
   for (int i = 0; same && i < history_->count(); ++i)
     same = history_->item(i)->text() == Q(entries[i].caption) &&

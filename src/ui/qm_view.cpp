@@ -125,7 +125,7 @@ CQMView::CQMView(app::AnalysisSession& session, QWidget* parent)
   spin_ = new QTimer(this);
   spin_->setInterval(kSpinIntervalMs);
   connect(spin_, &QTimer::timeout, this, [this] {
-    if (!session_.SurfaceSpinStep()) spin_->stop();
+    if (!session_.surface().SurfaceSpinStep()) spin_->stop();
   });
 
   session_.SetView(this);
@@ -148,7 +148,7 @@ void CQMView::Redraw() {
   UpdateScrollExtent();
   // The interferogram display shows the working picture's size in the second pane.
   if (CurrentKind() == Kind::Interferogram)
-    session_.statusBar.SetPaneText(1, session_.igram.SizeText());
+    session_.presentation().SetStatusText(1, session_.interferogram().igram().SizeText());
   update();
   emit redrawn();
 }
@@ -183,8 +183,8 @@ void CQMView::StartTabSwitch(int index) {
   QTimer* t = TimerFor(kTabTimer);
   t->disconnect();
   connect(t, &QTimer::timeout, this, [this, index] {
-    session_.SelectTab(index);
-    if (session_.magnifierPreviewRunning) StartMagnifierPreview();
+    session_.presentation().SelectTab(index);
+    if (session_.presentation().magnifierPreviewRunning()) StartMagnifierPreview();
   });
   t->start(kTabDelayMs);
 }
@@ -194,7 +194,7 @@ void CQMView::StartMagnifierPreview() {
   t->disconnect();
   connect(t, &QTimer::timeout, this, [this] {
     emit magnifierTick();
-    if (session_.magnifierPreviewRunning) StartMagnifierPreview();
+    if (session_.presentation().magnifierPreviewRunning()) StartMagnifierPreview();
   });
   t->start(kMagnifierDelayMs);
 }
@@ -211,16 +211,17 @@ bool CQMView::Spinning() const {
 // ---- What is shown ------------------------------------------------------------------------
 
 CQMView::Kind CQMView::CurrentKind() const {
-  const DisplayMode m = session_.displayMode;
+  const DisplayMode m = session_.presentation().mode();
   // The spectrum takes the mouse exactly when the outline tools act on the sidelobe selector.
   if (app::OnSidelobeSelector(session_)) return Kind::Spectrum;
   if (m == DisplayMode::Contour || m == DisplayMode::Report) return Kind::Page;
   if (m == DisplayMode::PictureView) return Kind::Picture;
-  const bool igramShown = session_.showInterferogram || m == DisplayMode::InterferogramTab;
-  if (session_.HasInterferogram() &&
+  const bool igramShown =
+      session_.presentation().interferogramShown() || m == DisplayMode::InterferogramTab;
+  if (session_.interferogram().HasInterferogram() &&
       (IsInterferogramMode(m) || (igramShown && m == DisplayMode::FftView)))
     return Kind::Interferogram;
-  if (session_.Surface3DShown()) return Kind::Surface;
+  if (session_.surface().Surface3DShown()) return Kind::Surface;
   return Kind::Blank;
 }
 
@@ -228,21 +229,21 @@ void CQMView::UpdateScrollExtent() {
   const int cw = std::max(1, width()), ch = std::max(1, height());
   int w = cw, h = ch;
   const Kind kind = CurrentKind();
-  if (session_.statsShown) {
+  if (session_.presentation().statisticsShown()) {
     w = 800;
     h = 1600;
   } else if (kind == Kind::Interferogram) {
-    const raster::ArgbImage& img = session_.igram.WorkingImage();
-    const double z = session_.igram.Zoom();
+    const raster::ArgbImage& img = session_.interferogram().igram().WorkingImage();
+    const double z = session_.interferogram().igram().Zoom();
     w = std::max(cw, static_cast<int>(img.width * z));
     h = std::max(ch, static_cast<int>(img.height * z));
     // The zoom commands remember where to look; that position comes back on every update.
-    const image::ScrollPosition remembered = session_.igram.Scroll();
+    const image::ScrollPosition remembered = session_.interferogram().igram().Scroll();
     if (w > cw) scrollX_ = remembered.x;
     if (h > ch) scrollY_ = remembered.y;
   } else if (kind == Kind::Spectrum) {
-    w = std::max(cw, session_.fft.fftSize);
-    h = std::max(ch, session_.fft.fftSize);
+    w = std::max(cw, session_.fourier().fft().fftSize);
+    h = std::max(ch, session_.fourier().fft().fftSize);
   }
   extentW_ = w;
   extentH_ = h;
@@ -258,7 +259,7 @@ raster::ArgbImage CQMView::ComposeFrame(int width, int height) {
   if (width <= 0 || height <= 0) return {};
   switch (CurrentKind()) {
     case Kind::Page:
-      return session_.RenderCurrentPage(width, height);
+      return session_.pages().RenderCurrentPage(width, height);
     case Kind::Surface:
       return {};
     default:
@@ -273,9 +274,9 @@ raster::ArgbImage CQMView::ComposeFrame(int width, int height) {
       ComposeSpectrum(frame);
       break;
     case Kind::Picture:
-      if (!session_.picture.empty()) {
+      if (!session_.interferogram().picture().empty()) {
         raster::PainterCanvas canvas(frame);
-        const raster::ArgbImage& p = session_.picture;
+        const raster::ArgbImage& p = session_.interferogram().picture();
         canvas.DrawImage(p, {0, 0, double(p.width), double(p.height)},
                          {double(-scrollX_), double(-scrollY_), double(p.width), double(p.height)},
                          false);
@@ -288,42 +289,46 @@ raster::ArgbImage CQMView::ComposeFrame(int width, int height) {
 }
 
 void CQMView::ComposeInterferogram(raster::ArgbImage& frame) {
-  const raster::ArgbImage& img = session_.igram.WorkingImage();
-  const double zoom = session_.igram.Zoom();
-  const image::OutlineEditor& ed = session_.outlines;
-  const image::OverlayColours colours{session_.colours.outsideEllipse,
-                                      session_.colours.insideEllipse, session_.colours.ruler};
+  const raster::ArgbImage& img = session_.interferogram().igram().WorkingImage();
+  const double zoom = session_.interferogram().igram().Zoom();
+  const image::OutlineEditor& ed = session_.interferogram().outlines();
+  const image::OverlayColours colours{session_.options().colours().outsideEllipse,
+                                      session_.options().colours().insideEllipse,
+                                      session_.options().colours().ruler};
   {
     raster::PainterCanvas target(frame);
     ScrolledCanvas canvas(target, scrollX_, scrollY_);
     canvas.DrawImage(img, {0, 0, double(img.width), double(img.height)},
                      {0, 0, img.width * zoom, img.height * zoom}, /*smooth=*/false);
-    if (session_.editMode == app::EditMode::Outline || ed.areaMode)
+    if (session_.interferogram().editMode() == app::EditMode::Outline || ed.areaMode)
       image::DrawOutlinePoints(canvas, ed, zoom, colours);
     if (ed.rulersOn) {
-      image::DrawOutlineRulers(canvas, ed, zoom, img.width, img.height, session_.mirror.diameter,
-                               !session_.rulerInch, colours.ruler);
+      image::DrawOutlineRulers(canvas, ed, zoom, img.width, img.height, session_.mirror().diameter,
+                               !session_.pages().rulerInch(), colours.ruler);
     }
-    if (session_.displayMode != DisplayMode::FftView && !ed.mirror.outline.polyline.empty()) {
-      if (!session_.igram.MagnifierOn()) image::DrawOutlines(canvas, ed, zoom, colours);
+    if (session_.presentation().mode() != DisplayMode::FftView &&
+        !ed.mirror.outline.polyline.empty()) {
+      if (!session_.interferogram().igram().MagnifierOn())
+        image::DrawOutlines(canvas, ed, zoom, colours);
       image::DrawExcludedRegions(canvas, ed.regions, zoom);
     }
   }
   lastIgram_ = frame;
-  if (session_.igram.MagnifierOn()) {
+  if (session_.interferogram().igram().MagnifierOn()) {
     const image::EllipseOutline& around =
         ed.choice == image::OutlineChoice::Obstruction ? ed.obstruction.outline : ed.mirror.outline;
     raster::PainterCanvas target(frame);
     ScrolledCanvas canvas(target, scrollX_, scrollY_);
     canvas.viewport = &lastIgram_;
-    around.DrawEdgeMagnifier(canvas, lastIgram_, zoom, session_.igram.Magnification());
+    around.DrawEdgeMagnifier(canvas, lastIgram_, zoom,
+                             session_.interferogram().igram().Magnification());
   }
-  const display::SurfaceViewState& v = session_.surfaceView;
+  const display::SurfaceViewState& v = session_.surface().viewState();
   Flip(frame, v.viewFlipLeftRight, v.viewFlipTopBottom);
 }
 
 void CQMView::ComposeSpectrum(raster::ArgbImage& frame) {
-  const fourier::FftAnalysisState& f = session_.fft;
+  const fourier::FftAnalysisState& f = session_.fourier().fft();
   const raster::ArgbImage& s = f.spectrumImage;
   raster::PainterCanvas target(frame);
   ScrolledCanvas canvas(target, scrollX_, scrollY_);
@@ -347,10 +352,10 @@ void CQMView::initializeGL() {
 }
 
 void CQMView::resizeGL(int w, int h) {
-  session_.SetClientSize(w, h);
+  session_.presentation().SetClientSize(w, h);
   if (!initialUpdateDone_) {
     initialUpdateDone_ = true;
-    session_.InitialUpdate();
+    session_.presentation().InitialUpdate();
   }
   UpdateScrollExtent();
 }
@@ -410,12 +415,12 @@ void BlitFrame(const raster::ArgbImage& frame, int viewWidth, int viewHeight) {
 }  // namespace
 
 void CQMView::PaintSurface() {
-  session_.UpdateSurfaceMesh();
-  const display::SurfaceRenderState state = session_.CurrentSurfaceRenderState();
+  session_.surface().UpdateSurfaceMesh();
+  const display::SurfaceRenderState state = session_.surface().CurrentSurfaceRenderState();
   display::InitSurfaceContext();
-  if (compiledRevision_ != session_.surfaceRevision()) {
-    display::CompileSurfaceList(session_.surfaceScene(), state);
-    compiledRevision_ = session_.surfaceRevision();
+  if (compiledRevision_ != session_.surface().surfaceRevision()) {
+    display::CompileSurfaceList(session_.surface().surfaceScene(), state);
+    compiledRevision_ = session_.surface().surfaceRevision();
   }
   const qreal dpr = devicePixelRatioF();
   const int w = std::max(4, static_cast<int>(width() * dpr));
@@ -423,7 +428,7 @@ void CQMView::PaintSurface() {
   // The frame is rendered and read back, the wall labels and the headline are painted on
   // the picture, and the picture goes back into the framebuffer.
   const raster::ArgbImage frame =
-      display::RenderSurfaceFrame(state, w, h, session_.SurfaceHeadline());
+      display::RenderSurfaceFrame(state, w, h, session_.surface().SurfaceHeadline());
   BlitFrame(frame, w, h);
 }
 
@@ -443,7 +448,7 @@ void CQMView::paintGL() {
 
 QPointF CQMView::ToDocument(QPointF p) const {
   if (CurrentKind() == Kind::Interferogram) {
-    const display::SurfaceViewState& v = session_.surfaceView;
+    const display::SurfaceViewState& v = session_.surface().viewState();
     if (v.viewFlipLeftRight) p.setX(width() - 1 - p.x());
     if (v.viewFlipTopBottom) p.setY(height() - 1 - p.y());
   }
@@ -458,21 +463,21 @@ void CQMView::mousePressEvent(QMouseEvent* e) {
   const bool right = e->button() == Qt::RightButton;
   switch (CurrentKind()) {
     case Kind::Interferogram:
-      if (left) session_.LeftButtonDown(d.x(), d.y());
-      if (right) session_.RightButtonDown(d.x(), d.y());
+      if (left) session_.interferogram().LeftButtonDown(d.x(), d.y());
+      if (right) session_.interferogram().RightButtonDown(d.x(), d.y());
       break;
     case Kind::Spectrum:
-      if (left) session_.PlaceSidelobeSelector(d.x(), d.y());
-      if (right) session_.RemoveSidelobeSelectorPoint(d.x(), d.y());
+      if (left) session_.fourier().PlaceSidelobeSelector(d.x(), d.y());
+      if (right) session_.fourier().RemoveSidelobeSelectorPoint(d.x(), d.y());
       break;
     case Kind::Page:
-      if (left && session_.displayMode == DisplayMode::Contour)
-        session_.ContourLeftClick(static_cast<int>(v.x()), static_cast<int>(v.y()));
+      if (left && session_.presentation().mode() == DisplayMode::Contour)
+        session_.pages().ContourLeftClick(static_cast<int>(v.x()), static_cast<int>(v.y()));
       break;
     case Kind::Surface:
       if (left || right) {
         spin_->stop();
-        session_.SurfaceButtonDown(
+        session_.surface().SurfaceButtonDown(
             left ? display::SurfaceMouseButton::kLeft : display::SurfaceMouseButton::kRight,
             static_cast<int>(v.x()), static_cast<int>(v.y()));
       }
@@ -487,7 +492,7 @@ void CQMView::mouseMoveEvent(QMouseEvent* e) {
   const QPointF d = ToDocument(v);
   switch (CurrentKind()) {
     case Kind::Interferogram: {
-      switch (session_.MouseMove(d.x(), d.y())) {
+      switch (session_.interferogram().MouseMove(d.x(), d.y())) {
         case image::EditorCursor::Outline:
           setCursor(Qt::CrossCursor);
           break;
@@ -502,11 +507,11 @@ void CQMView::mouseMoveEvent(QMouseEvent* e) {
       break;
     }
     case Kind::Spectrum:
-      session_.SidelobeMouseMove(d.x(), d.y());
+      session_.fourier().SidelobeMouseMove(d.x(), d.y());
       setCursor(Qt::CrossCursor);
       break;
     case Kind::Page:
-      setCursor(session_.ContourMouseMove(static_cast<int>(v.x()), static_cast<int>(v.y()))
+      setCursor(session_.pages().ContourMouseMove(static_cast<int>(v.x()), static_cast<int>(v.y()))
                     ? Qt::CrossCursor
                     : Qt::ArrowCursor);
       emit redrawn();
@@ -514,8 +519,8 @@ void CQMView::mouseMoveEvent(QMouseEvent* e) {
     case Kind::Surface:
       setCursor(Qt::ArrowCursor);
       if (e->buttons() & (Qt::LeftButton | Qt::RightButton)) {
-        session_.SurfaceMouseMove(static_cast<int>(v.x()), static_cast<int>(v.y()),
-                                  e->modifiers() & Qt::ControlModifier);
+        session_.surface().SurfaceMouseMove(static_cast<int>(v.x()), static_cast<int>(v.y()),
+                                            e->modifiers() & Qt::ControlModifier);
         emit redrawn();
       }
       break;
@@ -529,12 +534,12 @@ void CQMView::mouseReleaseEvent(QMouseEvent* e) {
   const bool left = e->button() == Qt::LeftButton;
   const bool right = e->button() == Qt::RightButton;
   if (CurrentKind() == Kind::Surface && (left || right)) {
-    if (session_.SurfaceButtonUp(left ? display::SurfaceMouseButton::kLeft
-                                      : display::SurfaceMouseButton::kRight))
+    if (session_.surface().SurfaceButtonUp(left ? display::SurfaceMouseButton::kLeft
+                                                : display::SurfaceMouseButton::kRight))
       spin_->start();
     return;
   }
-  if (left) session_.LeftButtonUp();
+  if (left) session_.interferogram().LeftButtonUp();
 }
 
 void CQMView::wheelEvent(QWheelEvent* e) {

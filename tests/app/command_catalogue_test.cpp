@@ -333,9 +333,9 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
     e.name = name;
     e.outline = image::EllipseOutline(8, 8, 6, 6);
     e.grid = wavefront::WavefrontGrid(16, 16);
-    s.wavefronts.AddWavefrontToList(std::move(e), name);
+    s.wavefronts().AddWavefront(std::move(e));
   }
-  s.source = ResultSource::WavefrontList;
+  s.presentation().UseSource(ResultSource::WavefrontList);
   // The toolbar's "next" and "Previous Surface" and the arrows of both list panels.
   struct Case {
     int id;
@@ -347,26 +347,26 @@ TEST_F(CommandCatalogueTest, SurfaceSteppingFollowsTheSource) {
                {cmd::PreviousListEntry, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    s.wavefronts.SetCurrent(2);
-    s.source = ResultSource::WavefrontList;
+    s.wavefronts().SetCurrent(2);
+    s.presentation().UseSource(ResultSource::WavefrontList);
     ASSERT_TRUE(catalogue.Run(c.id, s));
-    EXPECT_EQ(s.wavefronts.CurrentIndex(), c.current);
+    EXPECT_EQ(s.wavefronts().list().CurrentIndex(), c.current);
   }
   // With the Zernike source the same commands step through the sets.
   for (const char* name : {"one", "two"}) {
     optics::ZernikeSet set;
     set.name = name;
-    s.AddZernikeSet(set);
+    s.zernikes().AddZernikeSet(set);
   }
-  s.source = ResultSource::ZernikeSets;
-  s.wavefronts.SetCurrent(2);
+  s.presentation().UseSource(ResultSource::ZernikeSets);
+  s.wavefronts().SetCurrent(2);
   for (int id : {cmd::NextSurface, cmd::NextWavefront, cmd::NextZernikeSet}) {
     SCOPED_TRACE(id);
-    const int before = s.zernikes.sets.CurrentIndex();
+    const int before = s.zernikes().sets().CurrentIndex();
     ASSERT_TRUE(catalogue.Run(id, s));
-    EXPECT_EQ(s.zernikes.sets.CurrentIndex(), (before + 1) % 2);
+    EXPECT_EQ(s.zernikes().sets().CurrentIndex(), (before + 1) % 2);
   }
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 2);
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 2);
 }
 
 TEST_F(CommandCatalogueTest, ViewKeysAreFoundByTheirKey) {
@@ -395,7 +395,7 @@ TEST_F(CommandCatalogueTest, ChannelsAreOneChoice) {
   ASSERT_TRUE(catalogue.Run(cmd::UseRed, s));
   EXPECT_TRUE(catalogue.IsChecked(cmd::UseRed, s));
   EXPECT_FALSE(catalogue.IsChecked(cmd::UseAllColourChannels, s));
-  EXPECT_EQ(s.igram.CurrentChannel(), image::Channel::kRed);
+  EXPECT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kRed);
   ASSERT_TRUE(catalogue.Run(cmd::UseBlue, s));
   EXPECT_TRUE(catalogue.IsChecked(cmd::UseBlue, s));
   EXPECT_FALSE(catalogue.IsChecked(cmd::UseRed, s));
@@ -418,7 +418,8 @@ TEST_F(CommandCatalogueTest, RunRefusesDisabledWindowAndUnknownCommands) {
 class BlockingJob {
  public:
   explicit BlockingJob(AnalysisSession& s) : s_(s) {
-    started_ = s.StartJob({"wait", [this](ProgressSink&, const std::function<void(Notification)>&) {
+    started_ =
+        s.jobs().StartJob({"wait", [this](ProgressSink&, const std::function<void(Notification)>&) {
                              while (!release_)
                                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                            }});
@@ -427,7 +428,7 @@ class BlockingJob {
   bool started() const { return started_; }
   void Finish() {
     release_ = true;
-    if (started_) s_.WaitForJob();
+    if (started_) s_.jobs().WaitForJob();
     started_ = false;
   }
 
@@ -475,13 +476,13 @@ TEST_F(CommandCatalogueTest, WhileAJobRunsTheCommandsThatChangeDataAreRefused) {
                  cmd::NextZernikeSet}) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(catalogue.IsEnabled(id, s));  // enabled: the refusal is the busy gate's
-    s.statusBar.SetPaneText(0, "Ready");
+    s.presentation().SetStatusText(0, "Ready");
     EXPECT_FALSE(catalogue.Run(id, s));
-    EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+    EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
   }
   EXPECT_TRUE(prompter.fileRequests.empty());  // no open or save dialog came up
-  EXPECT_NE(s.displayMode, DisplayMode::Contour);
-  EXPECT_EQ(s.igram.CurrentChannel(), image::Channel::kAll);
+  EXPECT_NE(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kAll);
   // The panel controls that hand over a value go through the same gate.
   struct Control {
     int id;
@@ -493,67 +494,69 @@ TEST_F(CommandCatalogueTest, WhileAJobRunsTheCommandsThatChangeDataAreRefused) {
                            Control{cmd::ZernikeList, ControlInput::Line(0, true)},
                            Control{cmd::WavefrontList, ControlInput::Line(0, true)}}) {
     SCOPED_TRACE(c.id);
-    s.statusBar.SetPaneText(0, "Ready");
+    s.presentation().SetStatusText(0, "Ready");
     EXPECT_FALSE(catalogue.Run(c.id, s, c.input));
-    EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+    EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
   }
   // The view's own settings do not touch the lists: they still run.
-  s.statusBar.SetPaneText(0, "Ready");
-  const bool locked = s.surfaceView.lockXRotation;
+  s.presentation().SetStatusText(0, "Ready");
+  const bool locked = s.surface().viewState().lockXRotation;
   EXPECT_TRUE(catalogue.Run(cmd::LockXRotation, s));
-  EXPECT_NE(s.surfaceView.lockXRotation, locked);
+  EXPECT_NE(s.surface().viewState().lockXRotation, locked);
   EXPECT_TRUE(catalogue.Run(cmd::ColourScaleSpin, s, ControlInput::Value(1)));
-  EXPECT_EQ(s.statusBar.panes[0], "Ready");
+  EXPECT_EQ(s.presentation().statusBar().panes[0], "Ready");
   // Once the job is done the same command runs.
   job.Finish();
   EXPECT_TRUE(catalogue.Run(cmd::Contour, s));
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
 }
 
 TEST_F(CommandCatalogueTest, ADisabledCommandIsRefusedQuietlyEvenWhileAJobRuns) {
   AnalysisSession& s = Session();
   BlockingJob job(s);
   ASSERT_TRUE(job.started());
-  s.statusBar.SetPaneText(0, "Ready");
+  s.presentation().SetStatusText(0, "Ready");
   for (int id : {cmd::SaveFftWavefront, cmd::RotateInterferogram90CW, cmd::Save})
     EXPECT_FALSE(catalogue.Run(id, s)) << id;
   EXPECT_FALSE(catalogue.Run(cmd::LockXRotation, s, ControlInput::Value(1)));  // takes no value
-  EXPECT_EQ(s.statusBar.panes[0], "Ready");
+  EXPECT_EQ(s.presentation().statusBar().panes[0], "Ready");
 }
 
 TEST_F(CommandCatalogueTest, OutlineKeysMoveTheSidelobeSelectorOnlyWhileTheSpectrumIsShown) {
   AnalysisSession& s = Session();
   EXPECT_EQ(OutlineTargetOf(s), OutlineTarget::kMirrorOutline);
   // A plain picture outlined by eight clicks on the edge of a centred circle.
-  s.OnInterferogramOpened(raster::ArgbImage(300, 300, 0xFF808080), "/night/mirror.png");
-  const double zoom = s.igram.Zoom();
+  s.interferogram().OnInterferogramOpened(raster::ArgbImage(300, 300, 0xFF808080),
+                                          "/night/mirror.png");
+  const double zoom = s.interferogram().igram().Zoom();
   for (int k = 0; k < 8; ++k) {
     const double a = k * std::numbers::pi / 4;
-    s.LeftButtonDown((150 + 100 * std::cos(a)) * zoom, (150 + 100 * std::sin(a)) * zoom);
-    s.LeftButtonUp();
+    s.interferogram().LeftButtonDown((150 + 100 * std::cos(a)) * zoom,
+                                     (150 + 100 * std::sin(a)) * zoom);
+    s.interferogram().LeftButtonUp();
   }
-  s.SetChannel(image::Channel::kGreen);
-  ASSERT_TRUE(s.ComputeSpectrum());
-  ASSERT_EQ(s.displayMode, DisplayMode::FftView);
+  s.interferogram().SetChannel(image::Channel::kGreen);
+  ASSERT_TRUE(s.fourier().ComputeSpectrum());
+  ASSERT_EQ(s.presentation().mode(), DisplayMode::FftView);
   EXPECT_EQ(OutlineTargetOf(s), OutlineTarget::kSidelobeSelector);
 
-  const image::EllipseOutline mirror = s.outlines.mirror.outline;
-  const image::EllipseOutline selector = s.fft.sidelobeSelector;
+  const image::EllipseOutline mirror = s.interferogram().outlines().mirror.outline;
+  const image::EllipseOutline selector = s.fourier().fft().sidelobeSelector;
   ASSERT_TRUE(catalogue.Run(cmd::EnlargeOutline, s));
   ASSERT_TRUE(catalogue.Run(cmd::ShiftOutlineRight, s));
-  EXPECT_GT(s.fft.sidelobeSelector.radiusX, selector.radiusX);
-  EXPECT_GT(s.fft.sidelobeSelector.centreX, selector.centreX);
-  EXPECT_EQ(s.outlines.mirror.outline.radiusX, mirror.radiusX);
-  EXPECT_EQ(s.outlines.mirror.outline.centreX, mirror.centreX);
+  EXPECT_GT(s.fourier().fft().sidelobeSelector.radiusX, selector.radiusX);
+  EXPECT_GT(s.fourier().fft().sidelobeSelector.centreX, selector.centreX);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.radiusX, mirror.radiusX);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.centreX, mirror.centreX);
 
   // Away from the spectrum the same keys move the mirror outline.
-  s.SelectTab(kInterferogramTab);
-  ASSERT_NE(s.displayMode, DisplayMode::FftView);
+  s.presentation().SelectTab(kInterferogramTab);
+  ASSERT_NE(s.presentation().mode(), DisplayMode::FftView);
   EXPECT_EQ(OutlineTargetOf(s), OutlineTarget::kMirrorOutline);
-  const image::EllipseOutline moved = s.fft.sidelobeSelector;
+  const image::EllipseOutline moved = s.fourier().fft().sidelobeSelector;
   ASSERT_TRUE(catalogue.Run(cmd::EnlargeOutline, s));
-  EXPECT_GT(s.outlines.mirror.outline.radiusX, mirror.radiusX);
-  EXPECT_EQ(s.fft.sidelobeSelector.radiusX, moved.radiusX);
+  EXPECT_GT(s.interferogram().outlines().mirror.outline.radiusX, mirror.radiusX);
+  EXPECT_EQ(s.fourier().fft().sidelobeSelector.radiusX, moved.radiusX);
 }
 
 using RecentFileListTest = SessionTest;

@@ -167,39 +167,41 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
 
   AnalysisSession& s = Session();
   if (c.demoParaboloid) {
-    s.mirror = mirror;
-    s.lambdaScale = mirror.wavelengthNm / 550.0;
+    s.SetMirror(mirror);
   }
-  s.OnInterferogramOpened(photographed ? Photograph(sim.picture, sim.mirror, c.photo) : sim.picture,
-                          std::string("/data/accuracy/") + c.name + ".png");
-  s.outlines.mirror.outline = sim.mirror;
-  s.SetChannel(photographed ? image::Channel::kAll : image::Channel::kGreen);
-  s.fft.spikeMaskRadius = c.spikeMaskRadius;
+  s.interferogram().OnInterferogramOpened(
+      photographed ? Photograph(sim.picture, sim.mirror, c.photo) : sim.picture,
+      std::string("/data/accuracy/") + c.name + ".png");
+  s.interferogram().SetMirrorOutline(sim.mirror);
+  s.interferogram().SetChannel(photographed ? image::Channel::kAll : image::Channel::kGreen);
+  s.fourier().SetSpikeMaskRadius(c.spikeMaskRadius);
   prompter.yesNo = {true};  // should the road come out inverted
-  ASSERT_TRUE(s.ComputeSpectrum());
+  ASSERT_TRUE(s.fourier().ComputeSpectrum());
   if (c.road == Road::kVortex) {
-    ASSERT_TRUE(s.ComputeVortexSurface());
-    ASSERT_EQ(s.displayMode, DisplayMode::Contour);
+    ASSERT_TRUE(s.fourier().ComputeVortexSurface());
+    ASSERT_EQ(s.presentation().mode(), DisplayMode::Contour);
   } else {
     // A click on the carrier's sidelobe, then "Center Ellipse". Tilt t waves of term 1 over
     // radius r is t / r cycles per pixel, N t / r frequency steps; rows run downward.
-    const int n = s.fft.fftSize;
-    s.PlaceSidelobeSelector(n / 2.0 + c.tiltX / c.radius * n, n / 2.0 - c.tiltY / c.radius * n);
-    s.CenterSidelobe();
-    s.SetSidelobeFilterMode(c.road == Road::kCircle ? fourier::SidelobeFilterMode::kCircle
-                                                    : fourier::SidelobeFilterMode::kHalfPlane);
-    ASSERT_TRUE(s.ComputeSidelobeSurface());
-    ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+    const int n = s.fourier().fft().fftSize;
+    s.fourier().PlaceSidelobeSelector(n / 2.0 + c.tiltX / c.radius * n,
+                                      n / 2.0 - c.tiltY / c.radius * n);
+    s.fourier().CenterSidelobe();
+    s.fourier().SetSidelobeFilterMode(c.road == Road::kCircle
+                                          ? fourier::SidelobeFilterMode::kCircle
+                                          : fourier::SidelobeFilterMode::kHalfPlane);
+    ASSERT_TRUE(s.fourier().ComputeSidelobeSurface());
+    ASSERT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
   }
   ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
-  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
-  EXPECT_EQ(s.unwrapErrors, 0);
+  const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
+  EXPECT_EQ(s.fourier().unwrapErrors(), 0);
 
   // The vortex road's inversion check gives the parabola's sign; the sidelobe road's sign is
   // the chosen lobe's.
   double dot = 0;
   for (int j = 3; j <= 24; ++j)
-    dot += s.lastFftFit[j] * truth[j];
+    dot += s.fourier().lastFftFit()[j] * truth[j];
   const int sign = dot < 0 ? -1 : 1;
   if (c.road == Road::kVortex) {
     EXPECT_EQ(sign, 1);
@@ -207,7 +209,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
 
   Measured m;
   for (int j = 4; j <= 24; ++j) {
-    const double d = std::fabs(s.lastFftFit[j] - sign * truth[j]);
+    const double d = std::fabs(s.fourier().lastFftFit()[j] - sign * truth[j]);
     if (d > m.worstTerm) {
       m.worstTerm = d;
       m.worstTermIndex = j;
@@ -217,7 +219,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
   // The truth on the same cells, through the same fit and term removal as the display.
   const int x0 = static_cast<int>(std::floor(sim.mirror.centreX - sim.mirror.radiusX));
   const int y0 = static_cast<int>(std::floor(sim.mirror.centreY - sim.mirror.radiusY));
-  const wavefront::WavefrontGrid& shown = s.displayedWavefront;
+  const wavefront::WavefrontGrid& shown = s.wavefronts().displayed();
   ASSERT_EQ(shown.width, e.grid.width);
   wavefront::WavefrontGrid truthGrid(e.grid.width, e.grid.height);
   for (int j = 0; j < e.grid.height; ++j)
@@ -235,9 +237,9 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
   ASSERT_EQ(wavefront::FitZernikesToGrid(truthGrid, e.outline, e.obstruction, truthFit, quiet),
             wavefront::FitStatus::kOk);
   truthFit[36] = truthFit[37] = truthFit[38] = 0;
-  const wavefront::WavefrontGrid truthShown =
-      wavefront::SubtractZernikesFromGrid(truthGrid, e.outline, e.obstruction, truthFit, 0,
-                                          optics::kZernikeTermCount, s.CurrentTermRemoval());
+  const wavefront::WavefrontGrid truthShown = wavefront::SubtractZernikesFromGrid(
+      truthGrid, e.outline, e.obstruction, truthFit, 0, optics::kZernikeTermCount,
+      s.wavefronts().CurrentTermRemoval());
 
   double sum = 0, sumTruth = 0, lo = 1e300, hi = -1e300, loT = 1e300, hiT = -1e300;
   double edge = 0, near = 0;
@@ -275,7 +277,7 @@ TEST_P(FftAccuracyTest, FourierRoadRecoversTheWavefront) {
       "2-5 px; headline RMS %.4f wave at 550 nm\n",
       c.name, c.size, c.radius, m.worstTermIndex, m.worstTerm, m.rms, m.trueRms,
       std::fabs(m.rms - m.trueRms), m.pv, m.truePv, m.pv / m.truePv, m.edgeError, m.nearError,
-      s.metrics.rms);
+      s.metrics().rms);
 
   if (c.termTolerance > 0) {
     EXPECT_LT(m.worstTerm, c.termTolerance) << "term " << m.worstTermIndex;

@@ -33,14 +33,14 @@ TEST_F(ConfigCommandTest, EachColourCommandStoresItsOpaqueColourUnderItsOwnKey) 
     SCOPED_TRACE(c.value);
     AnalysisSession& s = Restart();
     prompter.colourInitials.clear();
-    const Colours before = s.colours;
+    const Colours before = s.options().colours();
     const int redraws = view.redraws;
     prompter.colours.push_back(chosen);
     ASSERT_TRUE(catalogue.IsEnabled(c.id, s));
     ASSERT_TRUE(catalogue.Run(c.id, s));
     ASSERT_EQ(prompter.colourInitials.size(), 1u);
     EXPECT_EQ(prompter.colourInitials[0], c.initial);  // the chooser starts at the colour
-    EXPECT_EQ(s.colours.*c.field, 0xFF000000u | chosen);
+    EXPECT_EQ(s.options().colours().*c.field, 0xFF000000u | chosen);
     EXPECT_GT(view.redraws, redraws);
     // Opaque ARGB reads as a negative integer.
     EXPECT_EQ(store->GetInt("Colors", c.value, 0), static_cast<int>(0xFF000000u | chosen));
@@ -49,13 +49,13 @@ TEST_F(ConfigCommandTest, EachColourCommandStoresItsOpaqueColourUnderItsOwnKey) 
     Colours expected = before;
     expected.*c.field = 0xFF000000u | chosen;
     for (const Case& other : cases)
-      EXPECT_EQ(s.colours.*other.field, expected.*other.field);
-    EXPECT_EQ(Restart().colours.*c.field, 0xFF000000u | chosen);
+      EXPECT_EQ(s.options().colours().*other.field, expected.*other.field);
+    EXPECT_EQ(Restart().options().colours().*c.field, 0xFF000000u | chosen);
     // Cancelling the chooser keeps it.
     store->SetInt("Colors", c.value, static_cast<int>(c.initial));
     AnalysisSession& again = Restart();
     ASSERT_TRUE(catalogue.Run(c.id, again));
-    EXPECT_EQ(again.colours.*c.field, c.initial);
+    EXPECT_EQ(again.options().colours().*c.field, c.initial);
     chosen += 0x00010101;
   }
 }
@@ -70,10 +70,10 @@ TEST_F(ConfigCommandTest, ResizeValueIsAskedInRangeStoredAndShownOnTheButton) {
   EXPECT_EQ(r.title, "Change Resize Value");
   EXPECT_EQ(r.text, "Set the size the Mirror image in the interferogram  will be resized  to. ");
   EXPECT_EQ(r.value, 640);
-  EXPECT_EQ(r.minimum, AnalysisSession::kMinResizeValue);
-  EXPECT_EQ(r.maximum, AnalysisSession::kMaxResizeValue);
-  EXPECT_EQ(s.resizeValue, 512);
-  EXPECT_EQ(s.ResizeButtonText(), "Center and Resize image to 512X512");
+  EXPECT_EQ(r.minimum, SessionOptions::kMinResizeValue);
+  EXPECT_EQ(r.maximum, SessionOptions::kMaxResizeValue);
+  EXPECT_EQ(s.options().resizeValue(), 512);
+  EXPECT_EQ(s.options().ResizeButtonText(), "Center and Resize image to 512X512");
   EXPECT_EQ(store->GetInt("Resize", "Resize", 0), 512);
 
   // The next dialog starts at the value; cancel and answers outside the range keep it.
@@ -83,8 +83,8 @@ TEST_F(ConfigCommandTest, ResizeValueIsAskedInRangeStoredAndShownOnTheButton) {
   };
   const Case kept[] = {
       {"cancel", std::nullopt},
-      {"below the range", AnalysisSession::kMinResizeValue - 1},
-      {"above the range", AnalysisSession::kMaxResizeValue + 1},
+      {"below the range", SessionOptions::kMinResizeValue - 1},
+      {"above the range", SessionOptions::kMaxResizeValue + 1},
       {"zero", 0},
   };
   for (const Case& c : kept) {
@@ -92,16 +92,16 @@ TEST_F(ConfigCommandTest, ResizeValueIsAskedInRangeStoredAndShownOnTheButton) {
     prompter.integers.push_back(c.answer);
     s.EditResizeValue();
     EXPECT_EQ(prompter.integerRequests.back().value, 512);
-    EXPECT_EQ(s.resizeValue, 512);
+    EXPECT_EQ(s.options().resizeValue(), 512);
     EXPECT_EQ(store->GetInt("Resize", "Resize", 0), 512);
   }
-  EXPECT_EQ(Restart().resizeValue, 512);
+  EXPECT_EQ(Restart().options().resizeValue(), 512);
 }
 
 TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEverything) {
   AnalysisSession& s = Session();
   ASSERT_TRUE(catalogue.IsEnabled(cmd::CalibrationIgrams, s));
-  const DisplayMode mode = s.displayMode;
+  const DisplayMode mode = s.presentation().mode();
 
   // Cancel: the edits made in the dialog are dropped.
   prompter.calibrationPattern = [](fringes::CalibrationPattern& p) {
@@ -109,9 +109,9 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
     return false;
   };
   ASSERT_TRUE(catalogue.Run(cmd::CalibrationIgrams, s));
-  EXPECT_EQ(s.calibrationPattern, fringes::CalibrationPattern{});
-  EXPECT_EQ(s.displayMode, mode);
-  EXPECT_FALSE(s.HasInterferogram());
+  EXPECT_EQ(s.fourier().calibrationPattern(), fringes::CalibrationPattern{});
+  EXPECT_EQ(s.presentation().mode(), mode);
+  EXPECT_FALSE(s.interferogram().HasInterferogram());
 
   // OK: the pattern is kept, drawn, and the interferogram tab selected.
   fringes::CalibrationPattern shown;
@@ -123,11 +123,11 @@ TEST_F(ConfigCommandTest, CalibrationPatternDialogPresetsOkDrawsAndCancelKeepsEv
   };
   ASSERT_TRUE(catalogue.Run(cmd::CalibrationIgrams, s));
   EXPECT_EQ(shown, fringes::CalibrationPattern{});
-  EXPECT_DOUBLE_EQ(s.calibrationPattern.pvWaves, 0.5);
-  EXPECT_EQ(s.calibrationPattern.kind, fringes::CalibrationPatternKind::kCircles);
-  EXPECT_EQ(s.displayMode, DisplayMode::CalibrationInterferogram);
-  EXPECT_EQ(s.activeTab, kInterferogramTab);
-  EXPECT_TRUE(s.HasInterferogram());
+  EXPECT_DOUBLE_EQ(s.fourier().calibrationPattern().pvWaves, 0.5);
+  EXPECT_EQ(s.fourier().calibrationPattern().kind, fringes::CalibrationPatternKind::kCircles);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::CalibrationInterferogram);
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
+  EXPECT_TRUE(s.interferogram().HasInterferogram());
 
   // The next opening starts with the stored pattern.
   ASSERT_TRUE(catalogue.Run(cmd::CalibrationIgrams, s));
@@ -165,13 +165,13 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   // switch and shows the picture with it.
   EXPECT_FALSE(catalogue.IsChecked(cmd::SimulatedIgram, s));
   ASSERT_TRUE(catalogue.Run(cmd::SimulatedIgram, s));
-  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
-  EXPECT_TRUE(s.HasInterferogram());
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
+  EXPECT_TRUE(s.interferogram().HasInterferogram());
   EXPECT_TRUE(catalogue.IsChecked(cmd::SimulatedIgram, s));
   EXPECT_FALSE(catalogue.IsChecked(cmd::SimulationNullSpherical, s));
-  s.displayMode = DisplayMode::Surface3D;
+  s.presentation().SetMode(DisplayMode::Surface3D);
   ASSERT_TRUE(catalogue.Run(cmd::SimulationNullSpherical, s));
-  EXPECT_TRUE(s.simulationNullSpherical);
+  EXPECT_TRUE(s.fourier().simulationNullSpherical());
   EXPECT_TRUE(catalogue.IsChecked(cmd::SimulationNullSpherical, s));
   EXPECT_TRUE(catalogue.IsChecked(cmd::SimulatedIgram, s));
   ASSERT_TRUE(catalogue.Run(cmd::SimulationNullSpherical, s));
@@ -184,7 +184,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   entry.grid.width = entry.grid.height = 8;
   entry.grid.values.assign(64, 0.1);
   entry.outline = image::EllipseOutline(4, 4, 4, 4);
-  s.wavefronts.AddWavefrontToList(std::move(entry), "w");
+  s.wavefronts().AddWavefront(std::move(entry));
   ASSERT_TRUE(catalogue.IsEnabled(cmd::ZernikeSmoothing, s));
   int asked = 0;
   prompter.zernikeSmoothing = [&](wavefront::ZernikeSmoothingDialogModel&) {
@@ -193,7 +193,7 @@ TEST_F(ConfigCommandTest, SimulationPanelAndSmoothingControlsFollowTheirRules) {
   };
   ASSERT_TRUE(catalogue.Run(cmd::ZernikeSmoothing, s));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(s.wavefronts.Size(), 1u);  // cancelled: nothing added
+  EXPECT_EQ(s.wavefronts().list().Size(), 1u);  // cancelled: nothing added
 }
 
 TEST_F(ConfigCommandTest, ViewTogglesShowTheirOwnPrompts) {

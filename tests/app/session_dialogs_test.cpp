@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 #include "app/command_catalogue.h"
 #include "fourier/unwrap_errors_dialog_model.h"
@@ -42,29 +43,31 @@ TEST_F(SessionDialogsTest, RotateZernikeAnswersTurnOrFlipTheLiveTerms) {
   };
   for (const Case& c : cases) {
     AnalysisSession& s = Restart();
-    s.zernikes.live.fill(0);
-    s.zernikes.live[1] = 1;
-    s.zernikes.live[5] = 0.5;  // 45-degree astigmatism: its sin member
+    EditLive(s, [](optics::ZernikeCoefficients& live) {
+      live.fill(0);
+      live[1] = 1;
+      live[5] = 0.5;  // 45-degree astigmatism: its sin member
+    });
     prompter.rotations.push_back(RotateAnswer{c.choice, c.angle});
-    s.RotateZernikesFromDialog();
-    EXPECT_NEAR(s.zernikes.live[1], c.term1, 1e-6) << c.angle;
-    EXPECT_NEAR(s.zernikes.live[2], c.term2, 1e-6) << c.angle;
-    ASSERT_NE(s.zernikes.sets.Current(), nullptr);
-    EXPECT_EQ(s.zernikes.sets.Current()->name, "rotate");
+    s.zernikes().RotateZernikesFromDialog();
+    EXPECT_NEAR(s.zernikes().live()[1], c.term1, 1e-6) << c.angle;
+    EXPECT_NEAR(s.zernikes().live()[2], c.term2, 1e-6) << c.angle;
+    ASSERT_NE(s.zernikes().sets().Current(), nullptr);
+    EXPECT_EQ(s.zernikes().sets().Current()->name, "rotate");
   }
-  EXPECT_NEAR(session->zernikes.live[5], -0.5, 1e-12);  // the vertical flip negates it
+  EXPECT_NEAR(session->zernikes().live()[5], -0.5, 1e-12);  // the vertical flip negates it
 
   // Cancel and an angle that is not a number change nothing; the second says why.
   AnalysisSession& s = Restart();
-  const size_t sets = s.zernikes.sets.Size();
-  const optics::ZernikeCoefficients live = s.zernikes.live;
+  const size_t sets = s.zernikes().sets().Size();
+  const optics::ZernikeCoefficients live = s.zernikes().live();
   prompter.rotations.push_back(std::nullopt);
   prompter.rotations.push_back(
       RotateAnswer{Choice::kRotate, std::numeric_limits<double>::quiet_NaN()});
-  s.RotateZernikesFromDialog();
-  s.RotateZernikesFromDialog();
-  EXPECT_EQ(s.zernikes.sets.Size(), sets);
-  EXPECT_EQ(s.zernikes.live, live);
+  s.zernikes().RotateZernikesFromDialog();
+  s.zernikes().RotateZernikesFromDialog();
+  EXPECT_EQ(s.zernikes().sets().Size(), sets);
+  EXPECT_EQ(s.zernikes().live(), live);
   ASSERT_EQ(prompter.messages.size(), 1u);
 }
 
@@ -74,36 +77,38 @@ TEST_F(SessionDialogsTest, RotateWavefrontNamesTheNewEntryAndNeedsAWavefront) {
   CommandCatalogue catalogue;
   EXPECT_FALSE(catalogue.IsEnabled(cmd::RotateWavefront, s));
   prompter.rotations.push_back(RotateAnswer{RotateAnswer::Choice::kRotate, 30});
-  s.RotateWavefrontFromDialog();
+  s.wavefronts().RotateWavefrontFromDialog();
   EXPECT_EQ(prompter.rotations.size(), 1u);
 
-  ASSERT_TRUE(s.ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
-  s.WaitForJob();
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
+  s.jobs().WaitForJob();
   EXPECT_TRUE(catalogue.IsEnabled(cmd::RotateWavefront, s));
   prompter.rotations.push_back(RotateAnswer{RotateAnswer::Choice::kFlipVertical, 0});
-  s.RotateWavefrontFromDialog();
-  s.RotateWavefrontFromDialog();
-  ASSERT_EQ(s.wavefronts.Size(), 3u);
-  EXPECT_EQ(s.wavefronts.At(1).name, Path("a.wft") + " rotated 30.000");
-  EXPECT_EQ(s.wavefronts.At(2).name, Path("a.wft") + " rotated 30.000 flipped vertical");
+  s.wavefronts().RotateWavefrontFromDialog();
+  s.wavefronts().RotateWavefrontFromDialog();
+  ASSERT_EQ(s.wavefronts().list().Size(), 3u);
+  EXPECT_EQ(s.wavefronts().list().At(1).name, Path("a.wft") + " rotated 30.000");
+  EXPECT_EQ(s.wavefronts().list().At(2).name, Path("a.wft") + " rotated 30.000 flipped vertical");
 }
 
 TEST_F(SessionDialogsTest, NormalizeProposes550AndRescalesTheLiveTerms) {
   AnalysisSession& s = Session();
-  s.mirror.wavelengthNm = 632.8;
-  s.zernikes.live.fill(0);
-  s.zernikes.live[8] = 1;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.wavelengthNm = 632.8; });
+  EditLive(s, [](optics::ZernikeCoefficients& live) {
+    live.fill(0);
+    live[8] = 1;
+  });
   prompter.wavelengths.push_back(std::nullopt);                    // cancelled
   prompter.wavelengths.push_back(WavelengthAnswer{316.4, false});  // terms only
   prompter.wavelengths.push_back(WavelengthAnswer{632.8 * 2, true});
-  s.NormalizeZernikesFromDialog();
-  EXPECT_EQ(s.zernikes.live[8], 1);
-  s.NormalizeZernikesFromDialog();
-  EXPECT_NEAR(s.zernikes.live[8], 2, 1e-12);
-  EXPECT_EQ(s.mirror.wavelengthNm, 632.8);
-  s.NormalizeZernikesFromDialog();
-  EXPECT_NEAR(s.zernikes.live[8], 1, 1e-12);
-  EXPECT_EQ(s.mirror.wavelengthNm, 632.8 * 2);
+  s.zernikes().NormalizeZernikesFromDialog();
+  EXPECT_EQ(s.zernikes().live()[8], 1);
+  s.zernikes().NormalizeZernikesFromDialog();
+  EXPECT_NEAR(s.zernikes().live()[8], 2, 1e-12);
+  EXPECT_EQ(s.mirror().wavelengthNm, 632.8);
+  s.zernikes().NormalizeZernikesFromDialog();
+  EXPECT_NEAR(s.zernikes().live()[8], 1, 1e-12);
+  EXPECT_EQ(s.mirror().wavelengthNm, 632.8 * 2);
   EXPECT_EQ(prompter.wavelengthProposals, (std::vector<double>{550, 550, 550}));
 }
 
@@ -111,31 +116,31 @@ TEST_F(SessionDialogsTest, ThresholdProposesFromTheMirrorRowAndAppliesTheAnswer)
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
   EXPECT_FALSE(catalogue.IsEnabled(cmd::Threshold, s));
-  s.OnInterferogramOpened(HalfBright(), "/data/m.png");
-  s.SelectTab(kInterferogramTab);
+  s.interferogram().OnInterferogramOpened(HalfBright(), "/data/m.png");
+  s.presentation().SelectTab(kInterferogramTab);
   EXPECT_TRUE(catalogue.IsEnabled(cmd::Threshold, s));
   // Without an outline the last value (initially 0.5) is proposed.
   prompter.thresholds.push_back(1.5);  // a port that lets it through is ignored
   prompter.thresholds.push_back(std::nullopt);
   prompter.thresholds.push_back(0.5);
-  const size_t entries = s.igram.History().size();
-  s.ThresholdFromDialog();
-  s.ThresholdFromDialog();
-  EXPECT_EQ(s.igram.History().size(), entries);
-  s.ThresholdFromDialog();
+  const size_t entries = s.interferogram().igram().History().size();
+  s.interferogram().ThresholdFromDialog();
+  s.interferogram().ThresholdFromDialog();
+  EXPECT_EQ(s.interferogram().igram().History().size(), entries);
+  s.interferogram().ThresholdFromDialog();
   EXPECT_EQ(prompter.thresholdProposals, (std::vector<double>{0.5, 0.5, 0.5}));
-  ASSERT_EQ(s.igram.History().size(), entries + 1);
-  EXPECT_EQ(s.igram.History().back().label, "/data/m.png Threshold");
-  EXPECT_EQ(s.igram.WorkingImage().at(10, 10), 0xFF000000u);
-  EXPECT_EQ(s.igram.WorkingImage().at(90, 10), 0xFFFFFFFFu);
+  ASSERT_EQ(s.interferogram().igram().History().size(), entries + 1);
+  EXPECT_EQ(s.interferogram().igram().History().back().label, "/data/m.png Threshold");
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().at(10, 10), 0xFF000000u);
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().at(90, 10), 0xFFFFFFFFu);
 }
 
 TEST_F(SessionDialogsTest, BrightnessRendersIntoThePictureViewAndAcceptKeepsIt) {
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
-  s.OnInterferogramOpened(HalfBright(), "/data/m.png");
+  s.interferogram().OnInterferogramOpened(HalfBright(), "/data/m.png");
   EXPECT_FALSE(catalogue.IsEnabled(cmd::BrightnessAndContrast, s));  // no secondary picture yet
-  s.SelectTab(kSimulationsTab);
+  s.presentation().SelectTab(kSimulationsTab);
   ASSERT_TRUE(catalogue.IsEnabled(cmd::BrightnessAndContrast, s));
 
   image::BrightnessDialogModel* shown = nullptr;
@@ -144,37 +149,40 @@ TEST_F(SessionDialogsTest, BrightnessRendersIntoThePictureViewAndAcceptKeepsIt) 
     shown = &m;
     kept = h;
   };
-  s.ShowBrightnessDialog();
+  s.interferogram().ShowBrightnessDialog();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->Position(), 50);
-  s.ShowBrightnessDialog();  // shown again: the same model
+  s.interferogram().ShowBrightnessDialog();  // shown again: the same model
   EXPECT_EQ(prompter.brightnessDialogShown, 2);
-  EXPECT_EQ(s.brightnessDialog(), shown);
+  EXPECT_EQ(s.interferogram().brightnessDialog(), shown);
 
   // The slider let go at 25: half as bright, shown in the picture view.
   const int redraws = view.redraws;
   ASSERT_TRUE(shown->Release(25));
   kept.changed();
   EXPECT_GT(view.redraws, redraws);
-  EXPECT_EQ(s.picture.width, 100);
-  EXPECT_EQ(s.picture.at(90, 10), 0xFF646464u);
+  EXPECT_EQ(s.interferogram().picture().width, 100);
+  EXPECT_EQ(s.interferogram().picture().at(90, 10), 0xFF646464u);
   ASSERT_TRUE(shown->Accept());
   kept.changed();
-  EXPECT_EQ(s.igram.LoadedImage().at(90, 10), 0xFF646464u);
-  EXPECT_EQ(s.igram.History().back().label, "/data/m.png Remove Brigntness modification");
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(90, 10), 0xFF646464u);
+  EXPECT_EQ(s.interferogram().igram().History().back().label,
+            "/data/m.png Remove Brigntness modification");
   kept.closed();
-  EXPECT_EQ(s.brightnessDialog(), nullptr);
+  EXPECT_EQ(s.interferogram().brightnessDialog(), nullptr);
 }
 
 TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
   AnalysisSession& s = Session();
   CommandCatalogue catalogue;
   EXPECT_FALSE(catalogue.IsEnabled(cmd::ViewUnwrapErrors, s));
-  s.ShowUnwrapErrors();
+  s.fourier().ShowUnwrapErrors();
   EXPECT_EQ(prompter.unwrapErrorsShown, 0);
 
-  s.unwrapErrorReport.errorImage = raster::ArgbImage(40, 30, 0xFF101010);
-  s.unwrapErrorReport.boundaryImage = raster::ArgbImage(40, 30, 0xFF787878);
+  fourier::UnwrapErrorReport report;
+  report.errorImage = raster::ArgbImage(40, 30, 0xFF101010);
+  report.boundaryImage = raster::ArgbImage(40, 30, 0xFF787878);
+  s.fourier().KeepUnwrapErrors(std::move(report));
   EXPECT_TRUE(catalogue.IsEnabled(cmd::ViewUnwrapErrors, s));
   prompter.unwrapErrors = [](fourier::UnwrapErrorsDialogModel& v) {
     EXPECT_FALSE(v.highlightBoundaries);
@@ -182,14 +190,14 @@ TEST_F(SessionDialogsTest, UnwrapErrorsAndTiltReportShowTheLastResults) {
     v.highlightBoundaries = true;
     EXPECT_EQ(v.ShownImage().at(0, 0), 0xFF787878u);
   };
-  s.ShowUnwrapErrors();
+  s.fourier().ShowUnwrapErrors();
   EXPECT_EQ(prompter.unwrapErrorsShown, 1);
 
   // Every line with CR LF after it: the header ends in CR LF itself, so an empty line
   // follows it.
-  s.tiltReport.push_back("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
+  s.fourier().AddTiltReportLine("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
   EXPECT_TRUE(catalogue.IsEnabled(cmd::ShowTiltInfo, s));
-  s.ShowTiltReport();
+  s.fourier().ShowTiltReport();
   ASSERT_EQ(prompter.tiltReports.size(), 1u);
   EXPECT_EQ(prompter.tiltReports[0],
             "piston, defocus, xtilt, ytilt xastig, yastig\r\n\r\n"
@@ -203,9 +211,9 @@ TEST_F(SessionDialogsTest, TermsCommandsShowTheirOwnInstance) {
   ASSERT_TRUE(catalogue.Run(cmd::WavefrontZernikes, s));
   ASSERT_TRUE(catalogue.Run(cmd::ViewTerms, s));
   ASSERT_EQ(prompter.termsDialogs.size(), 3u);
-  EXPECT_EQ(prompter.termsDialogs[0], &s.surfaceTermsDialog);
-  EXPECT_EQ(prompter.termsDialogs[1], &s.nullTermsDialog);
-  EXPECT_EQ(prompter.termsDialogs[2], &s.surfaceTermsDialog);
+  EXPECT_EQ(prompter.termsDialogs[0], &s.zernikes().surfaceTermsDialog());
+  EXPECT_EQ(prompter.termsDialogs[1], &s.zernikes().nullTermsDialog());
+  EXPECT_EQ(prompter.termsDialogs[2], &s.zernikes().surfaceTermsDialog());
   EXPECT_EQ(catalogue.Find(cmd::WavefrontZernikes)->prompt,
             "Select Zernikes to null from the wavefront");
   // The status-bar prompts of the picture and Zernike file commands.

@@ -59,6 +59,30 @@ class SessionTest : public testing_support::ScratchFolderTest {
   std::unique_ptr<AnalysisSession> session;
 };
 
+//! Changes the session's mirror configuration through `edit` (a copy taken, edited, set back).
+template <typename Edit>
+void EditMirror(AnalysisSession& session, Edit edit) {
+  optics::MirrorConfig mirror = session.mirror();
+  edit(mirror);
+  session.SetMirror(mirror);
+}
+
+//! Changes the session's live Zernike coefficients through `edit`.
+template <typename Edit>
+void EditLive(AnalysisSession& session, Edit edit) {
+  optics::ZernikeCoefficients live = session.zernikes().live();
+  edit(live);
+  session.zernikes().SetLive(live);
+}
+
+//! Changes the terms the session's Zernike surface keeps through `edit`.
+template <typename Edit>
+void EditSurfaceTerms(AnalysisSession& session, Edit edit) {
+  optics::ZernikeTermFlags terms = session.zernikes().surfaceTermEnabled();
+  edit(terms);
+  session.zernikes().SetSurfaceTerms(terms);
+}
+
 //! Writes a 32 x 32 wavefront file of tilt inside the inscribed circle to `path`.
 inline std::string WriteWavefront(const std::string& path) {
   wavefront::WavefrontGrid g(32, 32);

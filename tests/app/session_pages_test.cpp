@@ -85,29 +85,34 @@ class SessionPagesTest : public SessionTest {
   // The Zernike source showing astigmatism and spherical, without the artificial null.
   AnalysisSession& ZernikeContour() {
     AnalysisSession& s = Session();
-    s.mirror.artificialNull = false;
+    EditMirror(s, [](optics::MirrorConfig& m) { m.artificialNull = false; });
     optics::ZernikeSet set;
     set.name = "astig";
     set.coefficients[4] = 0.3;
     set.coefficients[8] = 0.1;
-    s.AddZernikeSet(set);
-    s.ShowContour();
+    s.zernikes().AddZernikeSet(set);
+    s.presentation().ShowContour();
     return s;
   }
 
   void AddEntry(AnalysisSession& s, wavefront::LoadedWavefront entry) {
-    const std::string line = entry.name;
-    s.wavefronts.AddWavefrontToList(std::move(entry), line);
-    s.source = ResultSource::WavefrontList;
-    s.displayMode = DisplayMode::Wavefront3D;
-    s.RefitNeeded = true;
+    s.wavefronts().ShowWavefront(std::move(entry), DisplayMode::Wavefront3D);
+  }
+
+  //! Scales the values of entry `index` in place, as a wavefront tool would, and runs the
+  //! refresh cycle that follows every change of the list.
+  void ScaleEntry(AnalysisSession& s, int index, double factor) {
+    wavefront::LoadedWavefront entry = s.wavefronts().list().At(index);
+    for (double& v : entry.grid.values)
+      v *= factor;
+    s.wavefronts().ReplaceEntryData(index, entry);
     s.RefreshCurrent();
   }
 
   AnalysisSession& WavefrontContour() {
     AnalysisSession& s = Session();
     AddEntry(s, Entry("night", 0.3));
-    s.ShowContour();
+    s.presentation().ShowContour();
     return s;
   }
 };
@@ -123,10 +128,10 @@ int PageY(double by) {
 
 TEST_F(SessionPagesTest, ZernikeContourPageShowsFillGreyLinesBarAndHeadline) {
   AnalysisSession& s = ZernikeContour();
-  const raster::ArgbImage page = s.RenderCurrentPage(800, 600);
+  const raster::ArgbImage page = s.pages().RenderCurrentPage(800, 600);
   ASSERT_EQ(page.width, 800);
   ASSERT_EQ(page.height, 600);
-  EXPECT_EQ(s.lastViewImage, page);
+  EXPECT_EQ(s.pages().lastViewImage(), page);
 
   // Rainbow fill inside the mirror: most of a ring of probes (a line may cross one).
   int rainbow = 0;
@@ -146,19 +151,20 @@ TEST_F(SessionPagesTest, ZernikeContourPageShowsFillGreyLinesBarAndHeadline) {
 
   // In Auto the interval of the lines goes to the "Scale in Waves" box.
   const display::ContourGrid grid = display::ZernikeContourGrid(
-      optics::ZernikeSurface(s.zernikes.live, s.zernikes.surfaceTermEnabled,
-                             optics::NullRules::From(s.mirror, s.bath)),
+      optics::ZernikeSurface(s.zernikes().live(), s.zernikes().surfaceTermEnabled(),
+                             optics::NullRules::From(s.mirror(), s.bath())),
       400, 200, 200, {}, false, false);
-  EXPECT_EQ(s.colourScale.scaleText(), CFormat("%6.6lf", (grid.highest - grid.lowest) / 11));
+  EXPECT_EQ(s.surface().colourScale().scaleText(),
+            CFormat("%6.6lf", (grid.highest - grid.lowest) / 11));
 
   // The contour lines: hiding them changes the map, and lines only leaves the lines on white.
-  s.ToggleContourLines();
-  EXPECT_TRUE(s.hideContourLines);
-  const raster::ArgbImage noLines = s.RenderCurrentPage(800, 600);
+  s.pages().ToggleContourLines();
+  EXPECT_TRUE(s.pages().hideContourLines());
+  const raster::ArgbImage noLines = s.pages().RenderCurrentPage(800, 600);
   EXPECT_GT(Differences(page, noLines), 500);
-  s.ToggleContourLines();
-  s.ToggleContourLinesOnly();
-  const raster::ArgbImage linesOnly = s.RenderCurrentPage(800, 600);
+  s.pages().ToggleContourLines();
+  s.pages().ToggleContourLinesOnly();
+  const raster::ArgbImage linesOnly = s.pages().RenderCurrentPage(800, 600);
   const int inMirror = Count(linesOnly, PageX(100), PageY(100), PageX(300), PageY(300), IsWhite);
   EXPECT_GT(inMirror, 150 * 150 / 2);
   EXPECT_LT(inMirror, 182 * 182 - 200);
@@ -166,27 +172,27 @@ TEST_F(SessionPagesTest, ZernikeContourPageShowsFillGreyLinesBarAndHeadline) {
 
 TEST_F(SessionPagesTest, RulersAreExclusiveAndDrawnOnThePage) {
   AnalysisSession& s = ZernikeContour();
-  const int plain = Count(s.RenderCurrentPage(800, 600), 0, 20, 520, 520, IsDark);
-  s.ToggleInchRuler();
-  EXPECT_TRUE(s.rulerInch);
-  const int inch = Count(s.RenderCurrentPage(800, 600), 0, 20, 520, 520, IsDark);
-  s.ToggleMetricRuler();
-  EXPECT_TRUE(s.rulerMetric);
-  EXPECT_FALSE(s.rulerInch);
-  const int metric = Count(s.RenderCurrentPage(800, 600), 0, 20, 520, 520, IsDark);
+  const int plain = Count(s.pages().RenderCurrentPage(800, 600), 0, 20, 520, 520, IsDark);
+  s.pages().ToggleInchRuler();
+  EXPECT_TRUE(s.pages().rulerInch());
+  const int inch = Count(s.pages().RenderCurrentPage(800, 600), 0, 20, 520, 520, IsDark);
+  s.pages().ToggleMetricRuler();
+  EXPECT_TRUE(s.pages().rulerMetric());
+  EXPECT_FALSE(s.pages().rulerInch());
+  const int metric = Count(s.pages().RenderCurrentPage(800, 600), 0, 20, 520, 520, IsDark);
   EXPECT_GT(inch, plain + 100);
   // 1 cm units on a 200 mm mirror: more circles than 1 inch units.
   EXPECT_GT(metric, inch);
-  s.ToggleMetricRuler();
-  EXPECT_FALSE(s.rulerMetric);
-  EXPECT_FALSE(s.rulerInch);
+  s.pages().ToggleMetricRuler();
+  EXPECT_FALSE(s.pages().rulerMetric());
+  EXPECT_FALSE(s.pages().rulerInch());
 }
 
 TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   AnalysisSession& s = WavefrontContour();
-  ASSERT_FALSE(s.displayedWavefront.empty());
-  s.SetClientSize(800, 600);
-  const raster::ArgbImage page = s.RenderCurrentPage(800, 600);
+  ASSERT_FALSE(s.wavefronts().displayed().empty());
+  s.presentation().SetClientSize(800, 600);
+  const raster::ArgbImage page = s.pages().RenderCurrentPage(800, 600);
   int rainbow = 0;
   for (int k = 0; k < 12; ++k) {
     const double a = k * std::numbers::pi / 6;
@@ -198,71 +204,73 @@ TEST_F(SessionPagesTest, WavefrontContourPageSectionAndHover) {
   EXPECT_EQ(Count(page, 600, 40, 800, 580, IsWhite), 200 * 540);
 
   // Clicks: the map side is (400 + 100) * 8 / 11.
-  const double side = s.ContourPageMapSide();
+  const double side = s.pages().ContourPageMapSide();
   EXPECT_NEAR(side, 500.0 * 8 / 11, 1e-9);
-  EXPECT_EQ(s.ContourLeftClick(700, 300), Click::kIgnored);
-  EXPECT_EQ(s.ContourLeftClick(100, 10), Click::kIgnored);
-  EXPECT_EQ(s.ContourLeftClick(60, 200), Click::kFirst);
+  EXPECT_EQ(s.pages().ContourLeftClick(700, 300), Click::kIgnored);
+  EXPECT_EQ(s.pages().ContourLeftClick(100, 10), Click::kIgnored);
+  EXPECT_EQ(s.pages().ContourLeftClick(60, 200), Click::kFirst);
   const int redraws = view.redraws;
-  EXPECT_EQ(s.ContourLeftClick(300, 200), Click::kSecond);
+  EXPECT_EQ(s.pages().ContourLeftClick(300, 200), Click::kSecond);
   EXPECT_EQ(view.redraws, redraws + 1);
-  ASSERT_EQ(s.sectionPoints.points().size(), 2u);
-  EXPECT_EQ(s.sectionPoints.points()[1], (image::IntPoint{300, 180}));
+  ASSERT_EQ(s.pages().sectionPoints().points().size(), 2u);
+  EXPECT_EQ(s.pages().sectionPoints().points()[1], (image::IntPoint{300, 180}));
   // The chart right of the map.
-  const raster::ArgbImage withSection = s.RenderCurrentPage(800, 600);
+  const raster::ArgbImage withSection = s.pages().RenderCurrentPage(800, 600);
   EXPECT_GT(Count(withSection, 600, 40, 800, 580, IsDark), 200);
   // A third click starts a new line at the clicked point.
-  EXPECT_EQ(s.ContourLeftClick(150, 170), Click::kFirst);
-  ASSERT_EQ(s.sectionPoints.points().size(), 1u);
-  EXPECT_EQ(s.sectionPoints.points()[0], (image::IntPoint{150, 150}));
+  EXPECT_EQ(s.pages().ContourLeftClick(150, 170), Click::kFirst);
+  ASSERT_EQ(s.pages().sectionPoints().points().size(), 1u);
+  EXPECT_EQ(s.pages().sectionPoints().points()[0], (image::IntPoint{150, 150}));
 
   // Hover over the map: the displayed grid's value under the mouse.
-  EXPECT_TRUE(s.ContourMouseMove(180, 220));
-  const wavefront::WavefrontGrid& g = s.displayedWavefront;
+  EXPECT_TRUE(s.pages().ContourMouseMove(180, 220));
+  const wavefront::WavefrontGrid& g = s.wavefronts().displayed();
   const double v =
       g.at(static_cast<int>(g.width * 180 / side), static_cast<int>(g.height * 200 / side));
-  EXPECT_EQ(s.statusBar.panes[1], CFormat("Point %d,%d  Error in Waves: %6.3lf", 180, 200, v));
-  s.statusBar.SetPaneText(1, "kept");
-  EXPECT_TRUE(s.ContourMouseMove(600, 300));
-  EXPECT_EQ(s.statusBar.panes[1], "kept");
+  EXPECT_EQ(s.presentation().statusBar().panes[1],
+            CFormat("Point %d,%d  Error in Waves: %6.3lf", 180, 200, v));
+  s.presentation().SetStatusText(1, "kept");
+  EXPECT_TRUE(s.pages().ContourMouseMove(600, 300));
+  EXPECT_EQ(s.presentation().statusBar().panes[1], "kept");
 
   // The summary of the measured wavefront has no obstruction block.
-  s.mirror.obstruction = 40;
-  EXPECT_EQ(s.ReportSummaryText().find("Excluding"), std::string::npos);
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
+  EXPECT_EQ(s.pages().ReportSummaryText().find("Excluding"), std::string::npos);
 
   // The Zernike source neither takes section points nor shows the readout.
-  s.SetSource(ResultSource::ZernikeSets);
-  EXPECT_EQ(s.ContourLeftClick(60, 200), Click::kIgnored);
-  EXPECT_FALSE(s.ContourMouseMove(180, 220));
+  s.presentation().SetSource(ResultSource::ZernikeSets);
+  EXPECT_EQ(s.pages().ContourLeftClick(60, 200), Click::kIgnored);
+  EXPECT_FALSE(s.pages().ContourMouseMove(180, 220));
 }
 
 TEST_F(SessionPagesTest, WhileAJobRunsTheLastPageIsRepainted) {
   AnalysisSession& s = ZernikeContour();
-  const raster::ArgbImage before = s.RenderCurrentPage(800, 600);
+  const raster::ArgbImage before = s.pages().RenderCurrentPage(800, 600);
   std::atomic<bool> release = false;
-  ASSERT_TRUE(s.StartJob({"wait", [&](ProgressSink&, const std::function<void(Notification)>&) {
-                            while (!release)
-                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                          }}));
-  s.ToggleContourLinesOnly();  // a display option: taken now, drawn after the job
-  EXPECT_EQ(s.RenderCurrentPage(800, 600), before);
-  const raster::ArgbImage small = s.RenderCurrentPage(400, 300);
+  ASSERT_TRUE(
+      s.jobs().StartJob({"wait", [&](ProgressSink&, const std::function<void(Notification)>&) {
+                           while (!release)
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                         }}));
+  s.pages().ToggleContourLinesOnly();  // a display option: taken now, drawn after the job
+  EXPECT_EQ(s.pages().RenderCurrentPage(800, 600), before);
+  const raster::ArgbImage small = s.pages().RenderCurrentPage(400, 300);
   EXPECT_EQ(small.width, 400);
   EXPECT_EQ(small.height, 300);
-  EXPECT_EQ(s.lastViewImage, before);
+  EXPECT_EQ(s.pages().lastViewImage(), before);
   release = true;
-  s.WaitForJob();
-  EXPECT_GT(Differences(s.RenderCurrentPage(800, 600), before), 10000);
-  EXPECT_NE(s.lastViewImage, before);
+  s.jobs().WaitForJob();
+  EXPECT_GT(Differences(s.pages().RenderCurrentPage(800, 600), before), 10000);
+  EXPECT_NE(s.pages().lastViewImage(), before);
 }
 
 TEST_F(SessionPagesTest, TextsUseTheCLocaleNumbers) {
   AnalysisSession& s = ZernikeContour();
-  s.mirror.obstruction = 40;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
   const std::string saved = setlocale(LC_ALL, nullptr);
   if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
-  const std::string summary = s.ReportSummaryText();
-  const std::string table = s.ReportTermTableText();
+  const std::string summary = s.pages().ReportSummaryText();
+  const std::string table = s.pages().ReportTermTableText();
   setlocale(LC_ALL, saved.c_str());
   EXPECT_NE(summary.find("Diameter =  200.00 mm"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Obstruction  40.00 mm"), std::string::npos) << summary;
@@ -271,21 +279,21 @@ TEST_F(SessionPagesTest, TextsUseTheCLocaleNumbers) {
 
 TEST_F(SessionPagesTest, PageSizesWithoutAreaGiveNoPage) {
   AnalysisSession& s = ZernikeContour();
-  EXPECT_FALSE(s.RenderCurrentPage(800, 600).empty());
+  EXPECT_FALSE(s.pages().RenderCurrentPage(800, 600).empty());
   for (const auto& [w, h] : {std::pair{0, 600}, {800, 0}, {-5, 600}, {20000, 600}}) {
-    EXPECT_TRUE(s.RenderCurrentPage(w, h).empty()) << w << "x" << h;
-    EXPECT_TRUE(s.lastViewImage.empty());
+    EXPECT_TRUE(s.pages().RenderCurrentPage(w, h).empty()) << w << "x" << h;
+    EXPECT_TRUE(s.pages().lastViewImage().empty());
   }
 }
 
 TEST_F(SessionPagesTest, ReportTextsAndLayout) {
   AnalysisSession& s = ZernikeContour();
-  s.mirror.obstruction = 40;
-  s.zernikes.surfaceTermEnabled[10] = false;
-  s.ShowReport();
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
+  EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms[10] = false; });
+  s.presentation().ShowReport();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
 
-  const std::string table = s.ReportTermTableText();
+  const std::string table = s.pages().ReportTermTableText();
   EXPECT_EQ(table.rfind("Zernike Terms\t\t WaveFront\n\t(Wyant)\t\tRMS\n", 0), 0u);
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 26);
   EXPECT_NE(table.find("\nPiston    \t"), std::string::npos);
@@ -303,7 +311,7 @@ TEST_F(SessionPagesTest, ReportTextsAndLayout) {
   EXPECT_NE(rows[2 + 4].find(" 0.300 \t"), std::string::npos) << rows[2 + 4];
   EXPECT_TRUE(rows[2 + 8].ends_with(" 0.100 \t 0.053 \t")) << rows[2 + 8];
 
-  const std::string summary = s.ReportSummaryText();
+  const std::string summary = s.pages().ReportSummaryText();
   EXPECT_EQ(summary.rfind("Mirror Default  Igram Wavelength:  650.0nm\nDiameter =  200.00 mm\n"
                           "ROC = 2000.00 mm\n",
                           0),
@@ -312,17 +320,19 @@ TEST_F(SessionPagesTest, ReportTextsAndLayout) {
   EXPECT_NE(
       summary.find("\nExcluding Obstruction Wavefront (Waves)\nObstruction  40.00 mm\n   PV\t1/"),
       std::string::npos);
-  s.mirror.obstruction = 0;
-  s.mirror.artificialNull = true;
-  const std::string plain = s.ReportSummaryText();
+  EditMirror(s, [&](optics::MirrorConfig& m) {
+    m.obstruction = 0;
+    m.artificialNull = true;
+  });
+  const std::string plain = s.pages().ReportSummaryText();
   EXPECT_EQ(plain.find("Excluding"), std::string::npos);
-  EXPECT_NE(plain.find("Artifical Null: " + CFormat("%6.3lf", s.mirror.ArtificialNullZ8())),
+  EXPECT_NE(plain.find("Artifical Null: " + CFormat("%6.3lf", s.mirror().ArtificialNullZ8())),
             std::string::npos);
-  s.mirror.obstruction = 40;
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 40; });
 
-  const raster::ArgbImage page = s.RenderCurrentPage(1200, 800);
+  const raster::ArgbImage page = s.pages().RenderCurrentPage(1200, 800);
   ASSERT_EQ(page.width, 1200);
-  const AnalysisSession::ReportLayout& L = s.reportLayout;
+  const PageRenderer::ReportLayout& L = s.pages().reportLayout();
   // The summary box right of the quarter-width map cell (b = 300).
   EXPECT_EQ(L.summary.x, 410);
   EXPECT_EQ(L.summary.y, 20);
@@ -365,11 +375,11 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
   AnalysisSession& s = Session();
   for (int i = 0; i < 5; ++i)
     AddEntry(s, Entry("night " + std::to_string(i), 0.1 * (i + 1)));
-  ASSERT_EQ(s.wavefronts.Size(), 5u);
-  s.ShowContour();
-  s.ToggleAllMaps();
-  ASSERT_TRUE(s.showAllMaps);
-  const raster::ArgbImage page = s.RenderCurrentPage(900, 600);
+  ASSERT_EQ(s.wavefronts().list().Size(), 5u);
+  s.presentation().ShowContour();
+  s.pages().ToggleAllMaps();
+  ASSERT_TRUE(s.pages().showAllMaps());
+  const raster::ArgbImage page = s.pages().RenderCurrentPage(900, 600);
   // Cells of side min(900 / 3, 600 / 2) = 300; the sixth cell stays empty.
   for (int i = 0; i < 5; ++i) {
     const int cx = 300 * (i % 3) + 150, cy = 300 * (i / 3) + 150;
@@ -381,10 +391,9 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
 
   // A repaint draws the same page; a change of an entry that is not the current one, or
   // of the colour scale, shows on the next paint.
-  EXPECT_EQ(s.RenderCurrentPage(900, 600), page);
-  for (double& v : s.wavefronts.At(0).grid.values)
-    v *= -3;
-  const raster::ArgbImage changed = s.RenderCurrentPage(900, 600);
+  EXPECT_EQ(s.pages().RenderCurrentPage(900, 600), page);
+  ScaleEntry(s, 0, -3);
+  const raster::ArgbImage changed = s.pages().RenderCurrentPage(900, 600);
   EXPECT_GT(Differences(page, changed), 10000);
   // Only the first cell changed.
   EXPECT_EQ(Differences(page, changed), [&] {
@@ -394,30 +403,58 @@ TEST_F(SessionPagesTest, AllMapsTileFiveWavefrontsThreeByTwo) {
         n += page.at(x, y) != changed.at(x, y);
     return n;
   }());
-  s.SpinColourScale(1);
+  s.surface().SpinColourScale(1);
   s.RunDeferred(DeferredAction::kColourScale);
-  EXPECT_GT(Differences(changed, s.RenderCurrentPage(900, 600)), 10000);
+  EXPECT_GT(Differences(changed, s.pages().RenderCurrentPage(900, 600)), 10000);
 
-  s.ToggleAllMaps();
-  EXPECT_FALSE(s.showAllMaps);
+  s.pages().ToggleAllMaps();
+  EXPECT_FALSE(s.pages().showAllMaps());
   // One map again: the second cell's place holds the colour bar and its labels.
-  EXPECT_LT(Count(s.RenderCurrentPage(900, 600), 400, 100, 500, 200, IsRainbow), 5000);
+  EXPECT_LT(Count(s.pages().RenderCurrentPage(900, 600), 400, 100, 500, 200, IsRainbow), 5000);
+}
+
+// Painting draws the tiles the refresh cycle prepared and computes nothing itself: a burst
+// of "Ignore Edge" spins shows on every tile at the one deferred refresh, not at the paints
+// before it.
+TEST_F(SessionPagesTest, AllMapsTilesFollowTheRefreshNotThePaint) {
+  AnalysisSession& s = Session();
+  for (int i = 0; i < 5; ++i)
+    AddEntry(s, Entry("night " + std::to_string(i), 0.1 * (i + 1)));
+  s.presentation().ShowContour();
+  s.pages().ToggleAllMaps();
+  ASSERT_TRUE(s.pages().showAllMaps());
+  const raster::ArgbImage page = s.pages().RenderCurrentPage(900, 600);
+  for (int i = 0; i < 10; ++i)
+    s.wavefronts().SpinEdgeIgnoreOutside(1);
+  ASSERT_GT(s.wavefronts().edgeIgnoreOutside(), 0);
+  EXPECT_EQ(s.pages().RenderCurrentPage(900, 600), page);
+  s.RunDeferred(DeferredAction::kEdgeMargins);
+  const raster::ArgbImage refreshed = s.pages().RenderCurrentPage(900, 600);
+  // Each of the five cells of 300 (three by two) lost its outer ring.
+  for (int i = 0; i < 5; ++i) {
+    const int x0 = 300 * (i % 3), y0 = 300 * (i / 3);
+    int changed = 0;
+    for (int y = y0; y < y0 + 300; ++y)
+      for (int x = x0; x < x0 + 300; ++x)
+        changed += page.at(x, y) != refreshed.at(x, y);
+    EXPECT_GT(changed, 2000) << "cell " << i;
+  }
 }
 
 TEST_F(SessionPagesTest, AllMapsNeedTwoSets) {
   AnalysisSession& s = ZernikeContour();
-  while (s.zernikes.sets.Size() > 1)
-    s.RemoveCurrentZernikeSet();
-  s.ToggleAllMaps();
-  EXPECT_FALSE(s.showAllMaps);
+  while (s.zernikes().sets().Size() > 1)
+    s.zernikes().RemoveCurrentZernikeSet();
+  s.pages().ToggleAllMaps();
+  EXPECT_FALSE(s.pages().showAllMaps());
   optics::ZernikeSet other;
   other.name = "coma";
   other.coefficients[6] = 0.2;
-  s.AddZernikeSet(other);
-  s.ShowContour();
-  s.ToggleAllMaps();
-  EXPECT_TRUE(s.showAllMaps);
-  const raster::ArgbImage page = s.RenderCurrentPage(800, 400);
+  s.zernikes().AddZernikeSet(other);
+  s.presentation().ShowContour();
+  s.pages().ToggleAllMaps();
+  EXPECT_TRUE(s.pages().showAllMaps());
+  const raster::ArgbImage page = s.pages().RenderCurrentPage(800, 400);
   // Two cells of 400: both maps in colour.
   EXPECT_GT(Count(page, 150, 150, 250, 250, IsRainbow), 5000);
   EXPECT_GT(Count(page, 550, 150, 650, 250, IsRainbow), 5000);

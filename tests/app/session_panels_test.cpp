@@ -120,96 +120,96 @@ class SessionPanelsTest : public SessionTest {};
 // points until the next tab switch.
 TEST_F(SessionPanelsTest, ExcludedAreasPanelUntilTheNextTab) {
   AnalysisSession& s = Session();
-  s.ShowExcludedAreas();
-  EXPECT_EQ(Shown(s.panels), "areas");
-  EXPECT_TRUE(s.outlines.areaMode);
-  EXPECT_FALSE(s.magnifierPreviewRunning);
-  s.SelectTab(kSurfaceTab);
-  EXPECT_FALSE(s.outlines.areaMode);
-  EXPECT_EQ(Shown(s.panels), "surface");
+  s.presentation().ShowExcludedAreas();
+  EXPECT_EQ(Shown(s.presentation().panels()), "areas");
+  EXPECT_TRUE(s.interferogram().outlines().areaMode);
+  EXPECT_FALSE(s.presentation().magnifierPreviewRunning());
+  s.presentation().SelectTab(kSurfaceTab);
+  EXPECT_FALSE(s.interferogram().outlines().areaMode);
+  EXPECT_EQ(Shown(s.presentation().panels()), "surface");
 
   using Shape = image::ExcludedRegions::ShapeKind;
-  s.SetAreaShape(Shape::Circle);
-  EXPECT_EQ(s.outlines.regions.shapeKind, Shape::Circle);
-  s.SetAreaShape(Shape::Polygon);
-  EXPECT_EQ(s.outlines.regions.shapeKind, Shape::Polygon);
+  s.interferogram().SetAreaShape(Shape::Circle);
+  EXPECT_EQ(s.interferogram().outlines().regions.shapeKind, Shape::Circle);
+  s.interferogram().SetAreaShape(Shape::Polygon);
+  EXPECT_EQ(s.interferogram().outlines().regions.shapeKind, Shape::Polygon);
 }
 
 // The simulated interferogram comes with the simulation panel, whichever panels were up.
 TEST_F(SessionPanelsTest, SimulatedInterferogramShowsTheSimulationPanel) {
   AnalysisSession& s = Session();
-  s.SelectTab(kZernikeListTab);
-  ASSERT_EQ(Shown(s.panels), "surface zernikelist");
-  s.ShowSimulatedIgram();
-  EXPECT_EQ(s.displayMode, DisplayMode::ArtificialInterferogram);
-  EXPECT_EQ(Shown(s.panels), "simulation");
+  s.presentation().SelectTab(kZernikeListTab);
+  ASSERT_EQ(Shown(s.presentation().panels()), "surface zernikelist");
+  s.fourier().ShowSimulatedIgram();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::ArtificialInterferogram);
+  EXPECT_EQ(Shown(s.presentation().panels()), "simulation");
 }
 
 TEST_F(SessionPanelsTest, SmallControlsKeepTheirRanges) {
   AnalysisSession& s = Session();
   for (auto [in, out] : std::initializer_list<std::pair<int, int>>{
            {0, 1}, {1, 1}, {50, 50}, {100, 100}, {250, 100}, {-4, 1}}) {
-    s.SetSmoothOrientation(in);
-    EXPECT_EQ(s.smoothOrientationSlider, out) << in;
+    s.fourier().SetSmoothOrientation(in);
+    EXPECT_EQ(s.fourier().smoothOrientationSlider(), out) << in;
   }
   // The window's start position of the low-pass spin leaves the edit's "off" alone; the
   // spin's steps go on from there.
-  s.SetLowPassSpinPosition(5);
-  EXPECT_EQ(s.lowPassSpinPosition, 5);
-  EXPECT_EQ(s.lowPassText, "off");
-  s.SpinLowPass(1);
-  EXPECT_EQ(s.lowPassText, "0.06");
-  s.SetLowPassSpinPosition(300);
-  EXPECT_EQ(s.lowPassSpinPosition, 100);
-  s.SetLowPassSpinPosition(-3);
-  EXPECT_EQ(s.lowPassSpinPosition, 0);
+  s.wavefronts().SetLowPassSpinPosition(5);
+  EXPECT_EQ(s.wavefronts().lowPassSpinPosition(), 5);
+  EXPECT_EQ(s.wavefronts().lowPassText(), "off");
+  s.wavefronts().SpinLowPass(1);
+  EXPECT_EQ(s.wavefronts().lowPassText(), "0.06");
+  s.wavefronts().SetLowPassSpinPosition(300);
+  EXPECT_EQ(s.wavefronts().lowPassSpinPosition(), 100);
+  s.wavefronts().SetLowPassSpinPosition(-3);
+  EXPECT_EQ(s.wavefronts().lowPassSpinPosition(), 0);
 }
 
 TEST_F(SessionPanelsTest, VortexDebugBoxesAreASet) {
   AnalysisSession& s = Session();
   using B = fourier::VortexDebugBox;
-  s.SetVortexDebugBox(B::kOrient, true);
-  s.SetVortexDebugBox(B::kOrient, true);
-  s.SetVortexDebugBox(B::kWrapped, true);
-  EXPECT_EQ(s.checkedVortexDebugBoxes.size(), 2u);
-  EXPECT_TRUE(s.VortexDebugBoxChecked(B::kOrient));
-  s.SetVortexDebugBox(B::kOrient, false);
-  EXPECT_FALSE(s.VortexDebugBoxChecked(B::kOrient));
-  EXPECT_TRUE(s.VortexDebugBoxChecked(B::kWrapped));
-  EXPECT_FALSE(s.VortexDebugBoxChecked(B::kIm));
+  s.fourier().SetVortexDebugBox(B::kOrient, true);
+  s.fourier().SetVortexDebugBox(B::kOrient, true);
+  s.fourier().SetVortexDebugBox(B::kWrapped, true);
+  EXPECT_EQ(s.fourier().checkedVortexDebugBoxes().size(), 2u);
+  EXPECT_TRUE(s.fourier().VortexDebugBoxChecked(B::kOrient));
+  s.fourier().SetVortexDebugBox(B::kOrient, false);
+  EXPECT_FALSE(s.fourier().VortexDebugBoxChecked(B::kOrient));
+  EXPECT_TRUE(s.fourier().VortexDebugBoxChecked(B::kWrapped));
+  EXPECT_FALSE(s.fourier().VortexDebugBoxChecked(B::kIm));
 }
 
 TEST_F(SessionPanelsTest, ScaleOffsetOnlyInTheProfile) {
   AnalysisSession& s = Session();
-  s.displayMode = DisplayMode::Surface3D;
-  s.SpinScaleOffset(-1);
-  EXPECT_EQ(s.colourScale.profileOffset(), 0);
-  s.displayMode = DisplayMode::Profile;
-  s.SpinScaleOffset(-1);
-  EXPECT_DOUBLE_EQ(s.colourScale.profileOffset(), 0.001);
+  s.presentation().SetMode(DisplayMode::Surface3D);
+  s.surface().SpinScaleOffset(-1);
+  EXPECT_EQ(s.surface().colourScale().profileOffset(), 0);
+  s.presentation().SetMode(DisplayMode::Profile);
+  s.surface().SpinScaleOffset(-1);
+  EXPECT_DOUBLE_EQ(s.surface().colourScale().profileOffset(), 0.001);
 }
 
 TEST_F(SessionPanelsTest, WavefrontArrowsWrapAndTheListPicksTheCurrentEntry) {
   AnalysisSession& s = Session();
-  s.NextWavefront();  // nothing loaded: nothing happens
-  s.PreviousWavefront();
-  EXPECT_TRUE(s.wavefronts.Empty());
+  s.wavefronts().NextWavefront();  // nothing loaded: nothing happens
+  s.wavefronts().PreviousWavefront();
+  EXPECT_TRUE(s.wavefronts().list().Empty());
   for (const char* name : {"a", "b", "c"}) {
     wavefront::LoadedWavefront e;
     e.name = name;
     e.outline = image::EllipseOutline(8, 8, 6, 6);
     e.grid = wavefront::WavefrontGrid(16, 16);
-    s.wavefronts.AddWavefrontToList(std::move(e), name);
+    s.wavefronts().AddWavefront(std::move(e));
   }
-  ASSERT_EQ(s.wavefronts.CurrentIndex(), 2);
-  s.NextWavefront();
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 0);
-  s.PreviousWavefront();
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 2);
-  s.SelectWavefront(1);
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
-  s.SelectWavefront(3);  // outside the list
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
+  ASSERT_EQ(s.wavefronts().list().CurrentIndex(), 2);
+  s.wavefronts().NextWavefront();
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 0);
+  s.wavefronts().PreviousWavefront();
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 2);
+  s.wavefronts().SelectWavefront(1);
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 1);
+  s.wavefronts().SelectWavefront(3);  // outside the list
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 1);
 }
 
 TEST_F(SessionPanelsTest, ZernikeListLinesFollowTheListBox) {
@@ -217,14 +217,14 @@ TEST_F(SessionPanelsTest, ZernikeListLinesFollowTheListBox) {
   for (const char* name : {"one", "two"}) {
     optics::ZernikeSet set;
     set.name = name;
-    s.AddZernikeSet(set);
+    s.zernikes().AddZernikeSet(set);
   }
-  s.SelectNoZernikeSets();
-  s.SetZernikeLineSelected(0, true);
-  s.SetZernikeLineSelected(5, true);  // outside the list
-  EXPECT_EQ(s.zernikes.sets.Selection(), (std::set<int>{0}));
-  s.SetZernikeLineSelected(0, false);
-  EXPECT_TRUE(s.zernikes.sets.Selection().empty());
+  s.zernikes().SelectNoZernikeSets();
+  s.zernikes().SetZernikeLineSelected(0, true);
+  s.zernikes().SetZernikeLineSelected(5, true);  // outside the list
+  EXPECT_EQ(s.zernikes().sets().Selection(), (std::set<int>{0}));
+  s.zernikes().SetZernikeLineSelected(0, false);
+  EXPECT_TRUE(s.zernikes().sets().Selection().empty());
 }
 
 }  // namespace

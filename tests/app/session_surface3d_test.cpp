@@ -41,80 +41,81 @@ std::string WavefrontText() {
 
 TEST_F(SessionSurfaceTest, MeshIsRebuiltOnceAfterAChangeAndNotOnARedraw) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
-  EXPECT_FALSE(s.meshStale);
-  EXPECT_TRUE(s.surfaceIsZernikeMesh());
+  s.presentation().ShowSurface3D();
+  EXPECT_FALSE(s.surface().meshStale());
+  EXPECT_TRUE(s.surface().surfaceIsZernikeMesh());
   // Wire frame at start: 50 rings of 50 quads, no obstruction configured.
-  EXPECT_EQ(s.surfaceScene().surfaceQuads.quads.size(), 50u * 50u);
-  EXPECT_DOUBLE_EQ(s.surfaceView.translateZ, s.surfaceRanges().translateZ);
-  EXPECT_LT(s.surfaceView.translateZ, 0);
-  const int built = s.surfaceRevision();
+  EXPECT_EQ(s.surface().surfaceScene().surfaceQuads.quads.size(), 50u * 50u);
+  EXPECT_DOUBLE_EQ(s.surface().viewState().translateZ, s.surface().surfaceRanges().translateZ);
+  EXPECT_LT(s.surface().viewState().translateZ, 0);
+  const int built = s.surface().surfaceRevision();
 
   // Redraws, drags and a refresh with nothing changed rebuild nothing.
-  s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 10, 10);
-  s.SurfaceMouseMove(30, 20, false);
-  s.SurfaceButtonUp(SurfaceMouseButton::kLeft);
-  s.ToggleProjection();
+  s.surface().SurfaceButtonDown(SurfaceMouseButton::kLeft, 10, 10);
+  s.surface().SurfaceMouseMove(30, 20, false);
+  s.surface().SurfaceButtonUp(SurfaceMouseButton::kLeft);
+  s.surface().ToggleProjection();
   s.RefreshCurrent();
-  EXPECT_FALSE(s.UpdateSurfaceMesh());
-  EXPECT_EQ(s.surfaceRevision(), built);
+  EXPECT_FALSE(s.surface().UpdateSurfaceMesh());
+  EXPECT_EQ(s.surface().surfaceRevision(), built);
 
   // An option that belongs to the mesh rebuilds it at once, once.
-  s.ToggleGridOverlay();
-  EXPECT_EQ(s.surfaceRevision(), built + 1);
-  EXPECT_FALSE(s.surfaceScene().gridQuads.empty());
-  EXPECT_FALSE(s.UpdateSurfaceMesh());
+  s.surface().ToggleGridOverlay();
+  EXPECT_EQ(s.surface().surfaceRevision(), built + 1);
+  EXPECT_FALSE(s.surface().surfaceScene().gridQuads.empty());
+  EXPECT_FALSE(s.surface().UpdateSurfaceMesh());
 
   // A colour option marks the mesh; the view's next frame rebuilds it, the one after not.
-  s.TogglePolygonMode();
-  EXPECT_TRUE(s.UpdateSurfaceMesh());
-  EXPECT_EQ(s.surfaceScene().surfaceQuads.quads.size(), 200u * 200u);
-  EXPECT_FALSE(s.UpdateSurfaceMesh());
-  EXPECT_EQ(s.surfaceRevision(), built + 2);
+  s.surface().TogglePolygonMode();
+  EXPECT_TRUE(s.surface().UpdateSurfaceMesh());
+  EXPECT_EQ(s.surface().surfaceScene().surfaceQuads.quads.size(), 200u * 200u);
+  EXPECT_FALSE(s.surface().UpdateSurfaceMesh());
+  EXPECT_EQ(s.surface().surfaceRevision(), built + 2);
 
   // Not shown, not built: the contour display leaves the flag for the next 3-D display.
-  s.ShowContour();
-  s.ToggleGreyShading();
-  EXPECT_FALSE(s.UpdateSurfaceMesh());
-  EXPECT_TRUE(s.meshStale);
-  s.ShowSurface3D();
-  EXPECT_EQ(s.surfaceRevision(), built + 3);
-  EXPECT_FALSE(s.meshStale);
+  s.presentation().ShowContour();
+  s.surface().ToggleGreyShading();
+  EXPECT_FALSE(s.surface().UpdateSurfaceMesh());
+  EXPECT_TRUE(s.surface().meshStale());
+  s.presentation().ShowSurface3D();
+  EXPECT_EQ(s.surface().surfaceRevision(), built + 3);
+  EXPECT_FALSE(s.surface().meshStale());
 }
 
 TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
-  const int built = s.surfaceRevision();
+  s.presentation().ShowSurface3D();
+  const int built = s.surface().surfaceRevision();
   std::atomic<bool> release{false};
-  ASSERT_TRUE(s.StartJob({"wait", [&](ProgressSink&, const std::function<void(Notification)>&) {
-                            while (!release)
-                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                          }}));
-  s.TogglePolygonMode();  // marks the mesh
-  EXPECT_FALSE(s.UpdateSurfaceMesh());
+  ASSERT_TRUE(
+      s.jobs().StartJob({"wait", [&](ProgressSink&, const std::function<void(Notification)>&) {
+                           while (!release)
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                         }}));
+  s.surface().TogglePolygonMode();  // marks the mesh
+  EXPECT_FALSE(s.surface().UpdateSurfaceMesh());
   EXPECT_FALSE(CommandCatalogue::Shared().Run(cmd::ShadedGridOverlay, s));  // refused
-  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
-  EXPECT_FALSE(s.surfaceView.gridOverlay);
-  s.ToggleGridOverlay();  // refused
-  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
-  EXPECT_FALSE(s.surfaceView.gridOverlay);
-  EXPECT_EQ(s.surfaceRevision(), built);
+  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
+  EXPECT_FALSE(s.surface().viewState().gridOverlay);
+  s.surface().ToggleGridOverlay();  // refused
+  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
+  EXPECT_FALSE(s.surface().viewState().gridOverlay);
+  EXPECT_EQ(s.surface().surfaceRevision(), built);
   release = true;
-  s.WaitForJob();
-  EXPECT_TRUE(s.UpdateSurfaceMesh());
-  EXPECT_EQ(s.surfaceRevision(), built + 1);
+  s.jobs().WaitForJob();
+  EXPECT_TRUE(s.surface().UpdateSurfaceMesh());
+  EXPECT_EQ(s.surface().surfaceRevision(), built + 1);
 }
 
 TEST_F(SessionSurfaceTest, ObstructionLeavesTheInnerRingsEmpty) {
   AnalysisSession& s = Session();
-  s.mirror.obstruction = 0.25 * s.mirror.diameter;
-  s.TogglePolygonMode();  // solid: 200 rings
-  s.ShowSurface3D();
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 0.25 * m.diameter; });
+  s.surface().TogglePolygonMode();  // solid: 200 rings
+  s.presentation().ShowSurface3D();
   // Rings 0 … 49 of 200 are inside the obstruction.
-  EXPECT_EQ(s.surfaceScene().surfaceQuads.quads.size(), 150u * 200u);
+  EXPECT_EQ(s.surface().surfaceScene().surfaceQuads.quads.size(), 150u * 200u);
   double innermost = 1e9;
-  for (const display::SurfaceVertex& v : s.surfaceScene().surfaceQuads.vertices)
+  for (const display::SurfaceVertex& v : s.surface().surfaceScene().surfaceQuads.vertices)
     innermost = std::min(innermost, std::hypot(v.x, v.y));
   EXPECT_NEAR(innermost, 400 * 50.0 / 200, 1e-9);
 }
@@ -122,20 +123,20 @@ TEST_F(SessionSurfaceTest, ObstructionLeavesTheInnerRingsEmpty) {
 TEST_F(SessionSurfaceTest, WavefrontSourceBuildsTheGridMeshWithItsProgressText) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WavefrontText();
-  ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
-  ASSERT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-  const int before = s.surfaceRevision();
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
+  s.jobs().WaitForJob();
+  ASSERT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+  const int before = s.surface().surfaceRevision();
   s.RefreshCurrent();
-  EXPECT_EQ(s.surfaceRevision(), before + 1);  // one grid mesh per refresh
-  EXPECT_FALSE(s.meshStale);
-  EXPECT_FALSE(s.surfaceIsZernikeMesh());
-  EXPECT_EQ(s.progressDialog.text(), display::kGridSurfaceProgressText);
+  EXPECT_EQ(s.surface().surfaceRevision(), before + 1);  // one grid mesh per refresh
+  EXPECT_FALSE(s.surface().meshStale());
+  EXPECT_FALSE(s.surface().surfaceIsZernikeMesh());
+  EXPECT_EQ(s.jobs().progressDialog().text(), display::kGridSurfaceProgressText);
   // Wire frame: step trunc(0.02 × 64) = 1, range 0 … w − step.
-  EXPECT_EQ(s.progressDialog.low(), 0);
-  EXPECT_EQ(s.progressDialog.high(), 63);
-  EXPECT_FALSE(s.progressDialog.visible());
-  const display::SurfaceMesh& mesh = s.surfaceScene().surfaceQuads;
+  EXPECT_EQ(s.jobs().progressDialog().low(), 0);
+  EXPECT_EQ(s.jobs().progressDialog().high(), 63);
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
+  const display::SurfaceMesh& mesh = s.surface().surfaceScene().surfaceQuads;
   ASSERT_FALSE(mesh.empty());
   // Spacing 800 / 64 around cell 32: the mesh lies within ±400.
   for (const display::SurfaceVertex& v : mesh.vertices) {
@@ -143,27 +144,28 @@ TEST_F(SessionSurfaceTest, WavefrontSourceBuildsTheGridMeshWithItsProgressText) 
     EXPECT_LE(std::abs(v.y), 400.0);
   }
   // With "Auto" the colour limits of a wavefront are ±2.5 × rms.
-  ASSERT_GT(s.metrics.rms, 0);
-  EXPECT_DOUBLE_EQ(s.surfaceRanges().colourHigh, 2.5 * s.metrics.rms);
-  EXPECT_DOUBLE_EQ(s.surfaceRanges().colourTop, 2.5 * s.metrics.rms * s.height.surfaceScale);
+  ASSERT_GT(s.metrics().rms, 0);
+  EXPECT_DOUBLE_EQ(s.surface().surfaceRanges().colourHigh, 2.5 * s.metrics().rms);
+  EXPECT_DOUBLE_EQ(s.surface().surfaceRanges().colourTop,
+                   2.5 * s.metrics().rms * s.options().height().surfaceScale);
 
   // Back to the Zernike model: its polar mesh again.
-  s.SetSource(ResultSource::ZernikeSets);
-  EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
-  EXPECT_TRUE(s.surfaceIsZernikeMesh());
-  EXPECT_FALSE(s.meshStale);
+  s.presentation().SetSource(ResultSource::ZernikeSets);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
+  EXPECT_TRUE(s.surface().surfaceIsZernikeMesh());
+  EXPECT_FALSE(s.surface().meshStale());
 }
 
 TEST_F(SessionSurfaceTest, EmptyWavefrontListKeepsThePreviousMesh) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
-  const size_t quads = s.surfaceScene().surfaceQuads.quads.size();
-  const int built = s.surfaceRevision();
-  s.SelectTab(kWavefrontListTab);
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-  s.RebuildSurfaceMesh();
-  EXPECT_EQ(s.surfaceRevision(), built);
-  EXPECT_EQ(s.surfaceScene().surfaceQuads.quads.size(), quads);
+  s.presentation().ShowSurface3D();
+  const size_t quads = s.surface().surfaceScene().surfaceQuads.quads.size();
+  const int built = s.surface().surfaceRevision();
+  s.presentation().SelectTab(kWavefrontListTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+  s.surface().RebuildSurfaceMesh();
+  EXPECT_EQ(s.surface().surfaceRevision(), built);
+  EXPECT_EQ(s.surface().surfaceScene().surfaceQuads.quads.size(), quads);
 }
 
 struct DragCase {
@@ -188,49 +190,48 @@ TEST_F(SessionSurfaceTest, DragsRotatePanAndZoomAndTheReleaseDecidesTheSpin) {
       {"slow drag stops", SurfaceMouseButton::kLeft, false, 25, 8, 0, 25, -14.8, 0, 0, 0, false},
   };
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
+  s.presentation().ShowSurface3D();
   for (const DragCase& c : cases) {
     SCOPED_TRACE(c.name);
-    s.surfaceView.rotationX = c.startRotationX;
-    s.surfaceView.rotationY = -15;
-    const double x0 = s.surfaceView.translateX, y0 = s.surfaceView.translateY,
-                 z0 = s.surfaceView.translateZ;
+    s.surface().SetRotation(c.startRotationX, -15);
+    const double x0 = s.surface().viewState().translateX, y0 = s.surface().viewState().translateY,
+                 z0 = s.surface().viewState().translateZ;
     const int redraws = view.redraws;
-    s.SurfaceButtonDown(c.button, 100, 100);
-    s.SurfaceMouseMove(100 + c.dx, 100 + c.dy, c.ctrl);
+    s.surface().SurfaceButtonDown(c.button, 100, 100);
+    s.surface().SurfaceMouseMove(100 + c.dx, 100 + c.dy, c.ctrl);
     EXPECT_EQ(view.redraws, redraws + 2);  // the press and the move
-    EXPECT_EQ(s.SurfaceButtonUp(c.button), c.spins);
-    EXPECT_NEAR(s.surfaceView.rotationX, c.rotationX, 1e-12);
-    EXPECT_NEAR(s.surfaceView.rotationY, c.rotationY, 1e-12);
-    EXPECT_NEAR(s.surfaceView.translateX - x0, c.panX, 1e-12);
-    EXPECT_NEAR(s.surfaceView.translateY - y0, c.panY, 1e-12);
-    EXPECT_NEAR(s.surfaceView.translateZ - z0, c.zoom, 1e-12);
+    EXPECT_EQ(s.surface().SurfaceButtonUp(c.button), c.spins);
+    EXPECT_NEAR(s.surface().viewState().rotationX, c.rotationX, 1e-12);
+    EXPECT_NEAR(s.surface().viewState().rotationY, c.rotationY, 1e-12);
+    EXPECT_NEAR(s.surface().viewState().translateX - x0, c.panX, 1e-12);
+    EXPECT_NEAR(s.surface().viewState().translateY - y0, c.panY, 1e-12);
+    EXPECT_NEAR(s.surface().viewState().translateZ - z0, c.zoom, 1e-12);
     // A spinning model turns by the last rates on every tick; a stopped one does not.
-    const double before = s.surfaceView.rotationY;
-    EXPECT_EQ(s.SurfaceSpinStep(), c.spins);
-    EXPECT_EQ(s.surfaceView.rotationY != before, c.spins);
+    const double before = s.surface().viewState().rotationY;
+    EXPECT_EQ(s.surface().SurfaceSpinStep(), c.spins);
+    EXPECT_EQ(s.surface().viewState().rotationY != before, c.spins);
     // The next press stops it.
-    s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
-    s.SurfaceButtonUp(SurfaceMouseButton::kLeft);
-    EXPECT_FALSE(s.SurfaceSpinStep());
+    s.surface().SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
+    s.surface().SurfaceButtonUp(SurfaceMouseButton::kLeft);
+    EXPECT_FALSE(s.surface().SurfaceSpinStep());
   }
 }
 
 TEST_F(SessionSurfaceTest, RotationShowsTheAnglesInTheThirdPaneAndTheReportIsNotRedrawn) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
-  s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
-  s.SurfaceMouseMove(40, 20, false);
-  EXPECT_EQ(s.statusBar.panes[2], "25.500000 -14.000000");
+  s.presentation().ShowSurface3D();
+  s.surface().SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
+  s.surface().SurfaceMouseMove(40, 20, false);
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "25.500000 -14.000000");
   // A pan does not change the angles' text.
-  s.SurfaceMouseMove(80, 20, true);
-  EXPECT_EQ(s.statusBar.panes[2], "25.500000 -14.000000");
-  s.SurfaceButtonUp(SurfaceMouseButton::kLeft);
+  s.surface().SurfaceMouseMove(80, 20, true);
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "25.500000 -14.000000");
+  s.surface().SurfaceButtonUp(SurfaceMouseButton::kLeft);
 
-  s.ShowReport();
+  s.presentation().ShowReport();
   const int redraws = view.redraws;
-  s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
-  s.SurfaceMouseMove(40, 0, false);
+  s.surface().SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
+  s.surface().SurfaceMouseMove(40, 0, false);
   EXPECT_EQ(view.redraws, redraws + 1);  // the press only
 }
 
@@ -238,16 +239,16 @@ TEST_F(SessionSurfaceTest, AnglesAndHeightDefaultsKeepTheFullStopUnderAGermanLoc
   const std::string saved = setlocale(LC_ALL, nullptr);
   if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
   AnalysisSession& s = Session();
-  s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
-  s.SurfaceMouseMove(40, 20, false);
-  const std::string pane = s.statusBar.panes[2];
+  s.surface().SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
+  s.surface().SurfaceMouseMove(40, 20, false);
+  const std::string pane = s.presentation().statusBar().panes[2];
   prompter.heightDialog = [](display::HeightDialogModel& m, display::SurfaceSettings& settings) {
     m.waveLimitText = "0.25";
     m.SaveAsDefault(settings);
     return true;
   };
-  s.EditHeight();
-  const double waveLimit = s.height.waveLimit;
+  s.surface().EditHeight();
+  const double waveLimit = s.options().height().waveLimit;
   const std::string stored = store->GetText("Scale", "wave_limit", "");
   setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(pane, "25.500000 -14.000000");
@@ -257,78 +258,78 @@ TEST_F(SessionSurfaceTest, AnglesAndHeightDefaultsKeepTheFullStopUnderAGermanLoc
 
 TEST_F(SessionSurfaceTest, LockXRotationHoldsNinetyThroughTheSession) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
-  s.ToggleLockXRotation();
-  EXPECT_EQ(s.surfaceView.rotationX, 90);
-  s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
+  s.presentation().ShowSurface3D();
+  s.surface().ToggleLockXRotation();
+  EXPECT_EQ(s.surface().viewState().rotationX, 90);
+  s.surface().SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
   for (int y = 40; y <= 400; y += 40) {
-    s.SurfaceMouseMove(0, y, false);
-    EXPECT_EQ(s.surfaceView.rotationX, 90);
+    s.surface().SurfaceMouseMove(0, y, false);
+    EXPECT_EQ(s.surface().viewState().rotationX, 90);
   }
-  ASSERT_TRUE(s.SurfaceButtonUp(SurfaceMouseButton::kLeft));  // a fast vertical drag
+  ASSERT_TRUE(s.surface().SurfaceButtonUp(SurfaceMouseButton::kLeft));  // a fast vertical drag
   for (int tick = 0; tick < 5; ++tick)
-    s.SurfaceSpinStep();
-  s.ToggleGridOverlay();  // a rebuild
+    s.surface().SurfaceSpinStep();
+  s.surface().ToggleGridOverlay();  // a rebuild
   s.RefreshCurrent();
-  EXPECT_EQ(s.surfaceView.rotationX, 90);
+  EXPECT_EQ(s.surface().viewState().rotationX, 90);
   // Unlocked, the same drag tilts the model again.
-  s.ToggleLockXRotation();
-  s.SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
-  s.SurfaceMouseMove(0, 40, false);
-  EXPECT_EQ(s.surfaceView.rotationX, 91);
+  s.surface().ToggleLockXRotation();
+  s.surface().SurfaceButtonDown(SurfaceMouseButton::kLeft, 0, 0);
+  s.surface().SurfaceMouseMove(0, 40, false);
+  EXPECT_EQ(s.surface().viewState().rotationX, 91);
 }
 
 TEST_F(SessionSurfaceTest, FlipsChangeTheDisplayListWithoutARebuild) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
-  const int built = s.surfaceRevision();
-  s.ToggleFlipLeftRight();
-  EXPECT_EQ(s.surfaceRevision(), built + 1);
-  EXPECT_FALSE(s.meshStale);
-  EXPECT_TRUE(s.CurrentSurfaceRenderState().viewFlipLeftRight);
-  s.ToggleFlipTopBottom();
-  EXPECT_TRUE(s.CurrentSurfaceRenderState().viewFlipTopBottom);
-  EXPECT_EQ(s.surfaceRevision(), built + 2);
+  s.presentation().ShowSurface3D();
+  const int built = s.surface().surfaceRevision();
+  s.surface().ToggleFlipLeftRight();
+  EXPECT_EQ(s.surface().surfaceRevision(), built + 1);
+  EXPECT_FALSE(s.surface().meshStale());
+  EXPECT_TRUE(s.surface().CurrentSurfaceRenderState().viewFlipLeftRight);
+  s.surface().ToggleFlipTopBottom();
+  EXPECT_TRUE(s.surface().CurrentSurfaceRenderState().viewFlipTopBottom);
+  EXPECT_EQ(s.surface().surfaceRevision(), built + 2);
 }
 
 TEST_F(SessionSurfaceTest, RenderStateCarriesTheRangesAndTheHeightValues) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
-  const display::SurfaceRenderState st = s.CurrentSurfaceRenderState();
-  const display::SurfaceRanges& r = s.surfaceRanges();
+  s.presentation().ShowSurface3D();
+  const display::SurfaceRenderState st = s.surface().CurrentSurfaceRenderState();
+  const display::SurfaceRanges& r = s.surface().surfaceRanges();
   EXPECT_TRUE(st.zernikeMesh);
-  EXPECT_DOUBLE_EQ(st.colours.colourFloor, r.heightMin * s.height.surfaceScale);
-  EXPECT_DOUBLE_EQ(st.colours.colourTop, r.heightMax * s.height.surfaceScale);
+  EXPECT_DOUBLE_EQ(st.colours.colourFloor, r.heightMin * s.options().height().surfaceScale);
+  EXPECT_DOUBLE_EQ(st.colours.colourTop, r.heightMax * s.options().height().surfaceScale);
   EXPECT_DOUBLE_EQ(st.xSpan, r.xSpan);
   EXPECT_DOUBLE_EQ(st.translateZ, r.translateZ);
-  EXPECT_DOUBLE_EQ(st.backWallScale, s.height.backWallScale);
-  EXPECT_EQ(st.lightParams, s.surfaceView.lightParams);
-  EXPECT_EQ(s.SurfaceHeadline().rfind("Strehl =", 0), 0u);
+  EXPECT_DOUBLE_EQ(st.backWallScale, s.options().height().backWallScale);
+  EXPECT_EQ(st.lightParams, s.surface().viewState().lightParams);
+  EXPECT_EQ(s.surface().SurfaceHeadline().rfind("Strehl =", 0), 0u);
 }
 
 TEST_F(SessionSurfaceTest, WallProfilesAreWrittenAndRebuilt) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
-  ASSERT_TRUE(s.surfaceView.wallProfiles);  // "Draw"/"Profiles_on_3D" defaults to on
-  EXPECT_FALSE(s.surfaceScene().wallProfileX.empty());
-  s.ToggleWallProfiles();
-  EXPECT_TRUE(s.surfaceScene().wallProfileX.empty());
-  EXPECT_TRUE(s.surfaceScene().wallProfileY.empty());
+  s.presentation().ShowSurface3D();
+  ASSERT_TRUE(s.surface().viewState().wallProfiles);  // "Draw"/"Profiles_on_3D" defaults to on
+  EXPECT_FALSE(s.surface().surfaceScene().wallProfileX.empty());
+  s.surface().ToggleWallProfiles();
+  EXPECT_TRUE(s.surface().surfaceScene().wallProfileX.empty());
+  EXPECT_TRUE(s.surface().surfaceScene().wallProfileY.empty());
   EXPECT_EQ(store->GetInt("Draw", "profiles_on_3D", 1), 0);
-  EXPECT_FALSE(Restart().profilesOn3D);
-  EXPECT_FALSE(session->surfaceView.wallProfiles);
+  EXPECT_FALSE(Restart().surface().profilesOn3D());
+  EXPECT_FALSE(session->surface().viewState().wallProfiles);
 }
 
 TEST_F(SessionSurfaceTest, BackgroundColourComesFromTheColourChooser) {
   AnalysisSession& s = Session();
   prompter.colours.push_back(0x00102030);
-  s.ChooseBackgroundColour();
-  EXPECT_EQ(s.surfaceView.backgroundColour, (display::Rgb8{0x10, 0x20, 0x30}));
-  EXPECT_EQ(s.CurrentSurfaceRenderState().backgroundColour, 0xFF102030u);
+  s.surface().ChooseBackgroundColour();
+  EXPECT_EQ(s.surface().viewState().backgroundColour, (display::Rgb8{0x10, 0x20, 0x30}));
+  EXPECT_EQ(s.surface().CurrentSurfaceRenderState().backgroundColour, 0xFF102030u);
   // The chooser starts at the current colour; Cancel keeps it.
   prompter.colours.push_back(std::nullopt);
-  s.ChooseBackgroundColour();
-  EXPECT_EQ(s.surfaceView.backgroundColour, (display::Rgb8{0x10, 0x20, 0x30}));
+  s.surface().ChooseBackgroundColour();
+  EXPECT_EQ(s.surface().viewState().backgroundColour, (display::Rgb8{0x10, 0x20, 0x30}));
   EXPECT_EQ(prompter.colourInitials, (std::vector<uint32_t>{0xFF000000u, 0xFF102030u}));
 }
 
@@ -338,38 +339,38 @@ TEST_F(SessionSurfaceTest, LightingPresetThroughTheSessionWritesTheElevenSetting
     m.ApplyPreset(display::LightPreset::kMetal);
   };
   const int redraws = view.redraws;
-  s.ShowLightingDialog();
-  ASSERT_NE(s.lightingDialog(), nullptr);
+  s.surface().ShowLightingDialog();
+  ASSERT_NE(s.surface().lightingDialog(), nullptr);
   EXPECT_GT(view.redraws, redraws);
   // Metal: light Z 100, material diffuse 40, specular 90, shininess 9; the rest as before.
   const display::LightParams expected{60, 100, 100, 15, 70, 100, 100, 40, 90, 9, 0};
-  EXPECT_EQ(s.surfaceView.lightParams, expected);
-  EXPECT_EQ(s.light, expected);
+  EXPECT_EQ(s.surface().viewState().lightParams, expected);
+  EXPECT_EQ(s.surface().light(), expected);
   for (int i = 0; i < display::kLightParamCount; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(store->GetInt("Light", "p" + std::to_string(i + 1), -1), expected[i]);
   }
   // A second use brings the same dialog forward; a slider step writes again.
-  display::LightingDialogModel* open = s.lightingDialog();
+  display::LightingDialogModel* open = s.surface().lightingDialog();
   prompter.lightingDialog = [](display::LightingDialogModel& m) {
     m.ScrollSlider(1012, display::SliderAction::kLineDown);
   };
-  s.ShowLightingDialog();
-  EXPECT_EQ(s.lightingDialog(), open);
+  s.surface().ShowLightingDialog();
+  EXPECT_EQ(s.surface().lightingDialog(), open);
   EXPECT_EQ(prompter.lightingDialogShown, 2);
   EXPECT_EQ(store->GetInt("Light", "p1", -1), 61);
-  s.CloseLightingDialog();
-  EXPECT_EQ(s.lightingDialog(), nullptr);
-  EXPECT_EQ(Restart().light[0], 61);
-  EXPECT_EQ(session->surfaceView.lightParams[display::kShininess], 9);
+  s.surface().CloseLightingDialog();
+  EXPECT_EQ(s.surface().lightingDialog(), nullptr);
+  EXPECT_EQ(Restart().surface().light()[0], 61);
+  EXPECT_EQ(session->surface().viewState().lightParams[display::kShininess], 9);
 }
 
 TEST_F(SessionSurfaceTest, StoredLightOutsideTheSliderRangeIsClamped) {
   store->SetInt("Light", "p10", 3200);
   store->SetInt("Light", "p1", -5);
   AnalysisSession& s = Restart();
-  EXPECT_EQ(s.light[display::kShininess], 100);
-  EXPECT_EQ(s.light[display::kLightX], 0);
+  EXPECT_EQ(s.surface().light()[display::kShininess], 100);
+  EXPECT_EQ(s.surface().light()[display::kLightX], 0);
 }
 
 TEST_F(SessionSurfaceTest, HeightSaveAsDefaultWritesTheThreeValues) {
@@ -383,62 +384,63 @@ TEST_F(SessionSurfaceTest, HeightSaveAsDefaultWritesTheThreeValues) {
     EXPECT_EQ(m.SaveAsDefault(settings), "");
     return false;  // then "Cancel"
   };
-  s.EditHeight();
+  s.surface().EditHeight();
   EXPECT_EQ(store->GetText("Scale", "wave_limit", ""), "0.250000");
   EXPECT_EQ(store->GetInt("Scale", "Scale", 0), 412);
   EXPECT_EQ(store->GetText("BackWall", "scale", ""), "0.500000");
-  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 200);  // Cancel applied nothing
+  EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 200);  // Cancel applied nothing
   AnalysisSession& again = Restart();
-  EXPECT_DOUBLE_EQ(again.height.waveLimit, 0.25);
-  EXPECT_DOUBLE_EQ(again.height.surfaceScale, 412);
-  EXPECT_DOUBLE_EQ(again.height.backWallScale, 0.5);
+  EXPECT_DOUBLE_EQ(again.options().height().waveLimit, 0.25);
+  EXPECT_DOUBLE_EQ(again.options().height().surfaceScale, 412);
+  EXPECT_DOUBLE_EQ(again.options().height().backWallScale, 0.5);
 }
 
 TEST_F(SessionSurfaceTest, HeightOkAppliesAndRebuildsAndABadFieldChangesNothing) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
-  const int built = s.surfaceRevision();
+  s.presentation().ShowSurface3D();
+  const int built = s.surface().surfaceRevision();
   prompter.heightDialog = [](display::HeightDialogModel& m, display::SurfaceSettings&) {
     m.surfaceScaleText = "400";
     m.backWallScaleText = "0.25";
     return true;
   };
-  s.EditHeight();
-  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 400);
-  EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.25);
-  EXPECT_EQ(s.surfaceRevision(), built + 1);
-  EXPECT_DOUBLE_EQ(s.surfaceRanges().colourTop, s.surfaceRanges().heightMax * 400);
-  EXPECT_DOUBLE_EQ(s.CurrentSurfaceRenderState().backWallScale, 0.25);
+  s.surface().EditHeight();
+  EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 400);
+  EXPECT_DOUBLE_EQ(s.options().height().backWallScale, 0.25);
+  EXPECT_EQ(s.surface().surfaceRevision(), built + 1);
+  EXPECT_DOUBLE_EQ(s.surface().surfaceRanges().colourTop,
+                   s.surface().surfaceRanges().heightMax * 400);
+  EXPECT_DOUBLE_EQ(s.surface().CurrentSurfaceRenderState().backWallScale, 0.25);
   EXPECT_EQ(store->GetInt("Scale", "Scale", 0), 0);  // OK is not "Save as Default"
 
   prompter.heightDialog = [](display::HeightDialogModel& m, display::SurfaceSettings&) {
     m.waveLimitText = "abc";
     return true;
   };
-  s.EditHeight();
+  s.surface().EditHeight();
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.125);
-  EXPECT_EQ(s.surfaceRevision(), built + 1);
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.125);
+  EXPECT_EQ(s.surface().surfaceRevision(), built + 1);
 }
 
 TEST_F(SessionSurfaceTest, HeightChangedOutsideTheThreeDDisplayRescalesTheColourLimits) {
   AnalysisSession& s = Session();
-  s.ShowSurface3D();
-  const double top = s.surfaceRanges().colourTop;
-  s.ShowContour();
-  s.ApplyHeight({0.125, 600, 0.125});
-  EXPECT_TRUE(s.meshStale);
-  EXPECT_DOUBLE_EQ(s.surfaceRanges().colourTop, top * 3);
+  s.presentation().ShowSurface3D();
+  const double top = s.surface().surfaceRanges().colourTop;
+  s.presentation().ShowContour();
+  s.surface().ApplyHeight({0.125, 600, 0.125});
+  EXPECT_TRUE(s.surface().meshStale());
+  EXPECT_DOUBLE_EQ(s.surface().surfaceRanges().colourTop, top * 3);
 }
 
 TEST_F(SessionSurfaceTest, CapturedFrameShowsTheReliefOverTheBackground) {
   unsetenv("DISPLAY");
   AnalysisSession& s = Session();
-  s.TogglePolygonMode();  // solid
+  s.surface().TogglePolygonMode();  // solid
   std::string error;
-  const std::optional<raster::ArgbImage> frame = s.CaptureSurfaceFrame(160, 120, &error);
+  const std::optional<raster::ArgbImage> frame = s.surface().CaptureSurfaceFrame(160, 120, &error);
   if (!frame) GTEST_SKIP() << "*** NO OFFSCREEN OPENGL: " << error << " ***";
-  EXPECT_FALSE(s.meshStale);
+  EXPECT_FALSE(s.surface().meshStale());
   ASSERT_EQ(frame->width, 160);
   ASSERT_EQ(frame->height, 120);
   // The background is black; the lit relief covers a good part of the frame.
@@ -448,7 +450,7 @@ TEST_F(SessionSurfaceTest, CapturedFrameShowsTheReliefOverTheBackground) {
   EXPECT_GT(surface, 160 * 120 / 20);
   // A size no framebuffer can have is refused with a reason.
   error.clear();
-  EXPECT_FALSE(s.CaptureSurfaceFrame(0, 120, &error));
+  EXPECT_FALSE(s.surface().CaptureSurfaceFrame(0, 120, &error));
   EXPECT_FALSE(error.empty());
 }
 

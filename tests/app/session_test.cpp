@@ -19,37 +19,37 @@ namespace {
 
 TEST_F(SessionTest, FirstRunDefaults) {
   AnalysisSession& s = Session();
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.125);
-  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 200);
-  EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.125);
-  EXPECT_TRUE(s.profilesOn3D);
-  EXPECT_TRUE(s.lowerLimitShown);
-  EXPECT_TRUE(s.upperLimitShown);
-  EXPECT_FALSE(s.bath.removeFromAnalysis);
-  EXPECT_EQ(s.bath.astigWaves, 0.0);
-  EXPECT_EQ(s.resizeValue, 640);
-  EXPECT_EQ(s.mirror.ToSettingsText(), optics::MirrorConfig().ToSettingsText());
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 650.0 / 550.0);
-  EXPECT_DOUBLE_EQ(s.foucaultGamma, 0.7);
-  EXPECT_FALSE(s.zernikes.surfaceTermEnabled[4]);
-  EXPECT_FALSE(s.zernikes.surfaceTermEnabled[5]);
-  EXPECT_EQ(s.colours.outsideEllipse, 0xFFFFFFFFu);
-  EXPECT_EQ(s.colours.insideEllipse, 0xFF0000FFu);
-  EXPECT_EQ(s.colours.selectedFringe, 0xFF0000FFu);
-  EXPECT_EQ(s.colours.unselectedFringe, 0xFFFFFFFFu);
-  EXPECT_EQ(s.colours.ruler, 0xFF000000u);
-  EXPECT_EQ(s.colours.outlierPoints, 0xFFFF0000u);
-  EXPECT_EQ(s.light, kDefaultLight);
-  EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
-  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
-  ASSERT_EQ(s.tiltReport.size(), 1u);
-  EXPECT_EQ(s.tiltReport[0], "piston, defocus, xtilt, ytilt xastig, yastig\r\n");
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.125);
+  EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 200);
+  EXPECT_DOUBLE_EQ(s.options().height().backWallScale, 0.125);
+  EXPECT_TRUE(s.surface().profilesOn3D());
+  EXPECT_TRUE(s.options().lowerLimitShown());
+  EXPECT_TRUE(s.options().upperLimitShown());
+  EXPECT_FALSE(s.bath().removeFromAnalysis);
+  EXPECT_EQ(s.bath().astigWaves, 0.0);
+  EXPECT_EQ(s.options().resizeValue(), 640);
+  EXPECT_EQ(s.mirror().ToSettingsText(), optics::MirrorConfig().ToSettingsText());
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 650.0 / 550.0);
+  EXPECT_DOUBLE_EQ(s.options().foucaultGamma(), 0.7);
+  EXPECT_FALSE(s.zernikes().surfaceTermEnabled()[4]);
+  EXPECT_FALSE(s.zernikes().surfaceTermEnabled()[5]);
+  EXPECT_EQ(s.options().colours().outsideEllipse, 0xFFFFFFFFu);
+  EXPECT_EQ(s.options().colours().insideEllipse, 0xFF0000FFu);
+  EXPECT_EQ(s.options().colours().selectedFringe, 0xFF0000FFu);
+  EXPECT_EQ(s.options().colours().unselectedFringe, 0xFFFFFFFFu);
+  EXPECT_EQ(s.options().colours().ruler, 0xFF000000u);
+  EXPECT_EQ(s.options().colours().outlierPoints, 0xFFFF0000u);
+  EXPECT_EQ(s.surface().light(), kDefaultLight);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
+  EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
+  ASSERT_EQ(s.fourier().tiltReport().size(), 1u);
+  EXPECT_EQ(s.fourier().tiltReport()[0], "piston, defocus, xtilt, ytilt xastig, yastig\r\n");
   // The demonstration surface: tilt 30, 30, focus 3.5, spherical 1.1 K S + 0.00001.
-  EXPECT_EQ(s.zernikes.live[1], 30);
-  EXPECT_EQ(s.zernikes.live[2], 30);
-  EXPECT_EQ(s.zernikes.live[3], 3.5);
-  EXPECT_NEAR(s.zernikes.live[8], 1.1 * -0.8012820512820513 + 0.00001, 1e-12);
-  EXPECT_EQ(s.ResizeButtonText(), "Center and Resize image to 640X640");
+  EXPECT_EQ(s.zernikes().live()[1], 30);
+  EXPECT_EQ(s.zernikes().live()[2], 30);
+  EXPECT_EQ(s.zernikes().live()[3], 3.5);
+  EXPECT_NEAR(s.zernikes().live()[8], 1.1 * -0.8012820512820513 + 0.00001, 1e-12);
+  EXPECT_EQ(s.options().ResizeButtonText(), "Center and Resize image to 640X640");
   // Reading wrote nothing.
   EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }
@@ -67,53 +67,53 @@ TEST_F(SessionTest, StoredValuesAreReadAtStart) {
   store->SetInt("Light", "p11", 30);
   store->SetInt("BATH_ASTIG", "REMOVE", 1);
   AnalysisSession& s = Restart();
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.25);
-  EXPECT_DOUBLE_EQ(s.height.surfaceScale, 400);
-  EXPECT_DOUBLE_EQ(s.height.backWallScale, 0.5);
-  EXPECT_FALSE(s.lowerLimitShown);
-  EXPECT_EQ(s.resizeValue, 800);
-  EXPECT_EQ(s.mirror.name, "Ten inch");
-  EXPECT_DOUBLE_EQ(s.mirror.fringeSpacing, 0.25);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 532.0 / 550.0);
-  EXPECT_DOUBLE_EQ(s.foucaultGamma, 1.5);
-  EXPECT_TRUE(s.zernikes.surfaceTermEnabled[5]);
-  EXPECT_EQ(s.light[10], 30);
-  EXPECT_TRUE(s.bath.removeFromAnalysis);
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.25);
+  EXPECT_DOUBLE_EQ(s.options().height().surfaceScale, 400);
+  EXPECT_DOUBLE_EQ(s.options().height().backWallScale, 0.5);
+  EXPECT_FALSE(s.options().lowerLimitShown());
+  EXPECT_EQ(s.options().resizeValue(), 800);
+  EXPECT_EQ(s.mirror().name, "Ten inch");
+  EXPECT_DOUBLE_EQ(s.mirror().fringeSpacing, 0.25);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 532.0 / 550.0);
+  EXPECT_DOUBLE_EQ(s.options().foucaultGamma(), 1.5);
+  EXPECT_TRUE(s.zernikes().surfaceTermEnabled()[5]);
+  EXPECT_EQ(s.surface().light()[10], 30);
+  EXPECT_TRUE(s.bath().removeFromAnalysis);
 }
 
 TEST_F(SessionTest, MalformedTextValuesKeepTheBuiltInValues) {
   store->SetText("BATH_ASTIG", "ASTIG", "abc");
   store->SetText("Scale", "wave_limit", "");
   AnalysisSession& s = Restart();
-  EXPECT_EQ(s.bath.astigWaves, 0.0);
-  EXPECT_DOUBLE_EQ(s.height.waveLimit, 0.125);
+  EXPECT_EQ(s.bath().astigWaves, 0.0);
+  EXPECT_DOUBLE_EQ(s.options().height().waveLimit, 0.125);
 }
 
 TEST_F(SessionTest, OptionsAreWrittenAtOnceAndRestoredAfterARestart) {
   AnalysisSession& s = Session();
-  s.SetProfilesOn3D(false);
+  s.surface().SetProfilesOn3D(false);
   prompter.colours.push_back(0x00123456);  // the chooser's answer is stored opaque
   s.ChooseColour(ColourSlot::kRuler);
-  EXPECT_EQ(s.colours.ruler, 0xFF123456u);
-  s.SetResizeValue(720);
-  EXPECT_EQ(s.ResizeButtonText(), "Center and Resize image to 720X720");
-  s.SaveHeightAsDefault({0.5, 333.7, 0.25});
-  s.SetFoucaultGamma(0.85);
+  EXPECT_EQ(s.options().colours().ruler, 0xFF123456u);
+  s.options().SetResizeValue(720);
+  EXPECT_EQ(s.options().ResizeButtonText(), "Center and Resize image to 720X720");
+  s.options().SaveHeightAsDefault({0.5, 333.7, 0.25});
+  s.options().SetFoucaultGamma(0.85);
   LightParameters light = kDefaultLight;
   light[0] = 12;
-  s.SetLight(light);
+  s.surface().SetLight(light);
   AnalysisSession& again = Restart();
-  EXPECT_FALSE(again.profilesOn3D);
-  EXPECT_EQ(again.colours.ruler, 0xFF123456u);
-  EXPECT_EQ(again.resizeValue, 720);
-  EXPECT_DOUBLE_EQ(again.height.waveLimit, 0.5);
-  EXPECT_DOUBLE_EQ(again.height.surfaceScale, 333);  // stored as an integer
-  EXPECT_DOUBLE_EQ(again.height.backWallScale, 0.25);
-  EXPECT_DOUBLE_EQ(again.foucaultGamma, 0.85);
-  EXPECT_EQ(again.light[0], 12);
+  EXPECT_FALSE(again.surface().profilesOn3D());
+  EXPECT_EQ(again.options().colours().ruler, 0xFF123456u);
+  EXPECT_EQ(again.options().resizeValue(), 720);
+  EXPECT_DOUBLE_EQ(again.options().height().waveLimit, 0.5);
+  EXPECT_DOUBLE_EQ(again.options().height().surfaceScale, 333);  // stored as an integer
+  EXPECT_DOUBLE_EQ(again.options().height().backWallScale, 0.25);
+  EXPECT_DOUBLE_EQ(again.options().foucaultGamma(), 0.85);
+  EXPECT_EQ(again.surface().light()[0], 12);
   // A cancelled chooser changes nothing.
   again.ChooseColour(ColourSlot::kRuler);
-  EXPECT_EQ(again.colours.ruler, 0xFF123456u);
+  EXPECT_EQ(again.options().colours().ruler, 0xFF123456u);
 }
 
 TEST_F(SessionTest, GermanLocaleKeepsTheFullStopInStoredNumbers) {
@@ -125,11 +125,11 @@ TEST_F(SessionTest, GermanLocaleKeepsTheFullStopInStoredNumbers) {
     return true;
   };
   s.EditMirrorInfo();
-  s.SetFoucaultGamma(0.5);
+  s.options().SetFoucaultGamma(0.5);
   AnalysisSession& again = Restart();
   const std::string stored = store->GetText("mirror_parms", "data", "");
   const std::string gamma = store->GetText("Foucault", "Gama", "");
-  const double diameter = again.mirror.diameter;
+  const double diameter = again.mirror().diameter;
   setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(stored.substr(0, 22), "200.500000,2000.000000");
   EXPECT_EQ(gamma, " 0.500");
@@ -145,8 +145,8 @@ TEST_F(SessionTest, MirrorInfoOkStoresAndCancelChangesNothing) {
     return false;
   };
   s.EditMirrorInfo();
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 200);
-  EXPECT_TRUE(s.mirror.unitsMm);
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 200);
+  EXPECT_TRUE(s.mirror().unitsMm);
   EXPECT_EQ(store->GetText("mirror_parms", "data", "none"), "none");
 
   prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) {
@@ -156,13 +156,13 @@ TEST_F(SessionTest, MirrorInfoOkStoresAndCancelChangesNothing) {
     return true;
   };
   s.EditMirrorInfo();
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 152.4);
-  EXPECT_TRUE(s.mirror.unitsMm);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 532.0 / 550.0);
-  EXPECT_EQ(store->GetText("mirror_parms", "data", ""), s.mirror.ToSettingsText());
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 152.4);
+  EXPECT_TRUE(s.mirror().unitsMm);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 532.0 / 550.0);
+  EXPECT_EQ(store->GetText("mirror_parms", "data", ""), s.mirror().ToSettingsText());
   // The live coefficients became the current set ("Default").
-  ASSERT_EQ(s.zernikes.sets.Size(), 1u);
-  EXPECT_EQ(s.zernikes.sets.At(0).name, "Default");
+  ASSERT_EQ(s.zernikes().sets().Size(), 1u);
+  EXPECT_EQ(s.zernikes().sets().At(0).name, "Default");
 }
 
 TEST_F(SessionTest, MirrorInfoReadAndSaveButtonsReportFailuresAndChangeNothing) {
@@ -190,7 +190,7 @@ TEST_F(SessionTest, MirrorInfoReadAndSaveButtonsReportFailuresAndChangeNothing) 
   EXPECT_EQ(
       prompter.messages[0].rfind(Path("cut.ini") + " is not a valid mirror configuration file.", 0),
       0u);
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 200);
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 200);
   EXPECT_EQ(diameterText, optics::MirrorInfoDialogModel(optics::MirrorConfig{})
                               .Text(optics::MirrorInfoDialogModel::kDiameter));
 
@@ -198,8 +198,8 @@ TEST_F(SessionTest, MirrorInfoReadAndSaveButtonsReportFailuresAndChangeNothing) 
   prompter.openFiles = {Path("good.ini")};
   prompter.mirrorInfo = [](optics::MirrorInfoDialogModel& m) { return m.ReadButton(); };
   s.EditMirrorInfo();
-  EXPECT_DOUBLE_EQ(s.mirror.diameter, 250);
-  EXPECT_DOUBLE_EQ(s.mirror.roc, 2500);
+  EXPECT_DOUBLE_EQ(s.mirror().diameter, 250);
+  EXPECT_DOUBLE_EQ(s.mirror().roc, 2500);
 
   // A save into a folder that does not exist: a message, not a silent success.
   prompter.saveFiles = {Path("no/such/folder/m.ini")};
@@ -222,8 +222,8 @@ TEST_F(SessionTest, BathCalculatorOkStoresTheSetting) {
   };
   s.BathAstigCalculator();
   EXPECT_EQ(shownBeam, 8);
-  EXPECT_TRUE(s.bath.removeFromAnalysis);
-  EXPECT_NEAR(s.bath.astigWaves, 5.625 / 650, 1e-12);
+  EXPECT_TRUE(s.bath().removeFromAnalysis);
+  EXPECT_NEAR(s.bath().astigWaves, 5.625 / 650, 1e-12);
   EXPECT_EQ(store->GetText("BATH_ASTIG", "Beam", ""), " 6.000");
   EXPECT_EQ(store->GetText("BATH_ASTIG", "ASTIG", ""), "0.0087");
   EXPECT_EQ(store->GetInt("BATH_ASTIG", "REMOVE", 0), 1);
@@ -231,56 +231,56 @@ TEST_F(SessionTest, BathCalculatorOkStoresTheSetting) {
 
 TEST_F(SessionTest, DisplayCommands) {
   AnalysisSession& s = Session();
-  s.ShowContour();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  EXPECT_EQ(s.panels.colourScaleGroupTitle, "Color Scale");
-  EXPECT_FALSE(s.panels.allEnabled);
-  EXPECT_TRUE(s.panels.allSurfacesEnabled);
-  s.ShowProfile();
-  EXPECT_EQ(s.displayMode, DisplayMode::Profile);
-  EXPECT_EQ(s.panels.colourScaleGroupTitle, "Vertical Scale");
-  EXPECT_TRUE(s.panels.allEnabled);
-  EXPECT_TRUE(s.panels.scaleOffsetGroupShown);
-  const int revision = s.surfaceRevision();
-  s.ShowReport();
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
+  s.presentation().ShowContour();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().panels().colourScaleGroupTitle, "Color Scale");
+  EXPECT_FALSE(s.presentation().panels().allEnabled);
+  EXPECT_TRUE(s.presentation().panels().allSurfacesEnabled);
+  s.presentation().ShowProfile();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Profile);
+  EXPECT_EQ(s.presentation().panels().colourScaleGroupTitle, "Vertical Scale");
+  EXPECT_TRUE(s.presentation().panels().allEnabled);
+  EXPECT_TRUE(s.presentation().panels().scaleOffsetGroupShown);
+  const int revision = s.surface().surfaceRevision();
+  s.presentation().ShowReport();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
   // The report's 3-D frame is rebuilt, which clears the flag.
-  EXPECT_EQ(s.surfaceRevision(), revision + 1);
-  EXPECT_FALSE(s.meshStale);
-  s.ShowSurface3D();
-  EXPECT_EQ(s.displayMode, DisplayMode::Surface3D);
-  EXPECT_FALSE(s.panels.allSurfacesEnabled);
-  EXPECT_TRUE(s.panels.IsShown(Panel::kSurface));
-  s.source = ResultSource::WavefrontList;
-  s.ShowSurface3D();
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+  EXPECT_EQ(s.surface().surfaceRevision(), revision + 1);
+  EXPECT_FALSE(s.surface().meshStale());
+  s.presentation().ShowSurface3D();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Surface3D);
+  EXPECT_FALSE(s.presentation().panels().allSurfacesEnabled);
+  EXPECT_TRUE(s.presentation().panels().IsShown(Panel::kSurface));
+  s.presentation().UseSource(ResultSource::WavefrontList);
+  s.presentation().ShowSurface3D();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
 }
 
 TEST_F(SessionTest, SourceSwitchKeepsProfileAndReport) {
   AnalysisSession& s = Session();
-  s.ShowProfile();
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Profile);
-  s.ShowReport();
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
-  s.SetSource(ResultSource::ZernikeSets);
-  EXPECT_EQ(s.displayMode, DisplayMode::Report);
-  EXPECT_TRUE(s.panels.zernikeBasedChecked);
-  EXPECT_TRUE(s.RefitNeeded);
-  s.ShowContour();
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  s.displayMode = DisplayMode::Surface3D;
-  s.SetSource(ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-  EXPECT_TRUE(s.panels.smoothingGroupShown);
+  s.presentation().ShowProfile();
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Profile);
+  s.presentation().ShowReport();
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
+  s.presentation().SetSource(ResultSource::ZernikeSets);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Report);
+  EXPECT_TRUE(s.presentation().panels().zernikeBasedChecked);
+  EXPECT_TRUE(s.wavefronts().refitNeeded());
+  s.presentation().ShowContour();
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  s.presentation().SetMode(DisplayMode::Surface3D);
+  s.presentation().SetSource(ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+  EXPECT_TRUE(s.presentation().panels().smoothingGroupShown);
 }
 
 TEST_F(SessionTest, EmptyZernikeListRefreshesToNoFile) {
   AnalysisSession& s = Session();
   s.RefreshCurrent();
-  EXPECT_EQ(s.title(), "NO File");
+  EXPECT_EQ(s.presentation().title(), "NO File");
   EXPECT_EQ(view.title, "NO File");
 }
 
@@ -301,63 +301,63 @@ TEST_F(SessionTest, TabsSetModeAndPanels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(kTabNames[c.tab]);
-    s.SelectTab(c.tab);
-    EXPECT_EQ(s.activeTab, c.tab);
-    EXPECT_EQ(s.displayMode, c.mode);
-    EXPECT_EQ(s.showInterferogram, c.showInterferogram);
-    EXPECT_TRUE(s.panels.IsShown(c.panel));
+    s.presentation().SelectTab(c.tab);
+    EXPECT_EQ(s.presentation().activeTab(), c.tab);
+    EXPECT_EQ(s.presentation().mode(), c.mode);
+    EXPECT_EQ(s.presentation().interferogramShown(), c.showInterferogram);
+    EXPECT_TRUE(s.presentation().panels().IsShown(c.panel));
   }
-  EXPECT_EQ(s.picture.width, 200);
-  EXPECT_EQ(s.source, ResultSource::WavefrontList);
-  s.SelectTab(kZernikeListTab);
-  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+  EXPECT_EQ(s.interferogram().picture().width, 200);
+  EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+  s.presentation().SelectTab(kZernikeListTab);
+  EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
   // The surface tab keeps a contour or profile display.
-  s.ShowContour();
-  s.SelectTab(kSurfaceTab);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  s.presentation().ShowContour();
+  s.presentation().SelectTab(kSurfaceTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
 }
 
 TEST_F(SessionTest, InterferogramTabWithoutImageAsksAndCancelStaysEmpty) {
   AnalysisSession& s = Session();
-  s.SelectTab(kInterferogramTab);
+  s.presentation().SelectTab(kInterferogramTab);
   ASSERT_EQ(prompter.fileRequests.size(), 1u);
-  EXPECT_EQ(s.activeTab, kInterferogramTab);
-  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramTab);
-  EXPECT_FALSE(s.HasInterferogram());
-  EXPECT_FALSE(s.showInterferogram);
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramTab);
+  EXPECT_FALSE(s.interferogram().HasInterferogram());
+  EXPECT_FALSE(s.presentation().interferogramShown());
 }
 
 TEST_F(SessionTest, OpeningAnImageResetsToTheInterferogram) {
   AnalysisSession& s = Session();
-  s.ShowContour();
-  s.OnInterferogramOpened(raster::ArgbImage(40, 30, 0xFF808080), "/data/m1.png");
-  EXPECT_EQ(s.activeTab, kInterferogramTab);
-  EXPECT_EQ(s.editMode, EditMode::Outline);
-  EXPECT_TRUE(s.showInterferogram);
+  s.presentation().ShowContour();
+  s.interferogram().OnInterferogramOpened(raster::ArgbImage(40, 30, 0xFF808080), "/data/m1.png");
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
+  EXPECT_EQ(s.interferogram().editMode(), EditMode::Outline);
+  EXPECT_TRUE(s.presentation().interferogramShown());
   // The tab ends with "Show Igram or 3D surface", which shows the picture.
-  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramView);
-  EXPECT_EQ(s.title(), "/data/m1.png  fringe not computed");
-  EXPECT_TRUE(s.panels.IsShown(Panel::kEllipse));
-  EXPECT_TRUE(s.panels.IsShown(Panel::kInterferogram));
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramView);
+  EXPECT_EQ(s.presentation().title(), "/data/m1.png  fringe not computed");
+  EXPECT_TRUE(s.presentation().panels().IsShown(Panel::kEllipse));
+  EXPECT_TRUE(s.presentation().panels().IsShown(Panel::kInterferogram));
   EXPECT_TRUE(prompter.fileRequests.empty());
 }
 
 TEST_F(SessionTest, StatisticsToggleRestoresTheMode) {
   AnalysisSession& s = Session();
-  EXPECT_FALSE(s.CanToggleStatistics());
+  EXPECT_FALSE(s.presentation().CanToggleStatistics());
   for (const char* name : {"a", "b", "c"}) {
     optics::ZernikeSet set;
     set.name = name;
-    s.AddZernikeSet(set);
+    s.zernikes().AddZernikeSet(set);
   }
-  EXPECT_TRUE(s.CanToggleStatistics());
-  s.ShowContour();
-  s.ToggleStatistics();
-  EXPECT_TRUE(s.statsShown);
-  EXPECT_EQ(s.displayMode, DisplayMode::InterferogramView);
-  s.ToggleStatistics();
-  EXPECT_FALSE(s.statsShown);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_TRUE(s.presentation().CanToggleStatistics());
+  s.presentation().ShowContour();
+  s.presentation().ToggleStatistics();
+  EXPECT_TRUE(s.presentation().statisticsShown());
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::InterferogramView);
+  s.presentation().ToggleStatistics();
+  EXPECT_FALSE(s.presentation().statisticsShown());
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
 }
 
 TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
@@ -377,39 +377,39 @@ TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
     }
     post({NotifyTarget::kSession, kRefreshMessage, 0, 0, {}});
   };
-  ASSERT_TRUE(s.StartJob(job));
+  ASSERT_TRUE(s.jobs().StartJob(job));
   while (!started)
     std::this_thread::yield();
   // While the job runs, commands that touch the lists are refused with a status message.
-  EXPECT_FALSE(s.StartJob(job));
-  s.statusBar.SetPaneText(0, "Ready");
+  EXPECT_FALSE(s.jobs().StartJob(job));
+  s.presentation().SetStatusText(0, "Ready");
   EXPECT_FALSE(CommandCatalogue::Shared().Run(cmd::Contour, s));
-  EXPECT_NE(s.displayMode, DisplayMode::Contour);
-  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
-  s.ShowContour();
-  EXPECT_NE(s.displayMode, DisplayMode::Contour);
-  EXPECT_EQ(s.statusBar.panes[0], AnalysisSession::kBusyMessage);
+  EXPECT_NE(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
+  s.presentation().ShowContour();
+  EXPECT_NE(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
   s.ProcessNotifications();
-  EXPECT_TRUE(s.progressDialog.visible());
-  s.progressDialog.Cancel();
-  EXPECT_EQ(s.progressDialog.text(), "Canceling");
-  s.WaitForJob();
+  EXPECT_TRUE(s.jobs().progressDialog().visible());
+  s.jobs().progressDialog().Cancel();
+  EXPECT_EQ(s.jobs().progressDialog().text(), "Canceling");
+  s.jobs().WaitForJob();
   EXPECT_LT(steps.load(), 1000);
-  EXPECT_FALSE(s.JobRunning());
-  EXPECT_FALSE(s.progressDialog.visible());
-  EXPECT_EQ(s.statusBar.panes[0], "Ready");
+  EXPECT_FALSE(s.jobs().JobRunning());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
+  EXPECT_EQ(s.presentation().statusBar().panes[0], "Ready");
   // Its refresh ran after the job ended: the title was set by the refresh cycle.
-  EXPECT_EQ(s.title(), "NO File");
-  s.ShowContour();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  EXPECT_EQ(s.presentation().title(), "NO File");
+  s.presentation().ShowContour();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
   // The next job starts with the cancel flag cleared.
   int ran = 0;
   Job second;
   second.run = [&](ProgressSink& progress, const std::function<void(Notification)>&) {
     if (!progress.Cancelled()) ++ran;
   };
-  ASSERT_TRUE(s.StartJob(second));
-  s.WaitForJob();
+  ASSERT_TRUE(s.jobs().StartJob(second));
+  s.jobs().WaitForJob();
   EXPECT_EQ(ran, 1);
 }
 
@@ -419,22 +419,22 @@ TEST_F(SessionTest, StatusBarNotifications) {
   s.Post({NotifyTarget::kSession, kProgressPositionMessage, 20, 0, {}});
   s.Post({NotifyTarget::kSession, kStatusTextMessage, 2, 0, "64X64"});
   s.ProcessNotifications();
-  EXPECT_TRUE(s.statusBar.progress[1].visible);
-  EXPECT_EQ(s.statusBar.progress[1].high, 50);
-  EXPECT_EQ(s.statusBar.progress[1].position, 20);
-  EXPECT_EQ(s.statusBar.panes[2], "64X64");
+  EXPECT_TRUE(s.presentation().statusBar().progress[1].visible);
+  EXPECT_EQ(s.presentation().statusBar().progress[1].high, 50);
+  EXPECT_EQ(s.presentation().statusBar().progress[1].position, 20);
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "64X64");
   s.Post({NotifyTarget::kSession, kHideProgressMessage, 0, 0, {}});
   s.ProcessNotifications();
-  EXPECT_FALSE(s.statusBar.progress[1].visible);
+  EXPECT_FALSE(s.presentation().statusBar().progress[1].visible);
 }
 
 TEST_F(SessionTest, MirrorNameBecomesTheTitleOnce) {
   AnalysisSession& s = Session();
-  s.InitialUpdate();
-  EXPECT_EQ(s.title(), "Default");
-  s.SetTitle("other");
-  s.InitialUpdate();
-  EXPECT_EQ(s.title(), "other");
+  s.presentation().InitialUpdate();
+  EXPECT_EQ(s.presentation().title(), "Default");
+  s.presentation().SetTitle("other");
+  s.presentation().InitialUpdate();
+  EXPECT_EQ(s.presentation().title(), "other");
 }
 
 }  // namespace
@@ -445,14 +445,14 @@ namespace {
 
 TEST_F(SessionTest, TermsDialogChangesAreAppliedThroughTheNotification) {
   AnalysisSession& s = Session();
-  s.surfaceTermsDialog.ToggleTerm(4);  // X astigmatism on
-  EXPECT_EQ(s.zernikes.sets.Size(), 0u) << "applied before the notification was handled";
+  s.zernikes().surfaceTermsDialog().ToggleTerm(4);  // X astigmatism on
+  EXPECT_EQ(s.zernikes().sets().Size(), 0u) << "applied before the notification was handled";
   s.ProcessNotifications();
-  ASSERT_EQ(s.zernikes.sets.Size(), 1u);
-  EXPECT_EQ(s.zernikes.sets.At(0).name, "Default");
-  EXPECT_EQ(s.zernikes.sets.At(0).coefficients, s.zernikes.live);
+  ASSERT_EQ(s.zernikes().sets().Size(), 1u);
+  EXPECT_EQ(s.zernikes().sets().At(0).name, "Default");
+  EXPECT_EQ(s.zernikes().sets().At(0).coefficients, s.zernikes().live());
   EXPECT_EQ(store->GetInt("Zerns", "xastig", 0), 1);
-  EXPECT_EQ(Restart().zernikes.surfaceTermEnabled[4], true);
+  EXPECT_EQ(Restart().zernikes().surfaceTermEnabled()[4], true);
 }
 
 TEST_F(SessionTest, ZernikeFilesAreReadInOrderAndAMissingOneAddsNothing) {
@@ -462,32 +462,32 @@ TEST_F(SessionTest, ZernikeFilesAreReadInOrderAndAMissingOneAddsNothing) {
     std::ofstream(Path("b.zrn"), std::ios::binary) << "5\n";
   }
   prompter.openFileLists.push_back({Path("a.zrn"), Path("missing.zrn"), Path("b.zrn")});
-  s.ReadZernikeFiles();
+  s.zernikes().ReadZernikeFiles();
   ASSERT_EQ(prompter.fileRequests.size(), 1u);
   EXPECT_EQ(prompter.fileRequests[0].filter, "Zernike  Files (*.zrn)");
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], "Cannot read Zernike file " + Path("missing.zrn"));
-  ASSERT_EQ(s.zernikes.sets.Size(), 2u);
-  EXPECT_EQ(s.zernikes.sets.At(0).name, Path("a.zrn"));
+  ASSERT_EQ(s.zernikes().sets().Size(), 2u);
+  EXPECT_EQ(s.zernikes().sets().At(0).name, Path("a.zrn"));
   // The second file's short list keeps the first file's later terms.
-  const auto& b = s.zernikes.sets.At(1).coefficients;
+  const auto& b = s.zernikes().sets().At(1).coefficients;
   EXPECT_EQ(b[0], 5);
   EXPECT_EQ(b[3], 3);
-  EXPECT_EQ(s.zernikes.sets.CurrentIndex(), 1);
-  EXPECT_EQ(s.activeTab, kSurfaceTab);
-  EXPECT_EQ(s.title(), Path("b.zrn"));
+  EXPECT_EQ(s.zernikes().sets().CurrentIndex(), 1);
+  EXPECT_EQ(s.presentation().activeTab(), kSurfaceTab);
+  EXPECT_EQ(s.presentation().title(), Path("b.zrn"));
 }
 
 TEST_F(SessionTest, SavingZernikesProposesTheTitleAndReportsAFailedWrite) {
   AnalysisSession& s = Session();
-  s.SetTitle("/data/mirror.zrn");
+  s.presentation().SetTitle("/data/mirror.zrn");
   prompter.saveFiles.push_back(Path("out.zrn"));
-  s.SaveZernikeFile();
+  s.zernikes().SaveZernikeFile();
   EXPECT_EQ(prompter.fileRequests.back().proposedName, "/data/mirror");
   EXPECT_TRUE(std::filesystem::exists(Path("out.zrn")));
   EXPECT_TRUE(prompter.messages.empty());
   prompter.saveFiles.push_back(Path("no/such/folder/out.zrn"));
-  s.SaveZernikeFile();
+  s.zernikes().SaveZernikeFile();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].rfind("Could not write " + Path("no/such/folder/out.zrn"), 0), 0u);
 }
@@ -497,7 +497,7 @@ TEST_F(SessionTest, StatisticsFileAsksBeforeReplacing) {
   std::ofstream(Path("stats.txt")) << "old";
   prompter.saveFiles.push_back(Path("stats.txt"));
   prompter.yesNo.push_back(false);
-  s.SaveZernikeStatistics();
+  s.zernikes().SaveZernikeStatistics();
   ASSERT_EQ(prompter.questions.size(), 1u);
   EXPECT_EQ(prompter.questions[0],
             Path("stats.txt") + " already exists.\nDo you want to replace it?");
@@ -506,7 +506,7 @@ TEST_F(SessionTest, StatisticsFileAsksBeforeReplacing) {
   EXPECT_EQ(content, "old");
   prompter.saveFiles.push_back(Path("stats.txt"));
   prompter.yesNo.push_back(true);
-  s.SaveZernikeStatistics();
+  s.zernikes().SaveZernikeStatistics();
   std::ifstream again(Path("stats.txt"));
   std::string replaced((std::istreambuf_iterator<char>(again)), {});
   EXPECT_EQ(replaced.rfind("file,", 0), 0u);
@@ -519,35 +519,37 @@ TEST_F(SessionTest, SubtractAverageAndClear) {
   a.coefficients[8] = 0.5;
   b.name = "b";
   b.coefficients[8] = 0.2;
-  s.AddZernikeSet(a);
-  s.AddZernikeSet(b);
+  s.zernikes().AddZernikeSet(a);
+  s.zernikes().AddZernikeSet(b);
   prompter.choices.push_back(0);  // current is "b"; subtract "a"
-  s.SubtractZernikeSet();
+  s.zernikes().SubtractZernikeSet();
   EXPECT_EQ(prompter.questions.back(), "Pick a Zernike Set to Subtract from the current set");
-  EXPECT_EQ(s.title(), "b-a");
-  EXPECT_NEAR(s.zernikes.live[8], -0.3, 1e-15);
-  s.SelectAllZernikeSets();
-  s.AverageSelected();
-  EXPECT_EQ(s.title(), "Average");
-  EXPECT_NEAR(s.zernikes.lastAverage[8], (0.5 + 0.2 - 0.3) / 3, 1e-15);
-  EXPECT_FALSE(s.CanSaveAverageZernikes());  // term 0 of the average is zero
+  EXPECT_EQ(s.presentation().title(), "b-a");
+  EXPECT_NEAR(s.zernikes().live()[8], -0.3, 1e-15);
+  s.zernikes().SelectAllZernikeSets();
+  s.zernikes().AverageSelected();
+  EXPECT_EQ(s.presentation().title(), "Average");
+  EXPECT_NEAR(s.zernikes().lastAverage()[8], (0.5 + 0.2 - 0.3) / 3, 1e-15);
+  EXPECT_FALSE(s.zernikes().CanSaveAverageZernikes());  // term 0 of the average is zero
   s.ClearAll();
-  EXPECT_TRUE(s.zernikes.sets.Empty());
-  EXPECT_EQ(s.zernikes.live[8], 0.0);
-  EXPECT_EQ(s.source, ResultSource::ZernikeSets);
+  EXPECT_TRUE(s.zernikes().sets().Empty());
+  EXPECT_EQ(s.zernikes().live()[8], 0.0);
+  EXPECT_EQ(s.presentation().source(), ResultSource::ZernikeSets);
 }
 
 TEST_F(SessionTest, NormalizeToAnotherWavelength) {
   AnalysisSession& s = Session();
-  s.zernikes.live.fill(0);
-  s.zernikes.live[8] = 1.0;
-  s.NormalizeZernikes(550, true);
-  EXPECT_NEAR(s.zernikes.live[8], 650.0 / 550.0, 1e-15);
-  EXPECT_EQ(s.mirror.wavelengthNm, 550);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 1.0);
-  s.NormalizeZernikes(0, false);
+  EditLive(s, [](optics::ZernikeCoefficients& live) {
+    live.fill(0);
+    live[8] = 1.0;
+  });
+  s.zernikes().NormalizeZernikes(550, true);
+  EXPECT_NEAR(s.zernikes().live()[8], 650.0 / 550.0, 1e-15);
+  EXPECT_EQ(s.mirror().wavelengthNm, 550);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 1.0);
+  s.zernikes().NormalizeZernikes(0, false);
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_NEAR(s.zernikes.live[8], 650.0 / 550.0, 1e-15);
+  EXPECT_NEAR(s.zernikes().live()[8], 650.0 / 550.0, 1e-15);
 }
 
 }  // namespace
@@ -564,20 +566,23 @@ TEST_F(SessionTest, OpeningAPictureAppliesTheConfiguredFlips) {
   picture.setPixel(0, 0, qRgb(255, 0, 0));  // red at the top left
   ASSERT_TRUE(picture.save(QString::fromStdString(Path("m.png"))));
   AnalysisSession& s = Session();
-  s.mirror.flipVertical = true;
-  s.mirror.flipLeftRight = true;
-  ASSERT_TRUE(s.OpenInterferogramFile(Path("m.png")));
-  ASSERT_EQ(s.igram.LoadedImage().width, 3);
-  EXPECT_EQ(s.igram.LoadedImage().at(2, 1), 0xFFFF0000u);  // now at the bottom right
-  EXPECT_EQ(s.igram.LoadedImage().at(0, 0), 0xFF000000u);
-  EXPECT_EQ(s.currentItemName, Path("m.png"));
+  EditMirror(s, [](optics::MirrorConfig& m) {
+    m.flipVertical = true;
+    m.flipLeftRight = true;
+  });
+  ASSERT_TRUE(s.interferogram().OpenInterferogramFile(Path("m.png")));
+  ASSERT_EQ(s.interferogram().igram().LoadedImage().width, 3);
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(2, 1),
+            0xFFFF0000u);  // now at the bottom right
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(0, 0), 0xFF000000u);
+  EXPECT_EQ(s.presentation().currentItemName(), Path("m.png"));
 
   std::ofstream(Path("bad.png")) << "not a picture";
-  EXPECT_FALSE(s.OpenInterferogramFile(Path("bad.png")));
+  EXPECT_FALSE(s.interferogram().OpenInterferogramFile(Path("bad.png")));
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.png") + " is not a valid image.");
-  EXPECT_EQ(s.currentItemName, Path("m.png"));
-  EXPECT_EQ(s.igram.LoadedImage().width, 3);
+  EXPECT_EQ(s.presentation().currentItemName(), Path("m.png"));
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().width, 3);
 }
 
 }  // namespace
@@ -591,18 +596,18 @@ TEST_F(SessionTest, MetricsFollowTheLiveCoefficientsAndTheWavelength) {
   optics::ZernikeSet astig;
   astig.name = "astig";
   astig.coefficients[4] = 1.0;
-  astig.coefficients[8] = s.mirror.ArtificialNullZ8();  // a perfect conic besides
-  s.zernikes.surfaceTermEnabled[4] = true;
-  s.AddZernikeSet(astig);
-  EXPECT_NEAR(s.metrics.rms, std::sqrt(1.0 / 6.0) * 650.0 / 550.0, 1e-9);
+  astig.coefficients[8] = s.mirror().ArtificialNullZ8();  // a perfect conic besides
+  EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms[4] = true; });
+  s.zernikes().AddZernikeSet(astig);
+  EXPECT_NEAR(s.metrics().rms, std::sqrt(1.0 / 6.0) * 650.0 / 550.0, 1e-9);
   // The set holding exactly the artificial null is a perfect mirror.
   optics::ZernikeSet null;
   null.name = "null";
-  null.coefficients[8] = s.mirror.ArtificialNullZ8();
-  s.AddZernikeSet(null);
-  EXPECT_NEAR(s.metrics.rms, 0.0, 1e-12);
-  EXPECT_NEAR(s.metrics.strehl, 1.0, 1e-12);
-  EXPECT_NEAR(s.metrics.bestConic, s.mirror.conic, 1e-9);
+  null.coefficients[8] = s.mirror().ArtificialNullZ8();
+  s.zernikes().AddZernikeSet(null);
+  EXPECT_NEAR(s.metrics().rms, 0.0, 1e-12);
+  EXPECT_NEAR(s.metrics().strehl, 1.0, 1e-12);
+  EXPECT_NEAR(s.metrics().bestConic, s.mirror().conic, 1e-9);
 }
 
 }  // namespace
@@ -621,17 +626,17 @@ TEST_F(SessionTest, ScaleSpinsAreDebouncedIntoOneRebuild) {
   AnalysisSession& s = Session();
   TimerView timers;
   s.SetView(&timers);
-  s.SpinColourScale(1);
-  s.SpinColourScale(1);
-  s.SpinColourScale(1);
+  s.surface().SpinColourScale(1);
+  s.surface().SpinColourScale(1);
+  s.surface().SpinColourScale(1);
   EXPECT_EQ(timers.redraws, 0);  // nothing rebuilt yet
   ASSERT_EQ(timers.timers.size(), 3u);
   EXPECT_EQ(timers.timers[0], (std::pair<int, int>{3, 1000}));
-  const int revision = s.surfaceRevision();
+  const int revision = s.surface().surfaceRevision();
   s.RunDeferred(DeferredAction::kColourScale);
   EXPECT_EQ(timers.redraws, 1);
-  EXPECT_EQ(s.surfaceRevision(), revision + 1);  // one rebuild of the 3-D mesh
-  EXPECT_FALSE(s.meshStale);
+  EXPECT_EQ(s.surface().surfaceRevision(), revision + 1);  // one rebuild of the 3-D mesh
+  EXPECT_FALSE(s.surface().meshStale());
   s.SetView(nullptr);
 }
 

@@ -47,17 +47,17 @@ using SessionWavefrontTest = SessionTest;
 TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200.005, 2000, 650);
-  ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
+  s.jobs().WaitForJob();
   EXPECT_TRUE(prompter.questions.empty());  // 200.005 is within 0.01 of 200
-  ASSERT_EQ(s.wavefronts.Size(), 1u);
-  EXPECT_EQ(s.wavefronts.At(0).name, Path("a.wft"));
-  EXPECT_EQ(s.source, ResultSource::WavefrontList);
-  EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-  EXPECT_EQ(s.title(), Path("a.wft") + " ");
+  ASSERT_EQ(s.wavefronts().list().Size(), 1u);
+  EXPECT_EQ(s.wavefronts().list().At(0).name, Path("a.wft"));
+  EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+  EXPECT_EQ(s.presentation().title(), Path("a.wft") + " ");
   // Piston, tilt and focus were taken off the stored map (their null flags are on); the
   // spherical term stays.
-  const optics::ZernikeSet* set = s.zernikes.sets.Current();
+  const optics::ZernikeSet* set = s.zernikes().sets().Current();
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->name, Path("a.wft"));
   EXPECT_NEAR(set->coefficients[0], 0.0, 1e-9);
@@ -65,25 +65,27 @@ TEST_F(SessionWavefrontTest, ReadingFitsRemovesTheSetUpTermsAndShowsTheMap) {
   EXPECT_NEAR(set->coefficients[3], 0.0, 1e-9);
   EXPECT_NEAR(set->coefficients[8], 0.2, 2e-6);
   s.RefreshCurrent();
-  EXPECT_EQ(s.statusBar.panes[2], "64X64");
+  EXPECT_EQ(s.presentation().statusBar().panes[2], "64X64");
   // The displayed residual: the spherical less the artificial null of the default mirror.
-  ASSERT_EQ(s.displayedWavefront.width, 64);
+  ASSERT_EQ(s.wavefronts().displayed().width, 64);
   const double u = (40 + 0.5 - 32) / 32, w = -(20 + 0.5 - 32) / 32, r2 = u * u + w * w;
-  EXPECT_NEAR(s.displayedWavefront.at(40, 20),
-              (0.2 - s.mirror.ArtificialNullZ8()) * (6 * r2 * r2 - 6 * r2 + 1), 2e-5);
+  EXPECT_NEAR(s.wavefronts().displayed().at(40, 20),
+              (0.2 - s.mirror().ArtificialNullZ8()) * (6 * r2 * r2 - 6 * r2 + 1), 2e-5);
   // The reported RMS is the residual's, in waves at 550 nm (Z8 has RMS 1/sqrt(5)).
-  const double expected = (0.2 - s.mirror.ArtificialNullZ8()) / std::sqrt(5.0) * 650 / 550;
-  EXPECT_NEAR(s.metrics.rms, expected, 0.03 * expected);
+  const double expected = (0.2 - s.mirror().ArtificialNullZ8()) / std::sqrt(5.0) * 650 / 550;
+  EXPECT_NEAR(s.metrics().rms, expected, 0.03 * expected);
 }
 
 TEST_F(SessionWavefrontTest, ConfigurationQuestionsAndDefaults) {
   AnalysisSession& s = Session();
-  s.mirror.obstruction = 50;          // a quarter of the diameter
-  s.mirror.wavelengthNm = 632.80001;  // the file says 632.8: any difference asks
+  EditMirror(s, [](optics::MirrorConfig& m) { m.obstruction = 50; });  // a quarter of the diameter
+  EditMirror(s, [](optics::MirrorConfig& m) {
+    m.wavelengthNm = 632.80001;
+  });  // the file says 632.8: any difference asks
   std::ofstream(Path("b.wft"), std::ios::binary) << WftText(254, 2286, 632.8, false);
   prompter.yesNo = {true, false, true};
-  ASSERT_TRUE(s.ReadWavefrontFiles({Path("b.wft")}));
-  s.WaitForJob();
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("b.wft")}));
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.questions.size(), 3u);
   EXPECT_EQ(prompter.questions[0],
             "WaveMap Diameter 254.000 is not the same as the config diameter 200.000.Do you want "
@@ -94,12 +96,12 @@ TEST_F(SessionWavefrontTest, ConfigurationQuestionsAndDefaults) {
   EXPECT_EQ(prompter.questions[2],
             "Wavemap wavelength 632.800 is not the same as the config wavelength 632.800. Do you "
             "want the config to match?");
-  EXPECT_EQ(s.mirror.diameter, 254);
-  EXPECT_EQ(s.mirror.roc, 2000);
-  EXPECT_EQ(s.mirror.wavelengthNm, 632.8);
-  EXPECT_DOUBLE_EQ(s.lambdaScale, 632.8 / 550);
-  ASSERT_EQ(s.wavefronts.Size(), 1u);
-  const wavefront::LoadedWavefront& e = s.wavefronts.At(0);
+  EXPECT_EQ(s.mirror().diameter, 254);
+  EXPECT_EQ(s.mirror().roc, 2000);
+  EXPECT_EQ(s.mirror().wavelengthNm, 632.8);
+  EXPECT_DOUBLE_EQ(s.mirror().LambdaScale(), 632.8 / 550);
+  ASSERT_EQ(s.wavefronts().list().Size(), 1u);
+  const wavefront::LoadedWavefront& e = s.wavefronts().list().At(0);
   // No outline line: the inscribed ellipse about the grid's centre.
   EXPECT_EQ(e.outline.centreX, 32);
   EXPECT_EQ(e.outline.radiusX, 31.5);
@@ -111,12 +113,12 @@ TEST_F(SessionWavefrontTest, ConfigurationQuestionsAndDefaults) {
 TEST_F(SessionWavefrontTest, InvalidFileIsReportedAndTheListStaysUnchanged) {
   AnalysisSession& s = Session();
   std::ofstream(Path("bad.wft")) << "64 64\n1 2 3\n";
-  ASSERT_TRUE(s.ReadWavefrontFiles({Path("bad.wft")}));
-  s.WaitForJob();
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("bad.wft")}));
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.wft") + " is not a valid wavefront file.");
-  EXPECT_TRUE(s.wavefronts.Empty());
-  EXPECT_TRUE(s.zernikes.sets.Empty());
+  EXPECT_TRUE(s.wavefronts().list().Empty());
+  EXPECT_TRUE(s.zernikes().sets().Empty());
 }
 
 TEST_F(SessionWavefrontTest, CancelAfterTheSecondOfFiveFilesKeepsTwo) {
@@ -127,22 +129,22 @@ TEST_F(SessionWavefrontTest, CancelAfterTheSecondOfFiveFilesKeepsTwo) {
     // The third file asks about its diameter; "Cancel" is pressed while it waits.
     std::ofstream(paths.back(), std::ios::binary) << WftText(i == 2 ? 150 : 200, 2000, 650);
   }
-  prompter.onQuestion = [&](const std::string&) { s.progressDialog.Cancel(); };
-  ASSERT_TRUE(s.ReadWavefrontFiles(paths));
-  s.WaitForJob();
-  EXPECT_EQ(s.wavefronts.Size(), 2u);
-  EXPECT_EQ(s.zernikes.sets.Size(), 2u);
-  EXPECT_FALSE(s.progressDialog.visible());
-  EXPECT_FALSE(s.JobRunning());
+  prompter.onQuestion = [&](const std::string&) { s.jobs().progressDialog().Cancel(); };
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles(paths));
+  s.jobs().WaitForJob();
+  EXPECT_EQ(s.wavefronts().list().Size(), 2u);
+  EXPECT_EQ(s.zernikes().sets().Size(), 2u);
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
+  EXPECT_FALSE(s.jobs().JobRunning());
 }
 
 TEST_F(SessionWavefrontTest, SaveWritesTheCurrentEntryAndReportsAFailure) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
-  ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
-  ASSERT_TRUE(s.SaveWavefrontFile(Path("copy.wft")));
-  s.WaitForJob();
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
+  s.jobs().WaitForJob();
+  ASSERT_TRUE(s.wavefronts().SaveWavefrontFile(Path("copy.wft")));
+  s.jobs().WaitForJob();
   wavefront::WavefrontFileContent c;
   ProgressSink quiet;
   ASSERT_EQ(wavefront::ReadWavefrontFile(Path("copy.wft"), c, quiet,
@@ -150,8 +152,8 @@ TEST_F(SessionWavefrontTest, SaveWritesTheCurrentEntryAndReportsAFailure) {
             wavefront::WavefrontReadStatus::kOk);
   EXPECT_EQ(c.grid.width, 64);
   EXPECT_TRUE(prompter.messages.empty());
-  ASSERT_TRUE(s.SaveWavefrontFile(Path("no/such/dir/copy.wft")));
-  s.WaitForJob();
+  ASSERT_TRUE(s.wavefronts().SaveWavefrontFile(Path("no/such/dir/copy.wft")));
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].rfind("Could not write " + Path("no/such/dir/copy.wft"), 0), 0u);
 }
@@ -165,25 +167,25 @@ namespace {
 TEST_F(SessionWavefrontTest, TransformsAddFittedEntriesAndInvertChangesSign) {
   AnalysisSession& s = Session();
   std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
-  ASSERT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
-  s.WaitForJob();
-  s.TransformWavefront(wavefront::WavefrontTransform::kRotate, 90);
-  ASSERT_EQ(s.wavefronts.Size(), 2u);
-  EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
-  EXPECT_EQ(s.wavefronts.At(1).name, Path("a.wft") + " rotated 90.000");
-  EXPECT_EQ(s.zernikes.sets.Current()->name, Path("a.wft") + " rotated 90.000");
+  ASSERT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
+  s.jobs().WaitForJob();
+  s.wavefronts().TransformWavefront(wavefront::WavefrontTransform::kRotate, 90);
+  ASSERT_EQ(s.wavefronts().list().Size(), 2u);
+  EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 1);
+  EXPECT_EQ(s.wavefronts().list().At(1).name, Path("a.wft") + " rotated 90.000");
+  EXPECT_EQ(s.zernikes().sets().Current()->name, Path("a.wft") + " rotated 90.000");
   // A rotationally symmetric map keeps its spherical term.
-  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], 0.2, 1e-3);
-  s.TransformWavefront(wavefront::WavefrontTransform::kFlipHorizontal, 0);
-  EXPECT_EQ(s.wavefronts.Size(), 3u);
-  s.TransformWavefront(wavefront::WavefrontTransform::kRotate, std::nan(""));
-  EXPECT_EQ(s.wavefronts.Size(), 3u);
+  EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[8], 0.2, 1e-3);
+  s.wavefronts().TransformWavefront(wavefront::WavefrontTransform::kFlipHorizontal, 0);
+  EXPECT_EQ(s.wavefronts().list().Size(), 3u);
+  s.wavefronts().TransformWavefront(wavefront::WavefrontTransform::kRotate, std::nan(""));
+  EXPECT_EQ(s.wavefronts().list().Size(), 3u);
   ASSERT_EQ(prompter.messages.size(), 1u);
 
-  const double before = s.zernikes.live[8];
-  s.InvertWavefront();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], -before, 1e-9);
+  const double before = s.zernikes().live()[8];
+  s.wavefronts().InvertWavefront();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[8], -before, 1e-9);
 }
 
 }  // namespace
@@ -222,33 +224,29 @@ class SessionWavefrontDisplayTest : public SessionTest {
     AnalysisSession& s = Session();
     s.SetView(&timerView);
     std::ofstream(Path("a.wft"), std::ios::binary) << WftText(200, 2000, 650);
-    EXPECT_TRUE(s.ReadWavefrontFiles({Path("a.wft")}));
-    s.WaitForJob();
-    EXPECT_EQ(s.wavefronts.Size(), 1u);
+    EXPECT_TRUE(s.wavefronts().ReadWavefrontFiles({Path("a.wft")}));
+    s.jobs().WaitForJob();
+    EXPECT_EQ(s.wavefronts().list().Size(), 1u);
     return s;
   }
 
   // Adds `entry` as the current wavefront and refreshes it.
   void AddEntry(AnalysisSession& s, wavefront::LoadedWavefront entry) {
-    const std::string line = entry.name;
-    s.wavefronts.AddWavefrontToList(std::move(entry), line);
-    s.source = ResultSource::WavefrontList;
-    s.displayMode = DisplayMode::Wavefront3D;
-    s.RefitNeeded = true;
-    s.RefreshCurrent();
+    s.wavefronts().ShowWavefront(std::move(entry), DisplayMode::Wavefront3D);
   }
 
   // The RMS of the session's displayed grid as the metrics define it.
   double DisplayedRms(const AnalysisSession& s, int edgeIgnoreCenter) const {
-    const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
+    const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
     const optics::OutlineRecord outline = image::ToRecord(e.outline);
     return optics::GridRms(
-        {s.displayedWavefront.values, s.displayedWavefront.width, s.displayedWavefront.height},
+        {s.wavefronts().displayed().values, s.wavefronts().displayed().width,
+         s.wavefronts().displayed().height},
         outline,
         optics::DisplayedGridObstruction(image::ToRecord(e.obstruction), outline, edgeIgnoreCenter,
-                                         s.displayedWavefront.width, s.mirror.obstruction,
-                                         s.mirror.diameter),
-        s.lambdaScale, s.EdgeIgnoreOutside);
+                                         s.wavefronts().displayed().width, s.mirror().obstruction,
+                                         s.mirror().diameter),
+        s.mirror().LambdaScale(), s.wavefronts().edgeIgnoreOutside());
   }
 
   TimerView timerView;
@@ -256,7 +254,7 @@ class SessionWavefrontDisplayTest : public SessionTest {
 
 TEST_F(SessionWavefrontDisplayTest, LowPassSpinWritesTheEditTexts) {
   AnalysisSession& s = Session();
-  EXPECT_EQ(s.lowPassText, "off");
+  EXPECT_EQ(s.wavefronts().lowPassText(), "off");
   struct Step {
     int delta;
     const char* text;
@@ -264,8 +262,8 @@ TEST_F(SessionWavefrontDisplayTest, LowPassSpinWritesTheEditTexts) {
                {49, "0.99"},  {1, "off"},   {7, "off"},   {-1, "0.99"}};
   for (const Step& st : steps) {
     SCOPED_TRACE(st.delta);
-    s.SpinLowPass(st.delta);
-    EXPECT_EQ(s.lowPassText, st.text);
+    s.wavefronts().SpinLowPass(st.delta);
+    EXPECT_EQ(s.wavefronts().lowPassText(), st.text);
   }
 }
 
@@ -273,11 +271,11 @@ TEST_F(SessionWavefrontDisplayTest, LowPassSpinWritesTheEditTexts) {
 // names; "off" shows the residual unfiltered.
 TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
   AnalysisSession& s = Loaded();
-  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
-  const wavefront::WavefrontGrid unfiltered =
-      wavefront::SubtractZernikesFromGrid(e.grid, e.outline, e.obstruction, s.GridFitCoefficients,
-                                          0, optics::kZernikeTermCount, s.CurrentTermRemoval());
-  EXPECT_EQ(s.displayedWavefront, unfiltered);
+  const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
+  const wavefront::WavefrontGrid unfiltered = wavefront::SubtractZernikesFromGrid(
+      e.grid, e.outline, e.obstruction, s.wavefronts().gridFit(), 0, optics::kZernikeTermCount,
+      s.wavefronts().CurrentTermRemoval());
+  EXPECT_EQ(s.wavefronts().displayed(), unfiltered);
   const double spread = Spread(unfiltered);
   ASSERT_GT(spread, 0.1);
 
@@ -292,67 +290,69 @@ TEST_F(SessionWavefrontDisplayTest, LowPassApplyFiltersTheDisplayedGrid) {
                {"0.30", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.removeAverage ? " average" : ""));
-    s.filter.Choose(c.removeAverage ? image::FilterMenuItem::kRemoveAverage
-                                    : image::FilterMenuItem::k5x5);
-    s.SetLowPassText(c.text);
-    s.ApplyLowPassFilter();
-    EXPECT_FALSE(s.RefitNeeded);
-    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
+    s.interferogram().ChooseFilter(c.removeAverage ? image::FilterMenuItem::kRemoveAverage
+                                                   : image::FilterMenuItem::k5x5);
+    s.wavefronts().SetLowPassText(c.text);
+    s.wavefronts().ApplyLowPassFilter();
+    EXPECT_FALSE(s.wavefronts().refitNeeded());
+    EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
     const wavefront::LowPassSetting lowPass = wavefront::ParseLowPassText(c.text, c.removeAverage);
     EXPECT_EQ(lowPass.enabled, c.filtered);
-    EXPECT_EQ(s.displayedWavefront, wavefront::ComputeDisplayedWavefront(
-                                        e, s.GridFitCoefficients, s.CurrentTermRemoval(), lowPass));
+    EXPECT_EQ(s.wavefronts().displayed(),
+              wavefront::ComputeDisplayedWavefront(e, s.wavefronts().gridFit(),
+                                                   s.wavefronts().CurrentTermRemoval(), lowPass));
     // The filter never spreads values into pixels without data.
-    EXPECT_EQ(DataCount(s.displayedWavefront), DataCount(unfiltered));
+    EXPECT_EQ(DataCount(s.wavefronts().displayed()), DataCount(unfiltered));
     // The metrics report the grid that is shown.
-    EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 0));
-    EXPECT_DOUBLE_EQ(s.metrics.rms, s.metrics.gridRms);
+    EXPECT_DOUBLE_EQ(s.metrics().gridRms, DisplayedRms(s, 0));
+    EXPECT_DOUBLE_EQ(s.metrics().rms, s.metrics().gridRms);
   }
   // ".001" keeps almost nothing but the mean.
-  s.filter.Choose(image::FilterMenuItem::k5x5);
-  s.SetLowPassText(".001");
-  s.ApplyLowPassFilter();
-  EXPECT_LT(Spread(s.displayedWavefront), 0.05 * spread);
-  EXPECT_NE(s.displayedWavefront, unfiltered);
+  s.interferogram().ChooseFilter(image::FilterMenuItem::k5x5);
+  s.wavefronts().SetLowPassText(".001");
+  s.wavefronts().ApplyLowPassFilter();
+  EXPECT_LT(Spread(s.wavefronts().displayed()), 0.05 * spread);
+  EXPECT_NE(s.wavefronts().displayed(), unfiltered);
 }
 
 // The refresh of views other than 3-D keeps their mode and still rebuilds the grid.
 TEST_F(SessionWavefrontDisplayTest, ContourRefreshRebuildsTheDisplayedGridInPlace) {
   AnalysisSession& s = Loaded();
-  s.ShowContour();
-  s.SetLowPassText(".05");
-  s.meshStale = false;
-  s.ApplyLowPassFilter();
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
-  EXPECT_TRUE(s.meshStale);
-  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
-  EXPECT_EQ(s.displayedWavefront,
-            wavefront::ComputeDisplayedWavefront(e, s.GridFitCoefficients, s.CurrentTermRemoval(),
-                                                 s.CurrentLowPass()));
-  EXPECT_DOUBLE_EQ(s.metrics.rms, DisplayedRms(s, 0));
+  s.presentation().ShowContour();
+  s.wavefronts().SetLowPassText(".05");
+  s.surface().RebuildSurfaceMesh();  // a fresh mesh: not stale
+  s.wavefronts().ApplyLowPassFilter();
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
+  EXPECT_TRUE(s.surface().meshStale());
+  const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
+  EXPECT_EQ(s.wavefronts().displayed(),
+            wavefront::ComputeDisplayedWavefront(e, s.wavefronts().gridFit(),
+                                                 s.wavefronts().CurrentTermRemoval(),
+                                                 s.wavefronts().CurrentLowPass()));
+  EXPECT_DOUBLE_EQ(s.metrics().rms, DisplayedRms(s, 0));
 }
 
 // A burst of edge spins writes the texts at once and costs one deferred refresh.
 TEST_F(SessionWavefrontDisplayTest, IgnoreEdgeSpinsDeferOneRefresh) {
   AnalysisSession& s = Loaded();
   s.RefreshCurrent();
-  const wavefront::WavefrontGrid before = s.displayedWavefront;
+  const wavefront::WavefrontGrid before = s.wavefronts().displayed();
   const int redraws = timerView.redraws;
   timerView.timers.clear();
 
-  s.SpinEdgeIgnoreOutside(1);
-  s.SpinEdgeIgnoreOutside(1);
-  s.SpinEdgeIgnoreOutside(1);
+  s.wavefronts().SpinEdgeIgnoreOutside(1);
+  s.wavefronts().SpinEdgeIgnoreOutside(1);
+  s.wavefronts().SpinEdgeIgnoreOutside(1);
   // rx = ry = 32 and D = 200 mm: 3 pixels are 3 * 200 / 64 mm.
-  EXPECT_EQ(s.EdgeIgnoreOutside, 3);
-  EXPECT_EQ(s.edgeIgnoreOutsideText, "- 9.375mm");
-  EXPECT_DOUBLE_EQ(s.edgeScale, (32.0 - 3) / 32);
-  s.SpinEdgeIgnoreCenter(-2);
-  EXPECT_EQ(s.EdgeIgnoreCenter, 2);
-  EXPECT_EQ(s.edgeIgnoreCenterText, " 6.250 mm");
-  EXPECT_TRUE(s.RefitNeeded);
+  EXPECT_EQ(s.wavefronts().edgeIgnoreOutside(), 3);
+  EXPECT_EQ(s.wavefronts().edgeIgnoreOutsideText(), "- 9.375mm");
+  EXPECT_DOUBLE_EQ(s.wavefronts().edgeScale(), (32.0 - 3) / 32);
+  s.wavefronts().SpinEdgeIgnoreCenter(-2);
+  EXPECT_EQ(s.wavefronts().edgeIgnoreCenter(), 2);
+  EXPECT_EQ(s.wavefronts().edgeIgnoreCenterText(), " 6.250 mm");
+  EXPECT_TRUE(s.wavefronts().refitNeeded());
   // Nothing was recomputed yet: each spin only restarted the one-second timer.
-  EXPECT_EQ(s.displayedWavefront, before);
+  EXPECT_EQ(s.wavefronts().displayed(), before);
   EXPECT_EQ(timerView.redraws, redraws);
   ASSERT_EQ(timerView.timers.size(), 4u);
   for (const auto& t : timerView.timers) {
@@ -361,37 +361,37 @@ TEST_F(SessionWavefrontDisplayTest, IgnoreEdgeSpinsDeferOneRefresh) {
   }
 
   s.RunDeferred(DeferredAction::kEdgeMargins);
-  EXPECT_FALSE(s.RefitNeeded);
-  EXPECT_NE(s.displayedWavefront, before);
+  EXPECT_FALSE(s.wavefronts().refitNeeded());
+  EXPECT_NE(s.wavefronts().displayed(), before);
   // The outer 3 pixels are cut away.
-  const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
+  const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       if (e.outline.IsInside(x, y, 0) && !e.outline.IsInside(x, y, 3)) {
-        ASSERT_EQ(s.displayedWavefront.at(x, y), 0.0) << x << "," << y;
+        ASSERT_EQ(s.wavefronts().displayed().at(x, y), 0.0) << x << "," << y;
       }
     }
   }
-  EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 0));
+  EXPECT_DOUBLE_EQ(s.metrics().gridRms, DisplayedRms(s, 0));
 
   // The margins never go below 0; "Center" moves against the spin.
-  s.SpinEdgeIgnoreOutside(-10);
-  EXPECT_EQ(s.EdgeIgnoreOutside, 0);
-  EXPECT_EQ(s.edgeIgnoreOutsideText, "- 0.000mm");
-  EXPECT_DOUBLE_EQ(s.edgeScale, 1.0);
-  s.SpinEdgeIgnoreCenter(5);
-  EXPECT_EQ(s.EdgeIgnoreCenter, 0);
-  EXPECT_EQ(s.edgeIgnoreCenterText, " 0.000 mm");
+  s.wavefronts().SpinEdgeIgnoreOutside(-10);
+  EXPECT_EQ(s.wavefronts().edgeIgnoreOutside(), 0);
+  EXPECT_EQ(s.wavefronts().edgeIgnoreOutsideText(), "- 0.000mm");
+  EXPECT_DOUBLE_EQ(s.wavefronts().edgeScale(), 1.0);
+  s.wavefronts().SpinEdgeIgnoreCenter(5);
+  EXPECT_EQ(s.wavefronts().edgeIgnoreCenter(), 0);
+  EXPECT_EQ(s.wavefronts().edgeIgnoreCenterText(), " 0.000 mm");
 }
 
 TEST_F(SessionWavefrontDisplayTest, IgnoreEdgeSpinsDoNothingWithoutWavefronts) {
   AnalysisSession& s = Session();
   s.SetView(&timerView);
-  s.SpinEdgeIgnoreOutside(2);
-  s.SpinEdgeIgnoreCenter(-2);
-  EXPECT_EQ(s.EdgeIgnoreOutside, 0);
-  EXPECT_EQ(s.EdgeIgnoreCenter, 0);
-  EXPECT_FALSE(s.RefitNeeded);
+  s.wavefronts().SpinEdgeIgnoreOutside(2);
+  s.wavefronts().SpinEdgeIgnoreCenter(-2);
+  EXPECT_EQ(s.wavefronts().edgeIgnoreOutside(), 0);
+  EXPECT_EQ(s.wavefronts().edgeIgnoreCenter(), 0);
+  EXPECT_FALSE(s.wavefronts().refitNeeded());
   EXPECT_TRUE(timerView.timers.empty());
 }
 
@@ -410,32 +410,32 @@ TEST_F(SessionWavefrontDisplayTest, CenterMarginMasksOnlyARealObstruction) {
     }
   }
   AddEntry(s, e);
-  s.SpinEdgeIgnoreCenter(-5);
+  s.wavefronts().SpinEdgeIgnoreCenter(-5);
   s.RunDeferred(DeferredAction::kEdgeMargins);
-  ASSERT_EQ(s.EdgeIgnoreCenter, 5);
-  EXPECT_EQ(s.CurrentTermRemoval().edgeIgnoreCenter, 0);
-  EXPECT_EQ(DataCount(s.displayedWavefront), 64u * 64u);
-  EXPECT_NE(s.displayedWavefront.at(0, 0), 0.0);
-  EXPECT_NE(s.displayedWavefront.at(32, 32), 0.0);
-  EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 0));
+  ASSERT_EQ(s.wavefronts().edgeIgnoreCenter(), 5);
+  EXPECT_EQ(s.wavefronts().CurrentTermRemoval().edgeIgnoreCenter, 0);
+  EXPECT_EQ(DataCount(s.wavefronts().displayed()), 64u * 64u);
+  EXPECT_NE(s.wavefronts().displayed().at(0, 0), 0.0);
+  EXPECT_NE(s.wavefronts().displayed().at(32, 32), 0.0);
+  EXPECT_DOUBLE_EQ(s.metrics().gridRms, DisplayedRms(s, 0));
 
   // With an obstruction of radius 4 the margin masks out to radius 9 about its centre.
   e.name = "obstructed";
   e.obstruction = image::EllipseOutline(32, 32, 4, 4);
   AddEntry(s, e);
-  EXPECT_EQ(s.CurrentTermRemoval().edgeIgnoreCenter, 5);
+  EXPECT_EQ(s.wavefronts().CurrentTermRemoval().edgeIgnoreCenter, 5);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       const double r = std::hypot(x + 0.5 - 32, y + 0.5 - 32);
       if (r < 8.9) {
-        ASSERT_EQ(s.displayedWavefront.at(x, y), 0.0) << x << "," << y;
+        ASSERT_EQ(s.wavefronts().displayed().at(x, y), 0.0) << x << "," << y;
       }
       if (r > 9.1) {
-        ASSERT_NE(s.displayedWavefront.at(x, y), 0.0) << x << "," << y;
+        ASSERT_NE(s.wavefronts().displayed().at(x, y), 0.0) << x << "," << y;
       }
     }
   }
-  EXPECT_DOUBLE_EQ(s.metrics.gridRms, DisplayedRms(s, 5));
+  EXPECT_DOUBLE_EQ(s.metrics().gridRms, DisplayedRms(s, 5));
 }
 
 // "Zernike Smoothing" adds a fitted entry named after the source and the order, with the
@@ -450,7 +450,7 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
     SCOPED_TRACE(c.order);
     session.reset();
     AnalysisSession& s = Loaded();
-    const wavefront::LoadedWavefront source = *s.wavefronts.Current();
+    const wavefront::LoadedWavefront source = *s.wavefronts().list().Current();
     int shownOrder = 0;
     prompter.zernikeSmoothing = [&](wavefront::ZernikeSmoothingDialogModel& m) {
       EXPECT_EQ(m.SelectedOrder(), 10);  // the dialog starts at order 10
@@ -458,36 +458,36 @@ TEST_F(SessionWavefrontDisplayTest, SmoothingAddsTheNamedEntry) {
       shownOrder = m.SelectedOrder();
       return true;
     };
-    s.ShowContour();
-    s.ZernikeSmoothing();
-    s.WaitForJob();
+    s.presentation().ShowContour();
+    s.wavefronts().ZernikeSmoothing();
+    s.jobs().WaitForJob();
     EXPECT_EQ(shownOrder, c.order);
-    ASSERT_EQ(s.wavefronts.Size(), 2u);
-    EXPECT_EQ(s.wavefronts.At(0).name, source.name);
-    EXPECT_EQ(s.wavefronts.At(0).grid, source.grid);
+    ASSERT_EQ(s.wavefronts().list().Size(), 2u);
+    EXPECT_EQ(s.wavefronts().list().At(0).name, source.name);
+    EXPECT_EQ(s.wavefronts().list().At(0).grid, source.grid);
     const std::string name = Path("a.wft") + " " + std::to_string(c.order) + " Zern smoothed";
-    const wavefront::LoadedWavefront& e = *s.wavefronts.Current();
-    EXPECT_EQ(s.wavefronts.CurrentIndex(), 1);
+    const wavefront::LoadedWavefront& e = *s.wavefronts().list().Current();
+    EXPECT_EQ(s.wavefronts().list().CurrentIndex(), 1);
     EXPECT_EQ(e.name, name);
-    EXPECT_EQ(s.wavefronts.Lines().back(), name);
+    EXPECT_EQ(s.wavefronts().list().Lines().back(), name);
     EXPECT_EQ(e.grid.width, c.side);
     EXPECT_EQ(e.grid.height, c.side);
     EXPECT_EQ(e.outline.centreX, c.side / 2.0);
     EXPECT_EQ(e.outline.radiusY, c.side / 2.0);
     EXPECT_EQ(e.obstruction.radiusX, 0);
-    ASSERT_NE(s.zernikes.sets.Current(), nullptr);
-    EXPECT_EQ(s.zernikes.sets.Current()->name, name);
-    EXPECT_EQ(s.title(), name + " ");
-    EXPECT_EQ(s.displayMode, DisplayMode::Wavefront3D);
-    EXPECT_EQ(s.source, ResultSource::WavefrontList);
-    EXPECT_TRUE(s.panels.fftWavefrontChecked);
-    EXPECT_FALSE(s.RefitNeeded);
-    EXPECT_FALSE(s.JobRunning());
+    ASSERT_NE(s.zernikes().sets().Current(), nullptr);
+    EXPECT_EQ(s.zernikes().sets().Current()->name, name);
+    EXPECT_EQ(s.presentation().title(), name + " ");
+    EXPECT_EQ(s.presentation().mode(), DisplayMode::Wavefront3D);
+    EXPECT_EQ(s.presentation().source(), ResultSource::WavefrontList);
+    EXPECT_TRUE(s.presentation().panels().fftWavefrontChecked);
+    EXPECT_FALSE(s.wavefronts().refitNeeded());
+    EXPECT_FALSE(s.jobs().JobRunning());
     EXPECT_TRUE(prompter.messages.empty());
     // The smooth map keeps the figure: the spherical term and no tilt.
-    EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[8], 0.2, 0.01);
-    EXPECT_NEAR(s.zernikes.sets.Current()->coefficients[1], 0.0, 1e-6);
-    EXPECT_EQ(s.displayedWavefront.width, c.side);
+    EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[8], 0.2, 0.01);
+    EXPECT_NEAR(s.zernikes().sets().Current()->coefficients[1], 0.0, 1e-6);
+    EXPECT_EQ(s.wavefronts().displayed().width, c.side);
   }
 }
 
@@ -511,23 +511,23 @@ TEST_F(SessionWavefrontDisplayTest, SingularSmoothingIsReportedAndAddsNothing) {
     m.Select(5);
     return m.SelectedOrder() == 30;
   };
-  s.ZernikeSmoothing();
-  s.WaitForJob();
+  s.wavefronts().ZernikeSmoothing();
+  s.jobs().WaitForJob();
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], "Cannot fit Zernike terms to sparse: there is too little data.");
-  EXPECT_EQ(s.wavefronts.Size(), 1u);
-  EXPECT_EQ(s.zernikes.sets.Current()->name, "sparse");
-  EXPECT_FALSE(s.JobRunning());
-  EXPECT_FALSE(s.progressDialog.visible());
+  EXPECT_EQ(s.wavefronts().list().Size(), 1u);
+  EXPECT_EQ(s.zernikes().sets().Current()->name, "sparse");
+  EXPECT_FALSE(s.jobs().JobRunning());
+  EXPECT_FALSE(s.jobs().progressDialog().visible());
 }
 
 TEST_F(SessionWavefrontDisplayTest, SmoothingDialogCancelledChangesNothing) {
   AnalysisSession& s = Loaded();
-  s.ShowContour();
-  s.ZernikeSmoothing();  // the scripted dialog is cancelled by default
-  EXPECT_FALSE(s.JobRunning());
-  EXPECT_EQ(s.wavefronts.Size(), 1u);
-  EXPECT_EQ(s.displayMode, DisplayMode::Contour);
+  s.presentation().ShowContour();
+  s.wavefronts().ZernikeSmoothing();  // the scripted dialog is cancelled by default
+  EXPECT_FALSE(s.jobs().JobRunning());
+  EXPECT_EQ(s.wavefronts().list().Size(), 1u);
+  EXPECT_EQ(s.presentation().mode(), DisplayMode::Contour);
 }
 
 // ".oln": the three outlines go out and come back with their polylines as written; a
@@ -536,24 +536,24 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   AnalysisSession& s = Session();
   const image::EllipseOutline mirror(300, 250, 200, 190), selector(400, 300, 40, 40),
       obstruction(310, 255, 50, 48);
-  s.outlines.mirror.outline = mirror;
-  s.fft.sidelobeSelector = selector;
-  s.outlines.obstruction.outline = obstruction;
+  s.interferogram().SetMirrorOutline(mirror);
+  s.fourier().SetSidelobeSelector(selector);
+  s.interferogram().SetObstructionOutline(obstruction);
   prompter.saveFiles = {Path("a.oln")};
-  s.SaveFftOutlines();
+  s.fourier().SaveFftOutlines();
   ASSERT_EQ(prompter.fileRequests.size(), 1u);
   EXPECT_EQ(prompter.fileRequests[0].filter, "*.oln *.ini");
   EXPECT_EQ(prompter.fileRequests[0].defaultExtension, "oln");
 
-  s.outlines.mirror.outline = image::EllipseOutline(10, 10, 5, 5);
-  s.fft.sidelobeSelector = image::EllipseOutline();
-  s.outlines.obstruction.outline = image::EllipseOutline();
+  s.interferogram().SetMirrorOutline(image::EllipseOutline(10, 10, 5, 5));
+  s.fourier().SetSidelobeSelector(image::EllipseOutline());
+  s.interferogram().SetObstructionOutline(image::EllipseOutline());
   prompter.openFiles = {Path("a.oln")};
-  s.ReadFftOutlines();
-  EXPECT_EQ(s.outlines.mirror.outline, mirror);
-  EXPECT_EQ(s.outlines.mirror.outline.polyline, mirror.polyline);
-  EXPECT_EQ(s.fft.sidelobeSelector, selector);
-  EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
+  s.fourier().ReadFftOutlines();
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline, mirror);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.polyline, mirror.polyline);
+  EXPECT_EQ(s.fourier().fft().sidelobeSelector, selector);
+  EXPECT_EQ(s.interferogram().outlines().obstruction.outline, obstruction);
 
   // Two sections only: the mirror and the selector.
   fourier::FftOutlines two;
@@ -566,22 +566,22 @@ TEST_F(SessionWavefrontDisplayTest, FftOutlineFileRoundTrip) {
   ASSERT_TRUE(fourier::ParseFftOutlines(bytes, check, nullptr));
   ASSERT_FALSE(check.hasObstruction);
   std::ofstream(Path("two.oln"), std::ios::binary) << bytes;
-  ASSERT_TRUE(s.ReadFftOutlines(Path("two.oln")));
-  EXPECT_EQ(s.outlines.mirror.outline, two.mirror);
-  EXPECT_EQ(s.fft.sidelobeSelector, two.sidelobe);
-  EXPECT_EQ(s.outlines.obstruction.outline, obstruction);
+  ASSERT_TRUE(s.fourier().ReadFftOutlines(Path("two.oln")));
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline, two.mirror);
+  EXPECT_EQ(s.fourier().fft().sidelobeSelector, two.sidelobe);
+  EXPECT_EQ(s.interferogram().outlines().obstruction.outline, obstruction);
   EXPECT_TRUE(prompter.messages.empty());
 
   // Cut inside the second section.
   std::ofstream(Path("bad.oln"), std::ios::binary) << threeSections.substr(0, 100);
-  EXPECT_FALSE(s.ReadFftOutlines(Path("bad.oln")));
+  EXPECT_FALSE(s.fourier().ReadFftOutlines(Path("bad.oln")));
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0], Path("bad.oln") + " is not a valid FFT outline file.");
-  EXPECT_EQ(s.outlines.mirror.outline, two.mirror);
-  EXPECT_EQ(s.fft.sidelobeSelector, two.sidelobe);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline, two.mirror);
+  EXPECT_EQ(s.fourier().fft().sidelobeSelector, two.sidelobe);
 
   // A write that cannot happen is reported, not taken for success.
-  EXPECT_FALSE(s.SaveFftOutlines(Path("no/such/dir/a.oln")));
+  EXPECT_FALSE(s.fourier().SaveFftOutlines(Path("no/such/dir/a.oln")));
   ASSERT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(prompter.messages[1].rfind("Could not write " + Path("no/such/dir/a.oln"), 0), 0u);
 }

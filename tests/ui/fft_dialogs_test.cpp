@@ -44,7 +44,7 @@ fourier::UnwrapErrorReport Report(int w, int h) {
 using FftDialogsTest = QtSessionTest;
 
 TEST_F(FftDialogsTest, UnwrapErrorsScrollsThePictureAndHighlightsBoundaries) {
-  s->unwrapErrorReport = Report(300, 200);
+  s->fourier().KeepUnwrapErrors(Report(300, 200));
   answers.Then([&](QWidget* w) {
     auto* dialog = qobject_cast<CUnwrapErrorsDialog*>(w);
     ASSERT_NE(dialog, nullptr);
@@ -89,7 +89,7 @@ TEST_F(FftDialogsTest, UnwrapErrorsScrollsThePictureAndHighlightsBoundaries) {
 
 TEST_F(FftDialogsTest, TiltReportShowsEveryLineFromTheViewMenu) {
   CMainFrame frame(*s, *store, qt);
-  s->tiltReport.push_back("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
+  s->fourier().AddTiltReportLine("\\m.pngv  0.100  1.000  2.000  3.000  4.000  5.000");
   QString text;
   answers.Then([&](QWidget* w) {
     ASSERT_EQ(w->windowTitle(), "Tilt Report");
@@ -131,8 +131,8 @@ TEST_F(FftDialogsTest, StagePicturesShowInAWindowPerStageName) {
 
 TEST_F(FftDialogsTest, RotateWavefrontFlipsTheCurrentEntry) {
   EXPECT_FALSE(catalogue.IsEnabled(app::cmd::RotateWavefront, *s));
-  ASSERT_TRUE(s->ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
-  s->WaitForJob();
+  ASSERT_TRUE(s->wavefronts().ReadWavefrontFiles({WriteWavefront(Path("a.wft"))}));
+  s->jobs().WaitForJob();
   ASSERT_TRUE(catalogue.IsEnabled(app::cmd::RotateWavefront, *s));
   answers.Then([&](QWidget* w) {
     ASSERT_EQ(w->windowTitle(), "Rotate");
@@ -141,8 +141,8 @@ TEST_F(FftDialogsTest, RotateWavefrontFlipsTheCurrentEntry) {
   });
   ASSERT_TRUE(catalogue.Run(app::cmd::RotateWavefront, *s));  // "Rotate Wavefront"
   EXPECT_TRUE(answers.Done());
-  ASSERT_EQ(s->wavefronts.Size(), 2u);
-  EXPECT_EQ(s->wavefronts.Current()->name, Path("a.wft") + " flipped lr");
+  ASSERT_EQ(s->wavefronts().list().Size(), 2u);
+  EXPECT_EQ(s->wavefronts().list().Current()->name, Path("a.wft") + " flipped lr");
 }
 
 // The wavefront and outline files from the File menu, answered by the scripted port.
@@ -157,34 +157,35 @@ TEST_F(WavefrontFileMenuTest, WavefrontAndOutlineFilesRunFromTheFileMenu) {
   QAction* read = MenuItem(app::cmd::ReadFftWavefront);  // "Read FFT WaveFront"
   ASSERT_TRUE(read->isEnabled());
   read->trigger();
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   s.ProcessNotifications();
-  ASSERT_EQ(s.wavefronts.Size(), 1u);
+  ASSERT_EQ(s.wavefronts().list().Size(), 1u);
 
   prompter.saveFiles.push_back(Path("b.wft"));
   QAction* save = MenuItem(app::cmd::SaveFftWavefront);
   ASSERT_TRUE(save->isEnabled());
   save->trigger();
-  s.WaitForJob();
+  s.jobs().WaitForJob();
   s.ProcessNotifications();
   EXPECT_TRUE(std::filesystem::exists(Path("b.wft")));
   EXPECT_EQ(prompter.fileRequests.back().filter, "WaveFront FFT file (*.wft)");
 
   // The outlines go out and come back: the mirror outline as it was saved.
-  s.outlines.mirror.outline = image::EllipseOutline(50, 60, 40, 30);
-  s.outlines.mirror.outline.BuildDensePolyline();
+  image::EllipseOutline saved(50, 60, 40, 30);
+  saved.BuildDensePolyline();
+  s.interferogram().SetMirrorOutline(saved);
   prompter.saveFiles.push_back(Path("c.oln"));
   QAction* saveOutlines = MenuItem(app::cmd::SaveFftOutlines);  // "Save FFT outlines"
   ASSERT_TRUE(saveOutlines->isEnabled());
   saveOutlines->trigger();
   ASSERT_TRUE(std::filesystem::exists(Path("c.oln")));
-  s.outlines.mirror.outline = image::EllipseOutline();
+  s.interferogram().SetMirrorOutline(image::EllipseOutline());
   prompter.openFiles.push_back(Path("c.oln"));
   QAction* readOutlines = MenuItem(app::cmd::ReadFftOutlines);  // "Read FFT outlines"
   ASSERT_TRUE(readOutlines->isEnabled());
   readOutlines->trigger();
-  EXPECT_EQ(s.outlines.mirror.outline.radiusX, 40);
-  EXPECT_EQ(s.outlines.mirror.outline.centreY, 60);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.radiusX, 40);
+  EXPECT_EQ(s.interferogram().outlines().mirror.outline.centreY, 60);
   EXPECT_TRUE(prompter.messages.empty());
 }
 

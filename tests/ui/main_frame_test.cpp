@@ -163,7 +163,7 @@ TEST_F(MainFrameTest, InitialStatesOfMenusAndToolbar) {
   }
   // The surface tab and the 3-D display of the Zernike model, "Ready" in pane 0.
   EXPECT_EQ(frame->tabBar()->currentIndex(), 0);
-  EXPECT_EQ(session->displayMode, app::DisplayMode::Surface3D);
+  EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Surface3D);
   EXPECT_EQ(frame->pane(0)->text(), "Ready");
   EXPECT_TRUE(frame->paneProgress(1)->isHidden());
   EXPECT_TRUE(frame->paneProgress(2)->isHidden());
@@ -192,22 +192,22 @@ TEST_F(MainFrameTest, TabsInOrderSwitchTheSessionAndItsPanels) {
   int done = 0;
   QObject::connect(frame.get(), &CMainFrame::commandDone, [&] { ++done; });
   tabs->setCurrentIndex(app::kZernikeListTab);  // a selection change switches at once
-  EXPECT_EQ(session->activeTab, app::kZernikeListTab);
-  EXPECT_TRUE(session->panels.IsShown(app::Panel::kSurface));
-  EXPECT_TRUE(session->panels.IsShown(app::Panel::kZernikeList));
+  EXPECT_EQ(session->presentation().activeTab(), app::kZernikeListTab);
+  EXPECT_TRUE(session->presentation().panels().IsShown(app::Panel::kSurface));
+  EXPECT_TRUE(session->presentation().panels().IsShown(app::Panel::kZernikeList));
   EXPECT_EQ(done, 1);
   tabs->setCurrentIndex(app::kWavefrontListTab);
-  EXPECT_TRUE(session->panels.IsShown(app::Panel::kWavefrontList));
-  EXPECT_FALSE(session->panels.IsShown(app::Panel::kZernikeList));
-  EXPECT_EQ(session->displayMode, app::DisplayMode::Wavefront3D);
+  EXPECT_TRUE(session->presentation().panels().IsShown(app::Panel::kWavefrontList));
+  EXPECT_FALSE(session->presentation().panels().IsShown(app::Panel::kZernikeList));
+  EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Wavefront3D);
 
   // A click on the tab that is already selected switches 100 ms later.
-  session->activeTab = app::kSurfaceTab;
+  session->presentation().SetActiveTab(app::kSurfaceTab);
   emit tabs->tabBarClicked(app::kWavefrontListTab);
   EXPECT_TRUE(frame->TabSwitchPending());
-  EXPECT_EQ(session->activeTab, app::kSurfaceTab);
+  EXPECT_EQ(session->presentation().activeTab(), app::kSurfaceTab);
   EXPECT_TRUE(WaitFor([&] { return !frame->TabSwitchPending(); }));
-  EXPECT_EQ(session->activeTab, app::kWavefrontListTab);
+  EXPECT_EQ(session->presentation().activeTab(), app::kWavefrontListTab);
 }
 
 TEST_F(MainFrameTest, OpeningAPictureSelectsTheInterferogramTabAndRemembersIt) {
@@ -217,7 +217,7 @@ TEST_F(MainFrameTest, OpeningAPictureSelectsTheInterferogramTabAndRemembersIt) {
   ASSERT_TRUE(picture.save(QString::fromStdString(path)));
   prompter.openFiles.push_back(path);
   frame->RunCommand(app::cmd::OpenInterferogram);
-  EXPECT_TRUE(session->HasInterferogram());
+  EXPECT_TRUE(session->interferogram().HasInterferogram());
   EXPECT_EQ(frame->tabBar()->currentIndex(), app::kInterferogramTab);
   ASSERT_EQ(frame->recentActions().size(), 1u);
   EXPECT_EQ(frame->recentActions()[0]->text().toStdString(), "&1 " + path);
@@ -244,7 +244,7 @@ TEST_F(MainFrameTest, RecentFilesKeepFourAndDropAVanishedFile) {
   EXPECT_EQ(frame->recentActions()[0]->text().toStdString(), "&1 /no/e.png");
   // Reopening a file that no longer exists says so and drops it; the session is unchanged.
   frame->recentActions()[1]->trigger();
-  EXPECT_FALSE(session->HasInterferogram());
+  EXPECT_FALSE(session->interferogram().HasInterferogram());
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0],
             "/no/d.png could not be opened and was removed from the recent files.");
@@ -269,16 +269,16 @@ TEST_F(MainFrameTest, ToolbarAndStatusBarSwitches) {
 }
 
 TEST_F(MainFrameTest, StatusBarShowsTheSessionsPanesAndProgress) {
-  session->statusBar.SetPaneText(2, "640X640");
-  session->statusBar.ShowProgress(1, 0, 10);
-  session->statusBar.SetProgress(1, 4);
+  session->presentation().SetStatusText(2, "640X640");
+  session->presentation().ShowStatusProgress(1, 0, 10);
+  session->presentation().SetStatusProgress(1, 4);
   frame->RefreshFromSession();
   EXPECT_EQ(frame->pane(2)->text(), "640X640");
   EXPECT_FALSE(frame->paneProgress(1)->isHidden());
   EXPECT_EQ(frame->paneProgress(1)->maximum(), 10);
   EXPECT_EQ(frame->paneProgress(1)->value(), 4);
   EXPECT_TRUE(frame->paneProgress(2)->isHidden());
-  session->statusBar.HideProgress(1);
+  session->presentation().HideStatusProgress(1);
   frame->RefreshFromSession();
   EXPECT_TRUE(frame->paneProgress(1)->isHidden());
 }
@@ -286,17 +286,17 @@ TEST_F(MainFrameTest, StatusBarShowsTheSessionsPanesAndProgress) {
 TEST_F(MainFrameTest, MenuItemsRunTheirSessionOperation) {
   OpenEveryMenu();
   MenuAction(app::cmd::MetricRuler)->trigger();  // "Metric Ruler"
-  EXPECT_TRUE(session->rulerMetric);
+  EXPECT_TRUE(session->pages().rulerMetric());
   MenuAction(app::cmd::InchRuler)->trigger();  // "Inch Ruler" turns the metric ruler off
-  EXPECT_TRUE(session->rulerInch);
-  EXPECT_FALSE(session->rulerMetric);
+  EXPECT_TRUE(session->pages().rulerInch());
+  EXPECT_FALSE(session->pages().rulerMetric());
   OpenEveryMenu();
   EXPECT_TRUE(MenuAction(app::cmd::InchRuler)->isChecked());
   EXPECT_FALSE(MenuAction(app::cmd::MetricRuler)->isChecked());
   // A toolbar toggle refreshes its own button at once.
   QAction* flip = frame->ActionsFor(app::cmd::FlipViewTopToBottom).front();
   flip->trigger();
-  EXPECT_TRUE(session->surfaceView.viewFlipTopBottom);
+  EXPECT_TRUE(session->surface().viewState().viewFlipTopBottom);
   EXPECT_TRUE(flip->isChecked());
   // A disabled command does nothing even when triggered directly.
   frame->RunCommand(app::cmd::SaveAverageZernikes);  // "Save average Zernikes" without an average

@@ -104,7 +104,7 @@ TEST_F(MirrorDialogsTest, MirrorInfoLinkedEditsAndUnitsToggleThroughTheWidgets) 
 TEST_F(MirrorDialogsTest, MirrorInfoOkStoresTheSettingsInMillimetresAndCancelChangesNothing) {
   QtPrompter prompter;
   app::AnalysisSession session(*store, prompter);
-  const optics::MirrorConfig before = session.mirror;
+  const optics::MirrorConfig before = session.mirror();
 
   // Cancel after typing: nothing changes and nothing is stored.
   Answer([this](QWidget* w) {
@@ -112,7 +112,7 @@ TEST_F(MirrorDialogsTest, MirrorInfoOkStoresTheSettingsInMillimetresAndCancelCha
     Click(w, "cancel");
   });
   session.EditMirrorInfo();
-  EXPECT_DOUBLE_EQ(session.mirror.diameter, before.diameter);
+  EXPECT_DOUBLE_EQ(session.mirror().diameter, before.diameter);
   EXPECT_EQ(store->GetText("mirror_parms", "data", ""), "");
 
   // OK in inches with a name holding blanks: stored in millimetres, read back at start.
@@ -125,16 +125,16 @@ TEST_F(MirrorDialogsTest, MirrorInfoOkStoresTheSettingsInMillimetresAndCancelCha
     Click(w, "ok");
   });
   session.EditMirrorInfo();
-  EXPECT_TRUE(session.mirror.unitsMm);
-  EXPECT_NEAR(session.mirror.diameter, 254, 1e-9);
-  EXPECT_NEAR(session.mirror.roc, 2032, 1e-9);
-  EXPECT_NEAR(session.lambdaScale, 632.8 / 550, 1e-12);
+  EXPECT_TRUE(session.mirror().unitsMm);
+  EXPECT_NEAR(session.mirror().diameter, 254, 1e-9);
+  EXPECT_NEAR(session.mirror().roc, 2032, 1e-9);
+  EXPECT_NEAR(session.mirror().LambdaScale(), 632.8 / 550, 1e-12);
   store.reset();
   store = Reopen();
   app::AnalysisSession restarted(*store, prompter);
-  EXPECT_EQ(restarted.mirror.name, "my 10 inch");
-  EXPECT_NEAR(restarted.mirror.diameter, 254, 1e-6);
-  EXPECT_NEAR(restarted.mirror.roc, 2032, 1e-6);
+  EXPECT_EQ(restarted.mirror().name, "my 10 inch");
+  EXPECT_NEAR(restarted.mirror().diameter, 254, 1e-6);
+  EXPECT_NEAR(restarted.mirror().roc, 2032, 1e-6);
 }
 
 // Answers a file chooser opened over the dialog with `path`, typed as a user does.
@@ -172,7 +172,7 @@ TEST_F(MirrorDialogsTest, MirrorInfoSaveAndReadGoThroughChoosersOverTheDialog) {
   session.EditMirrorInfo();
   EXPECT_EQ(afterRead, "300");
   EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_DOUBLE_EQ(session.mirror.diameter, 200) << "cancelled after reading";
+  EXPECT_DOUBLE_EQ(session.mirror().diameter, 200) << "cancelled after reading";
 }
 
 TEST_F(MirrorDialogsTest, BathCalculatorRecomputesOnEveryEditAndOkGivesTheSetting) {
@@ -242,7 +242,7 @@ TEST_F(MirrorDialogsTest, DifferentMirrorDataReplaceTakesTheFileValuesKeepAndEsc
   QtPrompter prompter;
   app::AnalysisSession session(*store, prompter);
   const optics::MirrorFileData file{632.8, 150, 1200, -0.9, 1};
-  const double diameter = session.mirror.diameter;
+  const double diameter = session.mirror().diameter;
 
   QString shownTitle, shownText;
   Answer([&](QWidget* w) {
@@ -256,18 +256,18 @@ TEST_F(MirrorDialogsTest, DifferentMirrorDataReplaceTakesTheFileValuesKeepAndEsc
   EXPECT_EQ(shownText,
             "Warning: The mirror data in this fringe file is different than the current "
             "value.\nDo you want to Keep or Replace the old data?");
-  EXPECT_DOUBLE_EQ(session.mirror.diameter, diameter);
+  EXPECT_DOUBLE_EQ(session.mirror().diameter, diameter);
 
   Answer([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
   session.ReconcileMirrorData("a.frn", file);
-  EXPECT_DOUBLE_EQ(session.mirror.diameter, diameter);
+  EXPECT_DOUBLE_EQ(session.mirror().diameter, diameter);
 
   Answer([this](QWidget* w) { Click(w, "replace"); });
   session.ReconcileMirrorData("a.frn", file);
-  EXPECT_DOUBLE_EQ(session.mirror.diameter, 150);
-  EXPECT_DOUBLE_EQ(session.mirror.roc, 1200);
-  EXPECT_DOUBLE_EQ(session.mirror.conic, -0.9);
-  EXPECT_NEAR(session.lambdaScale, 632.8 / 550, 1e-12);
+  EXPECT_DOUBLE_EQ(session.mirror().diameter, 150);
+  EXPECT_DOUBLE_EQ(session.mirror().roc, 1200);
+  EXPECT_DOUBLE_EQ(session.mirror().conic, -0.9);
+  EXPECT_NEAR(session.mirror().LambdaScale(), 632.8 / 550, 1e-12);
 }
 
 }  // namespace

@@ -251,8 +251,8 @@ TEST_F(PanelsTest, TabsShowTheirPanelPairs) {
 
 TEST_F(PanelsTest, KnifePanelStaysThroughAPanelSetChangeInTheFoucaultImage) {
   frame->SelectTab(app::kSimulationsTab);
-  session->displayMode = app::DisplayMode::FoucaultImage;
-  session->panels.ShowKnife();
+  session->presentation().SetMode(app::DisplayMode::FoucaultImage);
+  session->presentation().ShowKnife();
   frame->RefreshFromSession();
   EXPECT_EQ(ShownPanels(), std::vector<int>{173});
   // The Zernike-list tab changes the panel set while the Foucault image is still shown.
@@ -264,7 +264,7 @@ TEST_F(PanelsTest, KnifePanelStaysThroughAPanelSetChangeInTheFoucaultImage) {
 }
 
 TEST_F(PanelsTest, PanelSwitchesSwapPanels) {
-  session->panels.ShowPanelSet(app::PanelSet::kFft, session->displayMode, false);
+  session->presentation().ShowPanelSet(app::PanelSet::kFft, false);
   frame->RefreshFromSession();
   ASSERT_EQ(ShownPanels(), (std::vector<int>{141, 156}));
 
@@ -283,7 +283,7 @@ TEST_F(PanelsTest, PanelSwitchesSwapPanels) {
   frame->RunCommand(app::cmd::ShowVortexDebug);
   ASSERT_TRUE(panels().vortexDebugGroup()->isVisible());
   Click(Control(Panel::kFft, app::cmd::VortexOrient));  // "orient"
-  EXPECT_TRUE(session->VortexDebugBoxChecked(fourier::VortexDebugBox::kOrient));
+  EXPECT_TRUE(session->fourier().VortexDebugBoxChecked(fourier::VortexDebugBox::kOrient));
   frame->RunCommand(app::cmd::ShowVortexDebug);
   EXPECT_FALSE(panels().vortexDebugGroup()->isVisible());
 }
@@ -332,7 +332,7 @@ TEST_F(PanelsTest, PanelControlsShareTheirCommandsRules) {
   e.name = "w";
   e.outline = image::EllipseOutline(8, 8, 6, 6);
   e.grid = wavefront::WavefrontGrid(16, 16);
-  session->wavefronts.AddWavefrontToList(std::move(e), "w");
+  session->wavefronts().AddWavefront(std::move(e));
   frame->RefreshFromSession();
   EXPECT_TRUE(Control(Panel::kFft, app::cmd::InvertWavefront)->isEnabled());
   EXPECT_TRUE(Control(Panel::kSidelobe, app::cmd::InvertWavefront)->isEnabled());
@@ -341,11 +341,11 @@ TEST_F(PanelsTest, PanelControlsShareTheirCommandsRules) {
 
 TEST_F(PanelsTest, RadioButtonsRunTheirDisplayCommands) {
   Click(Control(Panel::kSurface, app::cmd::Contour));  // "CONTOUR"
-  EXPECT_EQ(session->displayMode, app::DisplayMode::Contour);
+  EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Contour);
   EXPECT_TRUE(Control(Panel::kSurface, app::cmd::Contour)->isChecked());
   EXPECT_FALSE(Control(Panel::kSurface, app::cmd::Show3D)->isChecked());
   Click(Control(Panel::kSurface, app::cmd::Profile));  // "Profile"
-  EXPECT_EQ(session->displayMode, app::DisplayMode::Profile);
+  EXPECT_EQ(session->presentation().mode(), app::DisplayMode::Profile);
   EXPECT_EQ(panels().colourScaleGroup()->title(), "Vertical Scale");
   EXPECT_TRUE(panels().scaleOffsetGroup()->isVisible());
   Click(Control(Panel::kSurface, app::cmd::Show3D));  // "3D"
@@ -357,32 +357,32 @@ TEST_F(PanelsTest, RadioButtonsRunTheirDisplayCommands) {
 
 TEST_F(PanelsTest, WhileAJobRunsTheControlsThatChangeDataAreRefused) {
   std::atomic<bool> release{false};
-  ASSERT_TRUE(
-      session->StartJob({"wait", [&](ProgressSink&, const std::function<void(app::Notification)>&) {
-                           while (!release)
-                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                         }}));
+  ASSERT_TRUE(session->jobs().StartJob(
+      {"wait", [&](ProgressSink&, const std::function<void(app::Notification)>&) {
+         while (!release)
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+       }}));
   // A spin, a list line and a button: the same busy message as a menu command.
-  session->statusBar.SetPaneText(0, "Ready");
+  session->presentation().SetStatusText(0, "Ready");
   Control<CUpDown>(Panel::kSurface, app::cmd::EdgeOutsideSpin)->stepBy(1);
-  EXPECT_EQ(session->statusBar.panes[0], app::AnalysisSession::kBusyMessage);
-  session->statusBar.SetPaneText(0, "Ready");
+  EXPECT_EQ(session->presentation().statusBar().panes[0], app::AnalysisSession::kBusyMessage);
+  session->presentation().SetStatusText(0, "Ready");
   Click(Control(Panel::kSurface, app::cmd::Contour));
-  EXPECT_NE(session->displayMode, app::DisplayMode::Contour);
-  EXPECT_EQ(session->statusBar.panes[0], app::AnalysisSession::kBusyMessage);
+  EXPECT_NE(session->presentation().mode(), app::DisplayMode::Contour);
+  EXPECT_EQ(session->presentation().statusBar().panes[0], app::AnalysisSession::kBusyMessage);
   // The colour scale is a display setting the job does not read: it still follows the spin.
-  session->statusBar.SetPaneText(0, "Ready");
+  session->presentation().SetStatusText(0, "Ready");
   Control<CUpDown>(Panel::kSurface, app::cmd::ColourScaleSpin)->stepBy(1);
-  EXPECT_FALSE(session->colourScale.autoChecked());
-  EXPECT_EQ(session->statusBar.panes[0], "Ready");
+  EXPECT_FALSE(session->surface().colourScale().autoChecked());
+  EXPECT_EQ(session->presentation().statusBar().panes[0], "Ready");
   release = true;
-  session->WaitForJob();
+  session->jobs().WaitForJob();
 }
 
 TEST_F(PanelsTest, SpinsAndEditsForwardToTheSession) {
   // The scale spinner in Auto clears "Auto" and shows the contour interval of the first step.
   Control<CUpDown>(Panel::kSurface, app::cmd::ColourScaleSpin)->stepBy(1);
-  EXPECT_FALSE(session->colourScale.autoChecked());
+  EXPECT_FALSE(session->surface().colourScale().autoChecked());
   EXPECT_FALSE(Control(Panel::kSurface, app::cmd::AutoScale)->isChecked());
   EXPECT_EQ(Control<QLineEdit>(Panel::kSurface, app::cmd::ColourScaleEdit)->text(), "0.012500");
 
@@ -394,11 +394,11 @@ TEST_F(PanelsTest, SpinsAndEditsForwardToTheSession) {
   QLineEdit* edit = Control<QLineEdit>(Panel::kSurface, app::cmd::LowPassEdit);
   edit->clear();
   QTest::keyClicks(edit, "0.25");
-  EXPECT_EQ(session->lowPassText, "0.25");
+  EXPECT_EQ(session->wavefronts().lowPassText(), "0.25");
 
   // The orientation slider keeps its position in the session.
   Control<QSlider>(Panel::kFft, app::cmd::SmoothOrientationSlider)->setValue(40);
-  EXPECT_EQ(session->smoothOrientationSlider, 40);
+  EXPECT_EQ(session->fourier().smoothOrientationSlider(), 40);
 }
 
 TEST_F(PanelsTest, UpDownReportsItsStepEvenAtTheEnd) {
@@ -418,7 +418,7 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
   for (const char* name : {"first", "second", "third"}) {
     optics::ZernikeSet set;
     set.name = name;
-    session->AddZernikeSet(set);
+    session->zernikes().AddZernikeSet(set);
   }
   frame->SelectTab(app::kZernikeListTab);
   auto* list = Control<QListWidget>(Panel::kZernikeList, app::cmd::ZernikeList);
@@ -431,7 +431,7 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
   EXPECT_FALSE(Control(Panel::kZernikeList, app::cmd::AverageZernikeSets)
                    ->isEnabled());  // "AVERAGE": nothing selected
   list->item(0)->setSelected(true);
-  EXPECT_EQ(session->zernikes.sets.Selection(), (std::set<int>{0}));
+  EXPECT_EQ(session->zernikes().sets().Selection(), (std::set<int>{0}));
   EXPECT_TRUE(Control(Panel::kZernikeList, app::cmd::AverageZernikeSets)->isEnabled());
 
   for (const char* name : {"a", "b"}) {
@@ -439,30 +439,30 @@ TEST_F(PanelsTest, ListBoxesMirrorTheSessionsLists) {
     e.name = name;
     e.outline = image::EllipseOutline(8, 8, 6, 6);
     e.grid = wavefront::WavefrontGrid(16, 16);
-    session->wavefronts.AddWavefrontToList(std::move(e), name);
+    session->wavefronts().AddWavefront(std::move(e));
   }
   frame->SelectTab(app::kWavefrontListTab);
   auto* wavefronts = Control<QListWidget>(Panel::kWavefrontList, app::cmd::WavefrontList);
   ASSERT_EQ(wavefronts->count(), 2);
   EXPECT_EQ(wavefronts->currentRow(), 1);
   wavefronts->setCurrentRow(0);
-  EXPECT_EQ(session->wavefronts.CurrentIndex(), 0);
+  EXPECT_EQ(session->wavefronts().list().CurrentIndex(), 0);
   Click(Control(Panel::kWavefrontList, app::cmd::NextWavefront));  // next
-  EXPECT_EQ(session->wavefronts.CurrentIndex(), 1);
+  EXPECT_EQ(session->wavefronts().list().CurrentIndex(), 1);
   EXPECT_EQ(wavefronts->currentRow(), 1);
 }
 
 TEST_F(PanelsTest, HistoryThumbnailsAndClear) {
-  session->igram.AddHistory(raster::ArgbImage(40, 30, 0xFF808080), "one");
-  session->igram.AddHistory(raster::ArgbImage(30, 40, 0xFF404040), "two");
-  session->panels.ShowPanelSet(app::PanelSet::kOutline, session->displayMode, false);
+  session->interferogram().EditableIgram().AddHistory(raster::ArgbImage(40, 30, 0xFF808080), "one");
+  session->interferogram().EditableIgram().AddHistory(raster::ArgbImage(30, 40, 0xFF404040), "two");
+  session->presentation().ShowPanelSet(app::PanelSet::kOutline, false);
   frame->RefreshFromSession();
   auto* history = Control<QListWidget>(Panel::kInterferogram, app::cmd::HistoryList);
   ASSERT_EQ(history->count(), 2);
   EXPECT_FALSE(history->item(0)->icon().isNull());
   Click(Control(Panel::kInterferogram, app::cmd::ClearHistory));  // "Clear"
   EXPECT_EQ(history->count(), 0);
-  EXPECT_TRUE(session->igram.History().empty());
+  EXPECT_TRUE(session->interferogram().igram().History().empty());
   EXPECT_EQ(Control<QLabel>(Panel::kInterferogram, app::cmd::Magnifier)->size(),
             QSize(CPanels::kMagnifierSize, CPanels::kMagnifierSize));
 }
@@ -473,7 +473,8 @@ TEST_F(PanelsTest, ExcludedAreasFromTheViewMenu) {
   Click(Control(Panel::kExcludedAreas, app::cmd::CircleRegion));  // "Circle center then edge"
   EXPECT_TRUE(Control(Panel::kExcludedAreas, app::cmd::CircleRegion)->isChecked());
   EXPECT_FALSE(Control(Panel::kExcludedAreas, app::cmd::PolygonRegion)->isChecked());
-  EXPECT_EQ(session->outlines.regions.shapeKind, image::ExcludedRegions::ShapeKind::Circle);
+  EXPECT_EQ(session->interferogram().outlines().regions.shapeKind,
+            image::ExcludedRegions::ShapeKind::Circle);
   // "Save File" and "Load" go through the session's file questions.
   Click(Control(Panel::kExcludedAreas, app::cmd::SaveRegions));
   Click(Control(Panel::kExcludedAreas, app::cmd::LoadRegions));
@@ -482,7 +483,7 @@ TEST_F(PanelsTest, ExcludedAreasFromTheViewMenu) {
 
 TEST_F(PanelsTest, LoupeTimerRunsWhileTheInterferogramTabShows) {
   EXPECT_FALSE(frame->magnifierTimer()->isActive());
-  session->magnifierPreviewRunning = true;  // as the "Inteferogram" tab sets it
+  session->presentation().SetMagnifierPreviewRunning(true);  // as the "Inteferogram" tab sets it
   frame->RefreshFromSession();
   EXPECT_TRUE(frame->magnifierTimer()->isActive());
   EXPECT_EQ(frame->magnifierTimer()->interval(), 100);

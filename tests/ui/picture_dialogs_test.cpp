@@ -91,7 +91,7 @@ TEST_F(PictureDialogsTest, ThresholdFromTheMenuThresholdsTheShownPicture) {
   QtPrompter qt;
   app::AnalysisSession s(*store, qt);
   CMainFrame frame(s, *store, qt);
-  s.OnInterferogramOpened(HalfBright(), "/data/m.png");
+  s.interferogram().OnInterferogramOpened(HalfBright(), "/data/m.png");
   frame.SelectTab(app::kInterferogramTab);
   answers.Then([&](QWidget* w) {
     ASSERT_EQ(w->windowTitle(), "Threshold Value .1 - 1");
@@ -100,17 +100,17 @@ TEST_F(PictureDialogsTest, ThresholdFromTheMenuThresholdsTheShownPicture) {
   });
   frame.RunCommand(app::cmd::Threshold);
   EXPECT_TRUE(answers.Done());
-  EXPECT_EQ(s.igram.History().back().label, "/data/m.png Threshold");
-  EXPECT_EQ(s.igram.WorkingImage().at(90, 10), 0xFFFFFFFFu);
-  EXPECT_EQ(s.filter.thresholdValue(), 0.5);
+  EXPECT_EQ(s.interferogram().igram().History().back().label, "/data/m.png Threshold");
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().at(90, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(s.interferogram().filter().thresholdValue(), 0.5);
 }
 
 TEST_F(PictureDialogsTest, BrightnessSliderRendersAndAcceptOrCancelCloses) {
   QtPrompter qt;
   app::AnalysisSession s(*store, qt);
   app::CommandCatalogue catalogue;
-  s.OnInterferogramOpened(HalfBright(), "/data/m.png");
-  s.SelectTab(app::kSimulationsTab);
+  s.interferogram().OnInterferogramOpened(HalfBright(), "/data/m.png");
+  s.presentation().SelectTab(app::kSimulationsTab);
   ASSERT_TRUE(catalogue.Run(app::cmd::BrightnessAndContrast, s));
   auto* dialog = static_cast<CBrightnessDialog*>(qt.BrightnessWindow());
   ASSERT_NE(dialog, nullptr);
@@ -126,18 +126,18 @@ TEST_F(PictureDialogsTest, BrightnessSliderRendersAndAcceptOrCancelCloses) {
   // Dragged to 25 and let go: the picture view shows the loaded picture at half brightness.
   slider->setSliderDown(true);
   slider->setValue(25);
-  EXPECT_EQ(s.picture.width, 200);  // nothing rendered while the slider is held
+  EXPECT_EQ(s.interferogram().picture().width, 200);  // nothing rendered while the slider is held
   slider->setSliderDown(false);
   EXPECT_EQ(dialog->findChild<QLabel*>("brightnessEcho")->text(), "25");
-  ASSERT_EQ(s.picture.width, 100);
-  EXPECT_EQ(s.picture.at(90, 10), 0xFF646464u);
-  EXPECT_EQ(s.igram.LoadedImage().at(90, 10), 0xFFC8C8C8u);
+  ASSERT_EQ(s.interferogram().picture().width, 100);
+  EXPECT_EQ(s.interferogram().picture().at(90, 10), 0xFF646464u);
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(90, 10), 0xFFC8C8C8u);
   // Cancel closes and keeps the loaded picture.
   QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(qt.BrightnessWindow(), nullptr);
-  EXPECT_EQ(s.brightnessDialog(), nullptr);
-  EXPECT_EQ(s.igram.LoadedImage().at(90, 10), 0xFFC8C8C8u);
+  EXPECT_EQ(s.interferogram().brightnessDialog(), nullptr);
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(90, 10), 0xFFC8C8C8u);
 
   // Opened again from 50; a key press moves and renders at once; Accept keeps it.
   ASSERT_TRUE(catalogue.Run(app::cmd::BrightnessAndContrast, s));
@@ -146,14 +146,15 @@ TEST_F(PictureDialogsTest, BrightnessSliderRendersAndAcceptOrCancelCloses) {
   EXPECT_EQ(dialog->slider()->value(), 50);
   dialog->slider()->setFocus();
   QTest::keyClick(dialog->slider(), Qt::Key_End);  // 100: double, saturating
-  EXPECT_EQ(s.picture.at(90, 10), 0xFFFFFFFFu);
-  const size_t entries = s.igram.History().size();
+  EXPECT_EQ(s.interferogram().picture().at(90, 10), 0xFFFFFFFFu);
+  const size_t entries = s.interferogram().igram().History().size();
   QTest::mouseClick(dialog->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(qt.BrightnessWindow(), nullptr);
-  EXPECT_EQ(s.igram.LoadedImage().at(10, 10), 0xFF505050u);
-  ASSERT_EQ(s.igram.History().size(), entries + 1);
-  EXPECT_EQ(s.igram.History().back().label, "/data/m.png Remove Brigntness modification");
+  EXPECT_EQ(s.interferogram().igram().LoadedImage().at(10, 10), 0xFF505050u);
+  ASSERT_EQ(s.interferogram().igram().History().size(), entries + 1);
+  EXPECT_EQ(s.interferogram().igram().History().back().label,
+            "/data/m.png Remove Brigntness modification");
 }
 
 // The picture commands from the menus, with the scripted port answering their questions.
@@ -174,18 +175,19 @@ TEST_F(PictureMenuTest, PictureCommandsRunFromTheMenusWhenTheirRulesAllow) {
   QAction* average = MenuItem(app::cmd::AverageIgrams);
   ASSERT_TRUE(average->isEnabled());
   average->trigger();
-  ASSERT_TRUE(s.HasInterferogram());
-  EXPECT_EQ(s.igram.WorkingImage().at(3, 3), 0xFF4B4B4Bu);  // (100 + 50) / 2 = 75
+  ASSERT_TRUE(s.interferogram().HasInterferogram());
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().at(3, 3), 0xFF4B4B4Bu);  // (100 + 50) / 2 = 75
   QAction* subtract = MenuItem(app::cmd::SubtractBackground);
   ASSERT_TRUE(subtract->isEnabled());
   subtract->trigger();
-  EXPECT_EQ(s.igram.WorkingImage().at(3, 3), 0xFF000000u);
-  EXPECT_EQ(s.igram.History().back().label.substr(s.igram.History().back().label.size() - 12),
+  EXPECT_EQ(s.interferogram().igram().WorkingImage().at(3, 3), 0xFF000000u);
+  EXPECT_EQ(s.interferogram().igram().History().back().label.substr(
+                s.interferogram().igram().History().back().label.size() - 12),
             "back removed");
 
   // The channel items are one choice.
   MenuItem(app::cmd::UseRed)->trigger();  // "Use red"
-  EXPECT_EQ(s.igram.CurrentChannel(), image::Channel::kRed);
+  EXPECT_EQ(s.interferogram().igram().CurrentChannel(), image::Channel::kRed);
   EXPECT_TRUE(MenuItem(app::cmd::UseRed)->isChecked());
   EXPECT_FALSE(MenuItem(app::cmd::UseAllColourChannels)->isChecked());
 
@@ -193,16 +195,16 @@ TEST_F(PictureMenuTest, PictureCommandsRunFromTheMenusWhenTheirRulesAllow) {
   QAction* magnifier = MenuItem(app::cmd::EnlargeEdge);
   ASSERT_TRUE(magnifier->isEnabled());
   magnifier->trigger();
-  EXPECT_TRUE(s.igram.MagnifierOn());
+  EXPECT_TRUE(s.interferogram().igram().MagnifierOn());
   EXPECT_TRUE(MenuItem(app::cmd::EnlargeEdge)->isChecked());
   QAction* blur = MenuItem(app::cmd::Blur);
   ASSERT_TRUE(blur->isEnabled());
   blur->trigger();
   EXPECT_TRUE(MenuItem(app::cmd::Blur)->isChecked());
-  const double zoom = s.igram.Zoom();
+  const double zoom = s.interferogram().igram().Zoom();
   for (QAction* a : frame->ActionsFor(app::cmd::ZoomIn))  // toolbar "zoom in"
     if (!qobject_cast<QMenu*>(a->parent())) a->trigger();
-  EXPECT_NEAR(s.igram.Zoom(), zoom * 1.5, 1e-9);
+  EXPECT_NEAR(s.interferogram().igram().Zoom(), zoom * 1.5, 1e-9);
 
   // "Use image Obstruction Mask" asks for a picture and loads the mask from it.
   prompter.openFiles.push_back(WritePicture(Path("mask.png"), 0));
@@ -210,7 +212,7 @@ TEST_F(PictureMenuTest, PictureCommandsRunFromTheMenusWhenTheirRulesAllow) {
   ASSERT_TRUE(mask->isEnabled());
   mask->trigger();
   EXPECT_EQ(prompter.fileRequests.back().title, "Load obstruction image to be used in star test");
-  EXPECT_TRUE(s.igram.HasObstructionMask());
+  EXPECT_TRUE(s.interferogram().igram().HasObstructionMask());
   EXPECT_TRUE(prompter.messages.empty());
 }
 

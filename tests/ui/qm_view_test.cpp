@@ -49,7 +49,7 @@ class ViewTest : public testing_support::ScratchUiTest {
     session_ = std::make_unique<app::AnalysisSession>(*store_, prompter_);
     view_ = std::make_unique<CQMView>(*session_);
     view_->resize(kViewW, kViewH);
-    session_->SetClientSize(kViewW, kViewH);
+    session_->presentation().SetClientSize(kViewW, kViewH);
   }
   void TearDown() override {
     view_.reset();
@@ -59,9 +59,10 @@ class ViewTest : public testing_support::ScratchUiTest {
   app::AnalysisSession& S() { return *session_; }
   //! Opens the simulated picture as the program does after decoding a file.
   void OpenSimulated() {
-    S().OnInterferogramOpened(SimulatedInterferogram(), (dir_ / "sim.png").string());
-    ASSERT_TRUE(S().HasInterferogram());
-    ASSERT_EQ(S().displayMode, app::DisplayMode::InterferogramView);
+    S().interferogram().OnInterferogramOpened(SimulatedInterferogram(),
+                                              (dir_ / "sim.png").string());
+    ASSERT_TRUE(S().interferogram().HasInterferogram());
+    ASSERT_EQ(S().presentation().mode(), app::DisplayMode::InterferogramView);
   }
   void Click(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
     QMouseEvent press(QEvent::MouseButtonPress, at, view_->mapToGlobal(at), button, button,
@@ -91,10 +92,10 @@ class ViewTest : public testing_support::ScratchUiTest {
 
 TEST_F(ViewTest, InterferogramIsDrawnZoomedWithItsOutline) {
   OpenSimulated();
-  const double zoom = S().igram.Zoom();
+  const double zoom = S().interferogram().igram().Zoom();
   ASSERT_GT(zoom, 0);
   // A circle of radius 50 about (100, 75), in image pixels.
-  S().outlines.mirror.outline = image::EllipseOutline(100, 75, 50, 50);
+  S().interferogram().SetMirrorOutline(image::EllipseOutline(100, 75, 50, 50));
   view_->Redraw();
 
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
@@ -121,7 +122,7 @@ TEST_F(ViewTest, InterferogramIsDrawnZoomedWithItsOutline) {
     EXPECT_EQ(frame.at(kViewW - 1, 10), 0xFFFFFFFFu);
   }
   EXPECT_EQ(view_->lastInterferogram(), frame);  // no magnifier: nothing drawn after it
-  EXPECT_EQ(S().statusBar.panes[1], "200 x 150");
+  EXPECT_EQ(S().presentation().statusBar().panes[1], "200 x 150");
 }
 
 TEST_F(ViewTest, GrabbedWidgetShowsThePicture) {
@@ -135,7 +136,7 @@ TEST_F(ViewTest, GrabbedWidgetShowsThePicture) {
   ASSERT_TRUE(view_->context() && view_->context()->isValid());
   const QImage grabbed = view_->grabFramebuffer();
   ASSERT_FALSE(grabbed.isNull());
-  const double zoom = S().igram.Zoom();
+  const double zoom = S().interferogram().igram().Zoom();
   const QRgb c = grabbed.pixel(static_cast<int>(20.5 * zoom), static_cast<int>(20.5 * zoom));
   EXPECT_EQ(c & 0xFFFFFFu, SimulatedInterferogram().at(20, 20) & 0xFFFFFFu);
 }
@@ -143,7 +144,7 @@ TEST_F(ViewTest, GrabbedWidgetShowsThePicture) {
 TEST_F(ViewTest, SurfaceIsRenderedInTheWidgetsContextAndTurnsWithTheMouse) {
   if (QGuiApplication::platformName() == "offscreen")
     GTEST_SKIP() << "no OpenGL windows on the offscreen platform";
-  ASSERT_TRUE(S().Surface3DShown());  // the demonstration surface of a new session
+  ASSERT_TRUE(S().surface().Surface3DShown());  // the demonstration surface of a new session
   view_->show();
   Wait(50);
   ASSERT_TRUE(view_->context() && view_->context()->isValid());
@@ -159,7 +160,7 @@ TEST_F(ViewTest, SurfaceIsRenderedInTheWidgetsContextAndTurnsWithTheMouse) {
   EXPECT_GT(other, 100);
 
   // A drag turns the model: the picture changes.
-  const double before = S().surfaceView.rotationY;
+  const double before = S().surface().viewState().rotationY;
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 100),
                     view_->mapToGlobal(QPointF(100, 100)), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
@@ -167,12 +168,12 @@ TEST_F(ViewTest, SurfaceIsRenderedInTheWidgetsContextAndTurnsWithTheMouse) {
   QMouseEvent move(QEvent::MouseMove, QPointF(160, 100), view_->mapToGlobal(QPointF(160, 100)),
                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view_.get(), &move);
-  EXPECT_NE(S().surfaceView.rotationY, before);
+  EXPECT_NE(S().surface().viewState().rotationY, before);
   EXPECT_NE(view_->grabFramebuffer(), first);
 }
 
 TEST_F(ViewTest, ThrownSurfaceSpinsUntilTheNextPress) {
-  ASSERT_TRUE(S().Surface3DShown());
+  ASSERT_TRUE(S().surface().Surface3DShown());
   auto send = [this](QEvent::Type type, QPointF at, Qt::MouseButton button,
                      Qt::MouseButtons buttons) {
     QMouseEvent e(type, at, view_->mapToGlobal(at), button, buttons, Qt::NoModifier);
@@ -182,9 +183,9 @@ TEST_F(ViewTest, ThrownSurfaceSpinsUntilTheNextPress) {
   send(QEvent::MouseMove, {160, 100}, Qt::NoButton, Qt::LeftButton);
   send(QEvent::MouseButtonRelease, {160, 100}, Qt::LeftButton, Qt::NoButton);
   ASSERT_TRUE(view_->Spinning());
-  const double released = S().surfaceView.rotationY;
+  const double released = S().surface().viewState().rotationY;
   Wait(6 * CQMView::kSpinIntervalMs);
-  EXPECT_NE(S().surfaceView.rotationY, released);  // the timer turned it on
+  EXPECT_NE(S().surface().viewState().rotationY, released);  // the timer turned it on
   send(QEvent::MouseButtonPress, {160, 100}, Qt::LeftButton, Qt::LeftButton);
   EXPECT_FALSE(view_->Spinning());
   send(QEvent::MouseButtonRelease, {160, 100}, Qt::LeftButton, Qt::NoButton);
@@ -193,8 +194,8 @@ TEST_F(ViewTest, ThrownSurfaceSpinsUntilTheNextPress) {
 
 TEST_F(ViewTest, ClicksAddAndRemoveOutlinePoints) {
   OpenSimulated();
-  const double zoom = S().igram.Zoom();
-  auto& points = S().outlines.mirror.edgePoints;
+  const double zoom = S().interferogram().igram().Zoom();
+  auto& points = S().interferogram().outlines().mirror.edgePoints;
   ASSERT_TRUE(points.empty());
   // Five points on a circle of radius 40 about (100, 75): the outline is fitted.
   const double angles[] = {0.0, 1.3, 2.6, 3.9, 5.2};
@@ -203,8 +204,8 @@ TEST_F(ViewTest, ClicksAddAndRemoveOutlinePoints) {
   ASSERT_EQ(points.size(), 5u);
   EXPECT_NEAR(points[0].x, 141, 1.5);
   EXPECT_NEAR(points[0].y, 76, 1.5);
-  EXPECT_NEAR(S().outlines.mirror.outline.centreX, 100, 2);
-  EXPECT_NEAR(S().outlines.mirror.outline.radiusX, 40, 2);
+  EXPECT_NEAR(S().interferogram().outlines().mirror.outline.centreX, 100, 2);
+  EXPECT_NEAR(S().interferogram().outlines().mirror.outline.radiusX, 40, 2);
   // A right click on a point removes it.
   Click({points[2].x * zoom, points[2].y * zoom}, Qt::RightButton);
   EXPECT_EQ(points.size(), 4u);
@@ -212,15 +213,15 @@ TEST_F(ViewTest, ClicksAddAndRemoveOutlinePoints) {
 
 TEST_F(ViewTest, ClicksFollowTheScrollPosition) {
   OpenSimulated();
-  S().igram.SetZoom(4);  // 800 x 600 on a 400 x 300 view
+  S().interferogram().SetZoom(4);  // 800 x 600 on a 400 x 300 view
   view_->Redraw();
   EXPECT_EQ(view_->scrollExtent(), QSize(800, 600));
   view_->ScrollTo(120, 80);
   EXPECT_EQ(view_->scrollPosition(), QPoint(120, 80));
   Click({40, 40});
-  ASSERT_EQ(S().outlines.mirror.edgePoints.size(), 1u);
-  EXPECT_EQ(S().outlines.mirror.edgePoints[0].x, (40 + 120) / 4 + 1);
-  EXPECT_EQ(S().outlines.mirror.edgePoints[0].y, (40 + 80) / 4 + 1);
+  ASSERT_EQ(S().interferogram().outlines().mirror.edgePoints.size(), 1u);
+  EXPECT_EQ(S().interferogram().outlines().mirror.edgePoints[0].x, (40 + 120) / 4 + 1);
+  EXPECT_EQ(S().interferogram().outlines().mirror.edgePoints[0].y, (40 + 80) / 4 + 1);
   // The scroll range ends at the far edge of the picture.
   view_->ScrollTo(5000, -3);
   EXPECT_EQ(view_->scrollPosition(), QPoint(400, 0));
@@ -228,14 +229,14 @@ TEST_F(ViewTest, ClicksFollowTheScrollPosition) {
 
 TEST_F(ViewTest, MagnifierKeyDrawsTheInsetsOverTheComposedPicture) {
   OpenSimulated();
-  S().outlines.mirror.outline = image::EllipseOutline(100, 75, 50, 50);
+  S().interferogram().SetMirrorOutline(image::EllipseOutline(100, 75, 50, 50));
   Key(Qt::Key_B);
-  ASSERT_TRUE(S().igram.MagnifierOn());
+  ASSERT_TRUE(S().interferogram().igram().MagnifierOn());
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
   EXPECT_NE(frame, view_->lastInterferogram());
   // The frame of the top inset is light grey; the picture there is a pure grey level too,
   // so look for the frame colour itself.
-  const double zoom = S().igram.Zoom();
+  const double zoom = S().interferogram().igram().Zoom();
   const double r = std::min(50 * zoom / 3, 30.0);
   const int fx = static_cast<int>(100 * zoom), fy = static_cast<int>((75 - 50) * zoom - r);
   bool framed = false;
@@ -245,8 +246,8 @@ TEST_F(ViewTest, MagnifierKeyDrawsTheInsetsOverTheComposedPicture) {
   // Shift+B steps the factor: 2, then 3.
   Key(Qt::Key_B, Qt::ShiftModifier);
   Key(Qt::Key_B, Qt::ShiftModifier);
-  EXPECT_EQ(S().igram.Magnification(), 3);
-  EXPECT_EQ(S().statusBar.panes[2], "Magnify 3");
+  EXPECT_EQ(S().interferogram().igram().Magnification(), 3);
+  EXPECT_EQ(S().presentation().statusBar().panes[2], "Magnify 3");
 }
 
 TEST_F(ViewTest, DeferredTimersReplaceAPendingStart) {
@@ -261,32 +262,32 @@ TEST_F(ViewTest, DeferredTimersReplaceAPendingStart) {
   EXPECT_TRUE(view_->TimerPending(CQMView::kTabTimer));
   Wait(CQMView::kTabDelayMs + 100);
   EXPECT_FALSE(view_->TimerPending(CQMView::kTabTimer));
-  EXPECT_EQ(S().activeTab, app::kSurfaceTab);
+  EXPECT_EQ(S().presentation().activeTab(), app::kSurfaceTab);
 }
 
 TEST_F(ViewTest, SpectrumViewShowsTheSpectrumAndTakesSelectorClicks) {
   OpenSimulated();
-  S().outlines.mirror.outline = image::EllipseOutline(100, 75, 60, 60);
-  ASSERT_TRUE(S().ComputeSpectrum());
-  ASSERT_EQ(S().displayMode, app::DisplayMode::FftView);
+  S().interferogram().SetMirrorOutline(image::EllipseOutline(100, 75, 60, 60));
+  ASSERT_TRUE(S().fourier().ComputeSpectrum());
+  ASSERT_EQ(S().presentation().mode(), app::DisplayMode::FftView);
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
-  const raster::ArgbImage& spectrum = S().fft.spectrumImage;
+  const raster::ArgbImage& spectrum = S().fourier().fft().spectrumImage;
   ASSERT_FALSE(spectrum.empty());
   // Far from the centre disc and the selector the spectrum is shown 1:1.
   EXPECT_EQ(frame.at(3, 3), spectrum.at(3, 3));
   // The spike disc is shaded: the centre pixel is no longer a pure grey.
-  const int c = static_cast<int>(S().fft.SpectrumCentre());
+  const int c = static_cast<int>(S().fourier().fft().SpectrumCentre());
   EXPECT_FALSE(IsGrey(frame.at(c, c)));
   Click({30, 40});
-  ASSERT_EQ(S().fft.selectorPoints.size(), 1u);
+  ASSERT_EQ(S().fourier().fft().selectorPoints.size(), 1u);
 }
 
 TEST_F(ViewTest, KeysRunTheCatalogueCommandsOnTheOutlineOrTheSelector) {
   OpenSimulated();
   image::EllipseOutline o(100, 75, 40, 40);
   o.BuildPolyline();
-  S().outlines.mirror.outline = o;
-  const image::EllipseOutline& mirror = S().outlines.mirror.outline;
+  S().interferogram().SetMirrorOutline(o);
+  const image::EllipseOutline& mirror = S().interferogram().outlines().mirror.outline;
   Key(Qt::Key_Plus, Qt::KeypadModifier);  // numeric-pad + enlarges the outline
   EXPECT_GT(mirror.radiusX, 40);
   const double r = mirror.radiusX;
@@ -300,17 +301,17 @@ TEST_F(ViewTest, KeysRunTheCatalogueCommandsOnTheOutlineOrTheSelector) {
 
   // With the spectrum shown the same keys move and size the sidelobe selector, and the
   // mirror outline stays where it is.
-  ASSERT_TRUE(S().ComputeSpectrum());
-  S().PlaceSidelobeSelector(60, 40);
-  S().PlaceSidelobeSelector(70, 40);
-  S().SidelobeCenterAndEdge();
-  const image::EllipseOutline before = S().fft.sidelobeSelector;
+  ASSERT_TRUE(S().fourier().ComputeSpectrum());
+  S().fourier().PlaceSidelobeSelector(60, 40);
+  S().fourier().PlaceSidelobeSelector(70, 40);
+  S().fourier().SidelobeCenterAndEdge();
+  const image::EllipseOutline before = S().fourier().fft().sidelobeSelector;
   const image::EllipseOutline mirrorBefore = mirror;
   Key(Qt::Key_Plus);
-  EXPECT_GT(S().fft.sidelobeSelector.radiusX, before.radiusX);
-  S().SidelobeMouseMove(5, 5);  // away from the selector's points: the arrows move it
+  EXPECT_GT(S().fourier().fft().sidelobeSelector.radiusX, before.radiusX);
+  S().fourier().SidelobeMouseMove(5, 5);  // away from the selector's points: the arrows move it
   Key(Qt::Key_Right);
-  EXPECT_GT(S().fft.sidelobeSelector.centreX, before.centreX);
+  EXPECT_GT(S().fourier().fft().sidelobeSelector.centreX, before.centreX);
   EXPECT_EQ(mirror.centreX, mirrorBefore.centreX);
   EXPECT_EQ(mirror.radiusX, mirrorBefore.radiusX);
 }
@@ -318,19 +319,19 @@ TEST_F(ViewTest, KeysRunTheCatalogueCommandsOnTheOutlineOrTheSelector) {
 TEST_F(ViewTest, JobNotificationsAreHandledOnTheEventLoop) {
   // A job that fails to read its file: its completion arrives through the queue, which
   // the view drains from the event loop without anyone calling WaitForJob.
-  ASSERT_TRUE(S().ReadWavefrontFiles({"/nonexistent/none.wft"}));
-  for (int i = 0; i < 200 && S().JobRunning(); ++i)
+  ASSERT_TRUE(S().wavefronts().ReadWavefrontFiles({"/nonexistent/none.wft"}));
+  for (int i = 0; i < 200 && S().jobs().JobRunning(); ++i)
     Wait(10);
-  EXPECT_FALSE(S().JobRunning());
-  EXPECT_FALSE(S().progressDialog.visible());
+  EXPECT_FALSE(S().jobs().JobRunning());
+  EXPECT_FALSE(S().jobs().progressDialog().visible());
 }
 
 TEST_F(ViewTest, ContourPageIsThePageOfTheSession) {
-  S().ShowContour();
-  ASSERT_EQ(S().displayMode, app::DisplayMode::Contour);
+  S().presentation().ShowContour();
+  ASSERT_EQ(S().presentation().mode(), app::DisplayMode::Contour);
   const raster::ArgbImage frame = view_->ComposeFrame(kViewW, kViewH);
   ASSERT_EQ(frame.width, kViewW);
-  EXPECT_EQ(frame, S().lastViewImage);
+  EXPECT_EQ(frame, S().pages().lastViewImage());
 }
 
 }  // namespace

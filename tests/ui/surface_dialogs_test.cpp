@@ -54,12 +54,12 @@ TEST_F(SurfaceDialogsTest, HeightSaveAsDefaultWritesTheSettingsAndOkAppliesToThe
   });
   Answer(PressOk(&saveMessage));
   Answer(PressOk(&okMessage));
-  session.EditHeight();
+  session.surface().EditHeight();
   EXPECT_EQ(saveMessage, "\"Surface scale\" must be a positive number.");
   EXPECT_EQ(okMessage, saveMessage);
-  EXPECT_DOUBLE_EQ(session.height.waveLimit, 0.25);
-  EXPECT_DOUBLE_EQ(session.height.surfaceScale, 350.7);
-  EXPECT_DOUBLE_EQ(session.height.backWallScale, 0.5);
+  EXPECT_DOUBLE_EQ(session.options().height().waveLimit, 0.25);
+  EXPECT_DOUBLE_EQ(session.options().height().surfaceScale, 350.7);
+  EXPECT_DOUBLE_EQ(session.options().height().backWallScale, 0.5);
 
   std::unique_ptr<app::SettingsStore> saved = Reopen();
   EXPECT_EQ(saved->GetText("Scale", "wave_limit", ""), "0.250000");
@@ -71,23 +71,23 @@ TEST_F(SurfaceDialogsTest, HeightSaveAsDefaultWritesTheSettingsAndOkAppliesToThe
     Type(w, "waveLimit", "0.5");
     Click(w, "ok");
   });
-  session.EditHeight();
-  EXPECT_DOUBLE_EQ(session.height.waveLimit, 0.5);
+  session.surface().EditHeight();
+  EXPECT_DOUBLE_EQ(session.options().height().waveLimit, 0.5);
   EXPECT_EQ(Reopen()->GetText("Scale", "wave_limit", ""), "0.250000");
   Answer([this](QWidget* w) {
     Type(w, "waveLimit", "0.75");
     Click(w, "cancel");
   });
-  session.EditHeight();
-  EXPECT_DOUBLE_EQ(session.height.waveLimit, 0.5);
+  session.surface().EditHeight();
+  EXPECT_DOUBLE_EQ(session.options().height().waveLimit, 0.5);
 }
 
 TEST_F(SurfaceDialogsTest, GraphPropertiesIsModelessAndItsPresetsMoveTheSliders) {
   QtPrompter prompter;
   app::AnalysisSession session(*store, prompter);
-  prompter.SetLightingClosedHandler([&session] { session.CloseLightingDialog(); });
+  prompter.SetLightingClosedHandler([&session] { session.surface().CloseLightingDialog(); });
 
-  session.ShowLightingDialog();  // returns at once
+  session.surface().ShowLightingDialog();  // returns at once
   QDialog* dialog = prompter.lightingDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
@@ -117,26 +117,26 @@ TEST_F(SurfaceDialogsTest, GraphPropertiesIsModelessAndItsPresetsMoveTheSliders)
   QTest::keyClick(diffuse, Qt::Key_Right);
   EXPECT_EQ(diffuse->value(), 51);
   EXPECT_EQ(number(1021), "51");
-  EXPECT_EQ(session.light[display::kLightDiffuse], 51);
+  EXPECT_EQ(session.surface().light()[display::kLightDiffuse], 51);
   EXPECT_EQ(Reopen()->GetInt("Light", "p5", 0), 51);
   EXPECT_EQ(Reopen()->GetInt("Light", "p1", 0), 60);
 
   // "Metal" moves light Z and the three material sliders, remembering the old Z.
   QSlider* lightX = slider(1012);
   QTest::keyClick(lightX, Qt::Key_End);
-  EXPECT_EQ(session.light[display::kLightX], 100);
+  EXPECT_EQ(session.surface().light()[display::kLightX], 100);
   Click(dialog, "preset1499");
   EXPECT_EQ(slider(1014)->value(), 100);
   EXPECT_EQ(slider(1017)->value(), 40);
   EXPECT_EQ(slider(1018)->value(), 90);
   EXPECT_EQ(slider(1015)->value(), 9);
   EXPECT_EQ(number(1029), "9");
-  EXPECT_EQ(session.light[display::kLightZ], 100);
+  EXPECT_EQ(session.surface().light()[display::kLightZ], 100);
   EXPECT_EQ(Reopen()->GetInt("Light", "p10", 0), 9);
   // ... and resets the dialog's own light X to 60 without applying it.
   EXPECT_EQ(lightX->value(), 60);
   EXPECT_EQ(number(1023), "60");
-  EXPECT_EQ(session.light[display::kLightX], 100);
+  EXPECT_EQ(session.surface().light()[display::kLightX], 100);
 
   // "High Glaze" brings the remembered Z back.
   Click(dialog, "preset1501");
@@ -149,13 +149,13 @@ TEST_F(SurfaceDialogsTest, GraphPropertiesIsModelessAndItsPresetsMoveTheSliders)
   EXPECT_EQ(slider(1015)->value(), 100);
 
   // A second "3D Light Properties" brings the same dialog to the front.
-  session.ShowLightingDialog();
+  session.surface().ShowLightingDialog();
   EXPECT_EQ(prompter.lightingDialog(), dialog);
 
   // Closing it lets the session drop its model; the next one starts from the view.
   Click(dialog, "ok");
   EXPECT_EQ(prompter.lightingDialog(), nullptr);
-  session.ShowLightingDialog();
+  session.surface().ShowLightingDialog();
   QDialog* again = prompter.lightingDialog();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(Find<QSlider>(again, "slider1017")->value(), 35);
@@ -218,10 +218,10 @@ TEST_F(SurfaceDialogsTest, CalibrationPatternDialogIsPresetAndRefusesABadHeight)
     Click(w, "circles");
     Click(w, "ok");
   });
-  session.CalibrationIgrams();
-  EXPECT_DOUBLE_EQ(session.calibrationPattern.pvWaves, 0.5);
-  EXPECT_EQ(session.calibrationPattern.kind, fringes::CalibrationPatternKind::kCircles);
-  EXPECT_EQ(session.displayMode, app::DisplayMode::CalibrationInterferogram);
+  session.fourier().CalibrationIgrams();
+  EXPECT_DOUBLE_EQ(session.fourier().calibrationPattern().pvWaves, 0.5);
+  EXPECT_EQ(session.fourier().calibrationPattern().kind, fringes::CalibrationPatternKind::kCircles);
+  EXPECT_EQ(session.presentation().mode(), app::DisplayMode::CalibrationInterferogram);
 
   // The next opening shows the stored pattern; "Cancel" keeps it.
   Answer([this](QWidget* w) {
@@ -231,9 +231,9 @@ TEST_F(SurfaceDialogsTest, CalibrationPatternDialogIsPresetAndRefusesABadHeight)
     Click(w, "star");
     Click(w, "cancel");
   });
-  session.CalibrationIgrams();
-  EXPECT_DOUBLE_EQ(session.calibrationPattern.pvWaves, 0.5);
-  EXPECT_EQ(session.calibrationPattern.kind, fringes::CalibrationPatternKind::kCircles);
+  session.fourier().CalibrationIgrams();
+  EXPECT_DOUBLE_EQ(session.fourier().calibrationPattern().pvWaves, 0.5);
+  EXPECT_EQ(session.fourier().calibrationPattern().kind, fringes::CalibrationPatternKind::kCircles);
 }
 
 TEST_F(SurfaceDialogsTest, ResizeValueIsTypedIntoTheNumberDialogWithinItsRange) {
@@ -248,15 +248,15 @@ TEST_F(SurfaceDialogsTest, ResizeValueIsTypedIntoTheNumberDialogWithinItsRange) 
     auto* spin = dialog->findChild<QSpinBox*>();
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->value(), 640);
-    EXPECT_EQ(spin->minimum(), app::AnalysisSession::kMinResizeValue);
-    EXPECT_EQ(spin->maximum(), app::AnalysisSession::kMaxResizeValue);
+    EXPECT_EQ(spin->minimum(), app::SessionOptions::kMinResizeValue);
+    EXPECT_EQ(spin->maximum(), app::SessionOptions::kMaxResizeValue);
     spin->selectAll();
     QTest::keyClicks(spin, "512");
     dialog->accept();
   });
   session.EditResizeValue();
-  EXPECT_EQ(session.resizeValue, 512);
-  EXPECT_EQ(session.ResizeButtonText(), "Center and Resize image to 512X512");
+  EXPECT_EQ(session.options().resizeValue(), 512);
+  EXPECT_EQ(session.options().ResizeButtonText(), "Center and Resize image to 512X512");
   EXPECT_EQ(Reopen()->GetInt("Resize", "Resize", 0), 512);
 }
 

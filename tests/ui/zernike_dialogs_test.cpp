@@ -145,15 +145,15 @@ using ZernikeSessionDialogsTest = QtSessionTest;
 
 TEST_F(ZernikeSessionDialogsTest, TermsDialogIsMadeOnceAndFollowsTheSession) {
   ASSERT_TRUE(catalogue.Run(app::cmd::ViewTerms, *s));  // "vew terms"
-  QWidget* surface = qt.TermsDialogFor(s->surfaceTermsDialog);
+  QWidget* surface = qt.TermsDialogFor(s->zernikes().surfaceTermsDialog());
   ASSERT_NE(surface, nullptr);
   EXPECT_TRUE(surface->isVisible());
   surface->hide();
   ASSERT_TRUE(catalogue.Run(app::cmd::ViewTerms, *s));
-  EXPECT_EQ(qt.TermsDialogFor(s->surfaceTermsDialog), surface);
+  EXPECT_EQ(qt.TermsDialogFor(s->zernikes().surfaceTermsDialog()), surface);
   EXPECT_TRUE(surface->isVisible());
   ASSERT_TRUE(catalogue.Run(app::cmd::WavefrontZernikes, *s));  // "WaveFront Zernikes"
-  QWidget* nulls = qt.TermsDialogFor(s->nullTermsDialog);
+  QWidget* nulls = qt.TermsDialogFor(s->zernikes().nullTermsDialog());
   ASSERT_NE(nulls, nullptr);
   EXPECT_NE(nulls, surface);
 
@@ -163,17 +163,19 @@ TEST_F(ZernikeSessionDialogsTest, TermsDialogIsMadeOnceAndFollowsTheSession) {
   s->ClearAll();
   table->item(9, 0)->setCheckState(Qt::Unchecked);
   s->ProcessNotifications();
-  ASSERT_EQ(s->zernikes.sets.Size(), 1u);
-  EXPECT_EQ(s->zernikes.sets.Current()->name, "Default");
-  EXPECT_FALSE(s->zernikes.surfaceTermEnabled[9]);
-  s->zernikes.live[3] = 2;
+  ASSERT_EQ(s->zernikes().sets().Size(), 1u);
+  EXPECT_EQ(s->zernikes().sets().Current()->name, "Default");
+  EXPECT_FALSE(s->zernikes().surfaceTermEnabled()[9]);
+  EditLive(*s, [](optics::ZernikeCoefficients& live) { live[3] = 2; });
   qt.RefreshTermsDialogs();
   EXPECT_EQ(table->item(3, 1)->text(), " 2.000");
 }
 
 TEST_F(ZernikeSessionDialogsTest, RotateMinusIsAClockwiseTurn) {
-  s->zernikes.live.fill(0);
-  s->zernikes.live[1] = 1;  // X tilt
+  EditLive(*s, [](optics::ZernikeCoefficients& live) {
+    live.fill(0);
+    live[1] = 1;  // X tilt
+  });
   QString note;
   answers.Then([&](QWidget* w) {
     ASSERT_EQ(w->windowTitle(), "Rotate");
@@ -185,9 +187,9 @@ TEST_F(ZernikeSessionDialogsTest, RotateMinusIsAClockwiseTurn) {
   ASSERT_TRUE(catalogue.Run(app::cmd::RotateZernike, *s));  // "Rotate Zernike"
   EXPECT_TRUE(answers.Done());
   EXPECT_EQ(note, "minus is CW rotation");
-  EXPECT_NEAR(s->zernikes.live[1], 0, 1e-6);
-  EXPECT_NEAR(s->zernikes.live[2], -1, 1e-6);
-  EXPECT_EQ(s->zernikes.sets.Current()->name, "rotate");
+  EXPECT_NEAR(s->zernikes().live()[1], 0, 1e-6);
+  EXPECT_NEAR(s->zernikes().live()[2], -1, 1e-6);
+  EXPECT_EQ(s->zernikes().sets().Current()->name, "rotate");
 
   // A flip needs no angle (its field is disabled); text that is not a number is refused
   // and the dialog stays open until cancelled.
@@ -207,17 +209,21 @@ TEST_F(ZernikeSessionDialogsTest, RotateMinusIsAClockwiseTurn) {
     ClickBox(w, QDialogButtonBox::Cancel);
   });
   ASSERT_TRUE(catalogue.Run(app::cmd::RotateZernike, *s));
-  EXPECT_NEAR(s->zernikes.live[2], 1, 1e-6);  // flipped vertically
+  EXPECT_NEAR(s->zernikes().live()[2], 1, 1e-6);  // flipped vertically
   ASSERT_TRUE(catalogue.Run(app::cmd::RotateZernike, *s));
   EXPECT_TRUE(answers.Done());
   EXPECT_EQ(refusal, "Please enter a number.");
-  EXPECT_NEAR(s->zernikes.live[2], 1, 1e-6);
+  EXPECT_NEAR(s->zernikes().live()[2], 1, 1e-6);
 }
 
 TEST_F(ZernikeSessionDialogsTest, WavelengthDialogRescalesAndMayChangeTheConfiguration) {
-  s->mirror.wavelengthNm = 550;
-  s->zernikes.live.fill(0);
-  s->zernikes.live[8] = 1;
+  optics::MirrorConfig mirror = s->mirror();
+  mirror.wavelengthNm = 550;
+  s->SetMirror(mirror);
+  EditLive(*s, [](optics::ZernikeCoefficients& live) {
+    live.fill(0);
+    live[8] = 1;
+  });
   answers.Then([&](QWidget* w) {
     ASSERT_EQ(w->windowTitle(), "Input wavelength");
     auto* field = w->findChild<QLineEdit*>("wavelengthEdit");
@@ -231,8 +237,8 @@ TEST_F(ZernikeSessionDialogsTest, WavelengthDialogRescalesAndMayChangeTheConfigu
   });
   ASSERT_TRUE(catalogue.Run(app::cmd::NormalizeZernikes, *s));  // "Normalize Zernikes"
   EXPECT_TRUE(answers.Done());
-  EXPECT_NEAR(s->zernikes.live[8], 0.5, 1e-12);
-  EXPECT_EQ(s->mirror.wavelengthNm, 1100);
+  EXPECT_NEAR(s->zernikes().live()[8], 0.5, 1e-12);
+  EXPECT_EQ(s->mirror().wavelengthNm, 1100);
 }
 
 TEST_F(ZernikeSessionDialogsTest, SubtractPicksTheSetFromADropDown) {
@@ -240,7 +246,7 @@ TEST_F(ZernikeSessionDialogsTest, SubtractPicksTheSetFromADropDown) {
     optics::ZernikeSet set;
     set.name = name;
     set.coefficients[8] = name[0] - 'A' + 1;  // 1, 2, 3
-    s->AddZernikeSet(set);
+    s->zernikes().AddZernikeSet(set);
   }
   QStringList offered;
   answers.Then([&](QWidget* w) {
@@ -256,8 +262,8 @@ TEST_F(ZernikeSessionDialogsTest, SubtractPicksTheSetFromADropDown) {
   ASSERT_TRUE(catalogue.Run(app::cmd::SubtractSet, *s));  // "Subtract"
   EXPECT_TRUE(answers.Done());
   EXPECT_EQ(offered, (QStringList{"A", "B", "C"}));
-  EXPECT_EQ(s->zernikes.sets.Current()->name, "C-B");
-  EXPECT_EQ(s->zernikes.sets.Current()->coefficients[8], 1);
+  EXPECT_EQ(s->zernikes().sets().Current()->name, "C-B");
+  EXPECT_EQ(s->zernikes().sets().Current()->coefficients[8], 1);
 }
 
 // The Zernike file commands run from the File menu with the scripted port.
@@ -273,21 +279,23 @@ class ZernikeFileMenuTest : public MenuTest {
 
 TEST_F(ZernikeFileMenuTest, SaveReadAndStatisticsRunFromTheFileMenu) {
   app::AnalysisSession& s = *session;
-  s.zernikes.live.fill(0);
-  s.zernikes.live[8] = 0.25;
+  EditLive(s, [](optics::ZernikeCoefficients& live) {
+    live.fill(0);
+    live[8] = 0.25;
+  });
   prompter.saveFiles.push_back(Path("a.zrn"));
   QAction* save = MenuItem(app::cmd::SaveZernikeFile);  // "Save Zernike file"
   ASSERT_TRUE(save->isEnabled());
   save->trigger();
   EXPECT_EQ(Read(Path("a.zrn")).substr(0, 12), "0\r\n0\r\n0\r\n0\r\n");
 
-  s.zernikes.live[8] = 0;
+  EditLive(s, [](optics::ZernikeCoefficients& live) { live[8] = 0; });
   prompter.openFileLists.push_back({Path("a.zrn")});
   QAction* read = MenuItem(app::cmd::ReadZernikeFiles);  // "Read Zernike file/s"
   ASSERT_TRUE(read->isEnabled());
   read->trigger();
-  EXPECT_EQ(s.zernikes.live[8], 0.25);
-  EXPECT_EQ(s.zernikes.sets.Current()->name, Path("a.zrn"));
+  EXPECT_EQ(s.zernikes().live()[8], 0.25);
+  EXPECT_EQ(s.zernikes().sets().Current()->name, Path("a.zrn"));
 
   prompter.saveFiles.push_back(Path("stats.txt"));
   QAction* stats = MenuItem(app::cmd::SaveZernikeStats);  // "Save zernike stats"

@@ -124,7 +124,7 @@ class GuiRoadTest : public ::qm::testing_support::ScratchFolderTest {
     frame_->SetView(view_);
     QObject::connect(view_, &CQMView::titleChanged, frame_.get(), &CMainFrame::SetDocumentTitle);
     QObject::connect(view_, &CQMView::redrawn, frame_.get(), &CMainFrame::RefreshFromSession);
-    progress_ = std::make_unique<CProgressWindow>(session_->progressDialog, frame_.get());
+    progress_ = std::make_unique<CProgressWindow>(session_->jobs().progressDialog(), frame_.get());
   }
   void TearDown() override {
     progress_.reset();
@@ -174,12 +174,12 @@ class GuiRoadTest : public ::qm::testing_support::ScratchFolderTest {
 
   //! Where image pixel (x, y) is on the view, with the zoom, the scroll and the flips.
   QPoint OnView(double x, double y) const {
-    const double zoom = session_->igram.Zoom();
+    const double zoom = session_->interferogram().igram().Zoom();
     const QPoint scroll = view_->scrollPosition();
     double vx = (x + 0.5) * zoom - scroll.x();
     double vy = (y + 0.5) * zoom - scroll.y();
-    if (session_->surfaceView.viewFlipLeftRight) vx = view_->width() - 1 - vx;
-    if (session_->surfaceView.viewFlipTopBottom) vy = view_->height() - 1 - vy;
+    if (session_->surface().viewState().viewFlipLeftRight) vx = view_->width() - 1 - vx;
+    if (session_->surface().viewState().viewFlipTopBottom) vy = view_->height() - 1 - vy;
     return {static_cast<int>(std::lround(vx)), static_cast<int>(std::lround(vy))};
   }
 
@@ -209,10 +209,10 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
   // The picture on disk, opened as the File menu does once its dialog has a name.
   const std::string path = (dir_ / "simulated_igram.png").string();
   ASSERT_TRUE(ToQImage(SimulatedPicture()).save(QString::fromStdString(path), "PNG"));
-  ASSERT_TRUE(S().OpenInterferogramFile(path));
+  ASSERT_TRUE(S().interferogram().OpenInterferogramFile(path));
   frame_->AddRecentFile(QString::fromStdString(path));
   frame_->RefreshFromSession();
-  ASSERT_TRUE(S().HasInterferogram());
+  ASSERT_TRUE(S().interferogram().HasInterferogram());
   EXPECT_TRUE(
       WaitFor([&] { return frame_->windowTitle().contains(QString::fromStdString(path)); }, 2000))
       << frame_->windowTitle().toStdString();
@@ -222,12 +222,12 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
   ASSERT_NE(tabs, nullptr);
   QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
                     tabs->tabRect(app::kFftAnalysisTab).center());
-  ASSERT_TRUE(WaitFor([&] { return S().fftAnalysisActive; }, 3000));
-  ASSERT_TRUE(S().HasInterferogram());
+  ASSERT_TRUE(WaitFor([&] { return S().presentation().fftAnalysisActive(); }, 3000));
+  ASSERT_TRUE(S().interferogram().HasInterferogram());
   QTest::qWait(50);
 
   // Five points of the mirror's edge, clicked where they are on the screen.
-  ASSERT_GT(S().igram.Zoom(), 0);
+  ASSERT_GT(S().interferogram().igram().Zoom(), 0);
   const double c = kPictureSize / 2.0;
   for (int k = 0; k < 5; ++k) {
     const double a = 2 * std::numbers::pi * k / 5 + 0.3;
@@ -237,24 +237,26 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
     QTest::mouseClick(view_, Qt::LeftButton, Qt::NoModifier, at);
     QCoreApplication::processEvents();
   }
-  const image::EllipseOutline& o = S().outlines.mirror.outline;
+  const image::EllipseOutline& o = S().interferogram().outlines().mirror.outline;
   // A click lands within a pixel of the screen, so within a few image pixels of the edge.
-  const double tolerance = 2 + 2 / S().igram.Zoom();
+  const double tolerance = 2 + 2 / S().interferogram().igram().Zoom();
   EXPECT_NEAR(o.centreX, c, tolerance);
   EXPECT_NEAR(o.centreY, c, tolerance);
   EXPECT_NEAR(o.radiusX, kMirrorRadius, tolerance);
   EXPECT_NEAR(o.radiusY, kMirrorRadius, tolerance);
 
   ASSERT_TRUE(Press("2.    FFT"));
-  ASSERT_TRUE(WaitFor([&] { return S().displayMode == app::DisplayMode::FftView; }, 30000))
-      << "display mode " << static_cast<int>(S().displayMode);
+  ASSERT_TRUE(
+      WaitFor([&] { return S().presentation().mode() == app::DisplayMode::FftView; }, 30000))
+      << "display mode " << static_cast<int>(S().presentation().mode());
 
   ASSERT_TRUE(Press("3. Compute Surface"));
-  ASSERT_TRUE(WaitFor([&] { return S().displayMode == app::DisplayMode::Contour; }, 60000))
-      << "display mode " << static_cast<int>(S().displayMode);
+  ASSERT_TRUE(
+      WaitFor([&] { return S().presentation().mode() == app::DisplayMode::Contour; }, 60000))
+      << "display mode " << static_cast<int>(S().presentation().mode());
   QTest::qWait(200);  // the view repaints the contour page
 
-  EXPECT_EQ(S().displayMode, app::DisplayMode::Contour);
+  EXPECT_EQ(S().presentation().mode(), app::DisplayMode::Contour);
   EXPECT_TRUE(frame_->windowTitle().contains(QString::fromStdString(path)))
       << frame_->windowTitle().toStdString();
   const QImage shown = view_->grabFramebuffer();
@@ -272,8 +274,9 @@ TEST_F(GuiRoadTest, PictureToContourWithTheMouse) {
   // "3D" on the surface panel: the measured wavefront as a lit relief in the view's own
   // OpenGL context, which a drag turns.
   ASSERT_TRUE(Press("3D"));
-  ASSERT_TRUE(WaitFor([&] { return S().displayMode == app::DisplayMode::Wavefront3D; }, 30000))
-      << "display mode " << static_cast<int>(S().displayMode);
+  ASSERT_TRUE(
+      WaitFor([&] { return S().presentation().mode() == app::DisplayMode::Wavefront3D; }, 30000))
+      << "display mode " << static_cast<int>(S().presentation().mode());
   QTest::qWait(200);
   const QImage relief = view_->grabFramebuffer();
   EXPECT_GE(DistinctColours(relief), 16) << "the 3-D view looks blank";
