@@ -1,5 +1,6 @@
 #include "app/analysis_session.h"
 
+#include "app/command_catalogue.h"
 #include "base/text_format.h"
 #include "optics/mirror_info_dialog_model.h"
 #include "optics/null_variation_dialog_model.h"
@@ -270,7 +271,7 @@ void AnalysisSession::ProcessNotifications() {
 void AnalysisSession::HandleSessionMessage(const Notification& n) {
   switch (n.id) {
     case kApplyTermsMessage:
-      OnApplyTermsMessage();
+      CommandCatalogue::Shared().Run(cmd::input::ApplyTerms, *this);
       break;
     case kProgressPositionMessage:
       presentation_.SetStatusProgress(1, n.a);

@@ -156,6 +156,9 @@ class AnalysisSession {
   //! The background jobs and the progress dialog.
   JobRunner& jobs() { return jobs_; }
   const JobRunner& jobs() const { return jobs_; }
+  //! A terms dialog changed its terms: the list gets the changed set and the display
+  //! follows (the catalogue's input cmd::input::ApplyTerms, posted by the dialogs).
+  void OnApplyTermsMessage();
   //! True (with the status message) when a job runs: the caller must not touch the lists,
   //! coefficients or display data.
   bool RefuseIfBusy();
@@ -163,7 +166,6 @@ class AnalysisSession {
  private:
   void ReadSettings();
   void HandleSessionMessage(const Notification& n);
-  void OnApplyTermsMessage();
 
   SettingsStore& settings_;
   Prompter& prompter_;

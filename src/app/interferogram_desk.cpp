@@ -2,6 +2,9 @@
 // what must follow the picture (outlines, excluded regions) and redraws.
 #include "app/interferogram_desk.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/analysis_session.h"
 
 namespace qm::app {
@@ -288,6 +291,7 @@ void InterferogramDesk::LoadRegions() {
 }
 
 bool InterferogramDesk::OpenInterferogram() {
+  lastOpen_ = OpenOutcome::kNothing;
   FileRequest request;
   request.title = "Open Interferogram";
   request.filter = kImageFilter;
@@ -297,12 +301,23 @@ bool InterferogramDesk::OpenInterferogram() {
 
 bool InterferogramDesk::OpenInterferogramFile(const std::string& path) {
   if (session_.RefuseIfBusy()) return false;
+  lastOpen_ = OpenOutcome::kNothing;
   const image::CommandOutcome outcome = igram_.LoadFromFile(path, session_.mirror());
   for (const std::string& m : outcome.messages)
     session_.prompter().Message(m);
   if (!outcome.changed) return false;
   session_.ResetForNewImage(path);
+  lastOpen_ = OpenOutcome::kOpened;
   return true;
+}
+
+void InterferogramDesk::OpenRecentInterferogram(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    lastOpen_ = OpenOutcome::kMissing;
+    return;
+  }
+  OpenInterferogramFile(path);
 }
 
 void InterferogramDesk::OnInterferogramOpened(const raster::ArgbImage& image,

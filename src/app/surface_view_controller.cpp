@@ -3,6 +3,7 @@
 #include "app/surface_view_controller.h"
 
 #include "app/analysis_session.h"
+#include "app/command_catalogue.h"
 #include "optics/metrics_text.h"
 #include "optics/null_rules.h"
 
@@ -238,7 +239,10 @@ void SurfaceViewController::CloseLightingDialog() {
 
 void SurfaceViewController::ApplyColourScale(display::ScaleRecompute r) {
   if (r == display::ScaleRecompute::kImmediate) {
-    session_.RunDeferred(DeferredAction::kColourScale);
+    // At once, but as the view's timer would: through the catalogue's busy gate.
+    CommandCatalogue::Shared().Run(
+        cmd::input::Timer, session_,
+        ControlInput::Value(static_cast<int>(DeferredAction::kColourScale)));
   } else if (r == display::ScaleRecompute::kDebounced) {
     session_.Defer(DeferredAction::kColourScale, display::ColourScale::kRecomputeDelayMs);
   }
