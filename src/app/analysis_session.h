@@ -159,9 +159,6 @@ class AnalysisSession {
   //! A terms dialog changed its terms: the list gets the changed set and the display
   //! follows (the catalogue's input cmd::input::ApplyTerms, posted by the dialogs).
   void OnApplyTermsMessage();
-  //! True (with the status message) when a job runs: the caller must not touch the lists,
-  //! coefficients or display data.
-  bool RefuseIfBusy();
 
  private:
   void ReadSettings();

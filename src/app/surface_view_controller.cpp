@@ -187,13 +187,11 @@ void SurfaceViewController::ToggleFlipTopBottom() {
 }
 
 void SurfaceViewController::ToggleGridOverlay() {
-  if (session_.RefuseIfBusy()) return;
   view_.ToggleGridOverlay();
   SurfaceMeshChanged();
 }
 
 void SurfaceViewController::ToggleWallProfiles() {
-  if (session_.RefuseIfBusy()) return;
   view_.ToggleWallProfiles(settings_);
   SurfaceMeshChanged();
 }
@@ -209,7 +207,6 @@ void SurfaceViewController::ChooseBackgroundColour() {
 // ---- Dialogs ---------------------------------------------------------------------------
 
 void SurfaceViewController::EditHeight() {
-  if (session_.RefuseIfBusy()) return;
   display::HeightDialogModel model({session_.options().height().waveLimit,
                                     session_.options().height().surfaceScale,
                                     session_.options().height().backWallScale});
