@@ -1,5 +1,6 @@
 #include "app/analysis_session.h"
 
+#include "app/command_catalogue.h"
 #include "base/text_format.h"
 #include "optics/mirror_info_dialog_model.h"
 #include "optics/null_variation_dialog_model.h"
@@ -40,7 +41,6 @@ void AnalysisSession::ReadSettings() {
 // ---- Refresh cycle -------------------------------------------------------------------
 
 void AnalysisSession::RefreshCurrent() {
-  if (RefuseIfBusy()) return;
   if (zernikes_.sets().Size() < 2) pages_.HideAllMaps();
   if (presentation_.source() == ResultSource::ZernikeSets || !HasWavefronts()) {
     if (const optics::ZernikeSet* current = zernikes_.sets().Current()) {
@@ -88,7 +88,6 @@ void AnalysisSession::ResultChanged() {
 }
 
 void AnalysisSession::ClearAll() {
-  if (RefuseIfBusy()) return;
   zernikes_.Clear();
   wavefronts_.Clear();
   presentation_.UseSource(ResultSource::ZernikeSets);
@@ -157,7 +156,6 @@ void AnalysisSession::Defer(DeferredAction action, int delayMs) {
 }
 
 void AnalysisSession::RunDeferred(DeferredAction action) {
-  if (RefuseIfBusy()) return;
   switch (action) {
     case DeferredAction::kColourScale:
       if (presentation_.mode() == DisplayMode::Surface3D ||
@@ -179,7 +177,6 @@ void AnalysisSession::RunDeferred(DeferredAction action) {
 // ---- Mirror configuration ------------------------------------------------------------
 
 void AnalysisSession::EditMirrorInfo() {
-  if (RefuseIfBusy()) return;
   optics::MirrorInfoDialogModel model(mirror_);
   model.SetFilePort({[this](bool save) {
                        FileRequest r;
@@ -201,7 +198,6 @@ void AnalysisSession::EditMirrorInfo() {
 }
 
 void AnalysisSession::BathAstigCalculator() {
-  if (RefuseIfBusy()) return;
   optics::BathAstigSetting stored = bath_;
   stored.removeFromAnalysis = settings_.GetInt("BATH_ASTIG", "REMOVE", 0) != 0;
   ScanDouble(settings_.GetText("BATH_ASTIG", "Beam", "6"), stored.beamSeparation);
@@ -249,12 +245,6 @@ void AnalysisSession::ChooseColour(ColourSlot slot) {
 
 // ---- Notifications and jobs ----------------------------------------------------------
 
-bool AnalysisSession::RefuseIfBusy() {
-  if (!jobs_.Busy()) return false;
-  presentation_.SetStatusText(0, kBusyMessage);
-  return true;
-}
-
 void AnalysisSession::ProcessNotifications() {
   for (const Notification& n : queue_.TakeAll()) {
     if (n.target == NotifyTarget::kProgressDialog) {
@@ -270,7 +260,7 @@ void AnalysisSession::ProcessNotifications() {
 void AnalysisSession::HandleSessionMessage(const Notification& n) {
   switch (n.id) {
     case kApplyTermsMessage:
-      OnApplyTermsMessage();
+      CommandCatalogue::Shared().Run(cmd::input::ApplyTerms, *this);
       break;
     case kProgressPositionMessage:
       presentation_.SetStatusProgress(1, n.a);
@@ -302,7 +292,6 @@ void AnalysisSession::HandleSessionMessage(const Notification& n) {
 }
 
 void AnalysisSession::OnApplyTermsMessage() {
-  if (RefuseIfBusy()) return;
   zernikes_.ApplyTermChanges();
   switch (presentation_.mode()) {
     case DisplayMode::InterferogramView:

@@ -156,14 +156,13 @@ class AnalysisSession {
   //! The background jobs and the progress dialog.
   JobRunner& jobs() { return jobs_; }
   const JobRunner& jobs() const { return jobs_; }
-  //! True (with the status message) when a job runs: the caller must not touch the lists,
-  //! coefficients or display data.
-  bool RefuseIfBusy();
+  //! A terms dialog changed its terms: the list gets the changed set and the display
+  //! follows (the catalogue's input cmd::input::ApplyTerms, posted by the dialogs).
+  void OnApplyTermsMessage();
 
  private:
   void ReadSettings();
   void HandleSessionMessage(const Notification& n);
-  void OnApplyTermsMessage();
 
   SettingsStore& settings_;
   Prompter& prompter_;

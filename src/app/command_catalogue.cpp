@@ -46,7 +46,7 @@ CommandCatalogue::CommandCatalogue() {
   for (auto table : {tables::FileCommands, tables::ViewCommands, tables::PictureCommands,
                      tables::OutlineCommands, tables::AreaCommands, tables::FourierCommands,
                      tables::ZernikeCommands, tables::SurfaceCommands, tables::WavefrontCommands,
-                     tables::LaterCommands}) {
+                     tables::InputCommands, tables::LaterCommands}) {
     for (Command& c : table()) {
       if (c.prompt.empty()) c.prompt = c.text;
       if (c.tooltip.empty()) c.tooltip = c.text;

@@ -41,16 +41,21 @@ enum Requirement : unsigned {
   kChangesData = 1u << 7,
 };
 
-//! What a panel control hands to its command: a spin's step, a slider's position, a check
-//! box's state, a list line (`index`) with its selection (`value`), an edit's text.
+//! What a panel control or an input of the window and the view hands to its command: a
+//! spin's step, a slider's position, a check box's state, a tab's index, a list line
+//! (`index`) with its selection (`value`), an edit's text or a file's path, a mouse position
+//! in document coordinates (`x`, `y`).
 struct ControlInput {
   int value = 0;
   int index = 0;
   std::string text;
+  double x = 0;
+  double y = 0;
 
-  static ControlInput Value(int value) { return {value, 0, {}}; }
-  static ControlInput Line(int index, bool selected) { return {selected ? 1 : 0, index, {}}; }
-  static ControlInput Text(std::string text) { return {0, 0, std::move(text)}; }
+  static ControlInput Value(int value) { return {value, 0, {}, 0, 0}; }
+  static ControlInput Line(int index, bool selected) { return {selected ? 1 : 0, index, {}, 0, 0}; }
+  static ControlInput Text(std::string text) { return {0, 0, std::move(text), 0, 0}; }
+  static ControlInput Point(double x, double y) { return {0, 0, {}, x, y}; }
 };
 
 //! One row of the catalogue. A table leaves `prompt` and `tooltip` empty when they are the
@@ -58,13 +63,15 @@ struct ControlInput {
 //! its operation is not part of the program yet.
 struct Command {
   int id = 0;
-  std::string text;                // menu item or toolbar button text ("&" marks the mnemonic)
-  std::string prompt;              // status-bar prompt
-  std::string tooltip;             // toolbar tooltip
-  std::vector<std::string> keys;   // shortcuts in portable key-sequence text ("Ctrl+O", "Num++")
-  bool viewKey = false;            // a key that acts on the analysis view, not a menu shortcut
-  bool panelControl = false;       // a control of a side panel (no menu or toolbar entry)
-  bool windowCommand = false;      // run by the window, not by the session
+  std::string text;               // menu item or toolbar button text ("&" marks the mnemonic)
+  std::string prompt;             // status-bar prompt
+  std::string tooltip;            // toolbar tooltip
+  std::vector<std::string> keys;  // shortcuts in portable key-sequence text ("Ctrl+O", "Num++")
+  bool viewKey = false;           // a key that acts on the analysis view, not a menu shortcut
+  bool panelControl = false;      // a control of a side panel (no menu or toolbar entry)
+  bool windowCommand = false;     // run by the window, not by the session
+  //! An input of the window or the view (cmd::input): no program command, in no menu.
+  bool input = false;
   bool checkable = false;          // a window toggle; the catalogue sets it for a check rule
   unsigned needs = kNeedsNothing;  // Requirement flags
   std::function<void(AnalysisSession&)> run;

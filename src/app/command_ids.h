@@ -332,4 +332,22 @@ inline constexpr int ZernikeList = 1319;
 inline constexpr int WavefrontList = 1334;
 inline constexpr int Magnifier = 1481;
 
+// ---- Inputs of the window and the view ------------------------------------------------
+// Not program command numbers (those are all below 65536): the tab strip, opening a
+// picture, the mouse on the picture and on the spectrum, the view's timers and the terms
+// dialogs' "apply" hand their input to the catalogue under these names, so that its
+// requirements and its busy gate cover them as they cover the commands.
+namespace input {
+inline constexpr int kFirst = 0x10000;
+inline constexpr int SelectTab = kFirst + 1;            // Value(tab index)
+inline constexpr int OpenPicture = kFirst + 2;          // the open-file dialog
+inline constexpr int OpenRecentPicture = kFirst + 3;    // Text(path)
+inline constexpr int PictureLeftButton = kFirst + 4;    // Point(x, y) on the interferogram
+inline constexpr int PictureRightButton = kFirst + 5;   // Point(x, y)
+inline constexpr int SpectrumLeftButton = kFirst + 6;   // Point(x, y) on the spectrum
+inline constexpr int SpectrumRightButton = kFirst + 7;  // Point(x, y)
+inline constexpr int Timer = kFirst + 8;                // Value(app::DeferredAction)
+inline constexpr int ApplyTerms = kFirst + 9;           // a terms dialog changed its terms
+}  // namespace input
+
 }  // namespace qm::app::cmd

@@ -29,6 +29,9 @@ std::vector<Command> ZernikeCommands();
 std::vector<Command> SurfaceCommands();
 // The wavefront list and its tools: smoothing, edge margins, selection, transforms.
 std::vector<Command> WavefrontCommands();
+// The inputs of the window and the view that change data: tab strip, opening a picture,
+// the mouse on the picture and the spectrum, the view's timers, the terms dialogs' "apply".
+std::vector<Command> InputCommands();
 // Fringe editing, the star test and the knife-edge tests: listed, not part of the program yet.
 std::vector<Command> LaterCommands();
 

@@ -54,7 +54,6 @@ bool FourierRoad::ComputeSpectrum() {
 }
 
 FourierRoad::Step FourierRoad::Spectrum(int resizeValue) {
-  if (session_.RefuseIfBusy()) return {};
   if (!session_.interferogram().HasInterferogram()) return Tell(fourier::kNoImageMessage);
   if (fourier::IsLargeImageForFft(session_.interferogram().outlines().mirror.outline) &&
       session_.prompter().AskYesNo(fourier::kLargeImageQuestion)) {
@@ -92,7 +91,7 @@ bool FourierRoad::CenterAndResize() {
 }
 
 bool FourierRoad::CenterAndResizeTo(int resizeValue) {
-  if (session_.RefuseIfBusy() || !session_.interferogram().HasInterferogram()) return false;
+  if (!session_.interferogram().HasInterferogram()) return false;
   if (!fourier::CenterAndResize(session_.interferogram().EditableIgram(),
                                 session_.interferogram().EditableOutlines(), resizeValue))
     return false;
@@ -123,7 +122,7 @@ bool FourierRoad::ComputeVortexSurface() {
 }
 
 FourierRoad::Step FourierRoad::VortexSurface() {
-  if (session_.RefuseIfBusy() || !fft_.HasPreparedImage()) return {};
+  if (!fft_.HasPreparedImage()) return {};
   session_.presentation().SetStatusSuffix("");
   session_.presentation().UpdateTitle();
   fourier::VortexSurfaceRequest request;
@@ -169,7 +168,7 @@ FourierRoad::Step FourierRoad::VortexSurface() {
 }
 
 void FourierRoad::PlaceSidelobeSelector(double x, double y) {
-  if (session_.RefuseIfBusy() || !fft_.HasSpectrum()) return;
+  if (!fft_.HasSpectrum()) return;
   if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0 || x >= fft_.fftSize ||
       y >= fft_.fftSize) {
     return;
@@ -180,44 +179,37 @@ void FourierRoad::PlaceSidelobeSelector(double x, double y) {
 }
 
 void FourierRoad::EraseSidelobeSelector() {
-  if (session_.RefuseIfBusy()) return;
   SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
   session_.interferogram().EditableOutlines().EraseEllipse();
   session_.Redraw();
 }
 
 void FourierRoad::SidelobeCenterAndEdge() {
-  if (session_.RefuseIfBusy()) return;
   SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
   if (session_.interferogram().EditableOutlines().CenterAndEdge()) session_.Redraw();
 }
 
 void FourierRoad::SidelobeEdgeAndEdge() {
-  if (session_.RefuseIfBusy()) return;
   SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
   if (session_.interferogram().EditableOutlines().EdgeAndEdge()) session_.Redraw();
 }
 
 void FourierRoad::GrowSidelobeSelector() {
-  if (session_.RefuseIfBusy()) return;
   SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
   if (session_.interferogram().EditableOutlines().Grow()) session_.Redraw();
 }
 
 void FourierRoad::ShrinkSidelobeSelector() {
-  if (session_.RefuseIfBusy()) return;
   SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
   if (session_.interferogram().EditableOutlines().Shrink()) session_.Redraw();
 }
 
 void FourierRoad::MoveSidelobeSelector(image::ArrowKey key) {
-  if (session_.RefuseIfBusy()) return;
   SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
   if (session_.interferogram().EditableOutlines().MoveKey(key)) session_.Redraw();
 }
 
 void FourierRoad::RemoveSidelobeSelectorPoint(double x, double y) {
-  if (session_.RefuseIfBusy()) return;
   SidelobeTarget target(session_.interferogram().EditableOutlines(), fft_);
   if (session_.interferogram().EditableOutlines().RightButtonDown(x, y, 1.0)) session_.Redraw();
 }
@@ -233,12 +225,11 @@ void FourierRoad::SidelobeMouseMove(double x, double y) {
 }
 
 void FourierRoad::CenterSidelobe() {
-  if (session_.RefuseIfBusy()) return;
   if (fourier::CenterSidelobe(fft_)) session_.Redraw();
 }
 
 void FourierRoad::SwitchSidelobes() {
-  if (session_.RefuseIfBusy() || !fft_.HasSpectrum()) return;
+  if (!fft_.HasSpectrum()) return;
   fourier::SwitchSidelobes(fft_);
   session_.Redraw();
 }
@@ -252,7 +243,7 @@ bool FourierRoad::ComputeSidelobeSurface() {
 }
 
 FourierRoad::Step FourierRoad::SidelobeSurface() {
-  if (session_.RefuseIfBusy() || !fourier::CanComputeSidelobeSurface(fft_)) return {};
+  if (!fourier::CanComputeSidelobeSurface(fft_)) return {};
   fourier::SidelobeSurfaceRequest request;
   request.outline = session_.interferogram().outlines().mirror.outline;
   request.obstruction = session_.interferogram().outlines().obstruction.outline;
@@ -343,7 +334,7 @@ std::string FourierRoad::SpikeMaskText() const {
 }
 
 void FourierRoad::ShowInverseFft() {
-  if (session_.RefuseIfBusy() || !fft_.HasSpectrum()) return;
+  if (!fft_.HasSpectrum()) return;
   const std::vector<double> values = fourier::InverseFftMagnitude(fft_);
   inverseFftImage_ = fourier::GreyImage(values, fft_.fftSize, fft_.fftSize);
   session_.prompter().ShowPicture("inverse fft", inverseFftImage_);
@@ -370,7 +361,6 @@ bool FourierRoad::DrawSimulatedIgram(const std::optional<fringes::CalibrationPat
 }
 
 void FourierRoad::ShowSimulatedIgram() {
-  if (session_.RefuseIfBusy()) return;
   session_.presentation().SetMode(DisplayMode::ArtificialInterferogram);
   session_.presentation().ShowPanelSet(PanelSet::kSimulation,
                                        false);  // the simulation panel beside the picture
@@ -379,13 +369,11 @@ void FourierRoad::ShowSimulatedIgram() {
 }
 
 void FourierRoad::ToggleSimulationNullSpherical() {
-  if (session_.RefuseIfBusy()) return;
   simulationNullSpherical_ = !simulationNullSpherical_;
   ShowSimulatedIgram();
 }
 
 void FourierRoad::ShowCalibrationIgram(const fringes::CalibrationPattern& pattern) {
-  if (session_.RefuseIfBusy()) return;
   calibrationPattern_ = pattern;
   session_.presentation().SetMode(DisplayMode::CalibrationInterferogram);
   DrawSimulatedIgram(calibrationPattern_);
@@ -395,14 +383,12 @@ void FourierRoad::ShowCalibrationIgram(const fringes::CalibrationPattern& patter
 }
 
 void FourierRoad::CalibrationIgrams() {
-  if (session_.RefuseIfBusy()) return;
   fringes::CalibrationPattern pattern = calibrationPattern_;
   if (!session_.prompter().RunCalibrationPattern(pattern)) return;
   ShowCalibrationIgram(pattern);
 }
 
 void FourierRoad::RegenerateSimulatedIgram() {
-  if (session_.RefuseIfBusy()) return;
   if (session_.presentation().mode() == DisplayMode::ArtificialInterferogram) {
     DrawSimulatedIgram(std::nullopt);
   } else if (session_.presentation().mode() == DisplayMode::CalibrationInterferogram) {

@@ -2,6 +2,9 @@
 // what must follow the picture (outlines, excluded regions) and redraws.
 #include "app/interferogram_desk.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/analysis_session.h"
 
 namespace qm::app {
@@ -14,12 +17,11 @@ constexpr const char* kImageFilter = "Image Files (*.bmp *.jpg *.jpeg *.png *.gi
 // ---- Interferogram -------------------------------------------------------------------
 
 void InterferogramDesk::RotateInterferogram90() {
-  if (session_.RefuseIfBusy() || !igram_.RotateClockwise90()) return;
+  if (!igram_.RotateClockwise90()) return;
   session_.Redraw();
 }
 
 void InterferogramDesk::ResizeToOutline() {
-  if (session_.RefuseIfBusy()) return;
   image::EditedOutline& m = outlines_.mirror;
   const std::optional<double> f =
       igram_.ResizeToOutline(m.outline, session_.options().resizeValue());
@@ -33,7 +35,6 @@ void InterferogramDesk::ResizeToOutline() {
 }
 
 void InterferogramDesk::CropToOutline() {
-  if (session_.RefuseIfBusy()) return;
   image::EditedOutline& m = outlines_.mirror;
   const std::optional<image::CropResult> r = igram_.CropToOutline(m.outline, m.edgePoints);
   if (!r) return;
@@ -45,7 +46,6 @@ void InterferogramDesk::CropToOutline() {
 }
 
 void InterferogramDesk::CropSameAsLast() {
-  if (session_.RefuseIfBusy()) return;
   const std::optional<image::CropAgainResult> r = igram_.CropSameAsLast();
   if (!r) return;
   outlines_.mirror.outline = r->mirror;
@@ -57,7 +57,6 @@ void InterferogramDesk::CropSameAsLast() {
 }
 
 void InterferogramDesk::AverageInterferograms() {
-  if (session_.RefuseIfBusy()) return;
   FileRequest request;
   request.title = "Average interferograms";
   request.filter = kImageFilter;
@@ -71,7 +70,6 @@ void InterferogramDesk::AverageInterferograms() {
 }
 
 void InterferogramDesk::SubtractBackground() {
-  if (session_.RefuseIfBusy()) return;
   const image::CommandOutcome o = igram_.SubtractBackground();
   for (const std::string& m : o.messages)
     session_.prompter().Message(m);
@@ -79,17 +77,16 @@ void InterferogramDesk::SubtractBackground() {
 }
 
 void InterferogramDesk::SetBrightness(int position) {
-  if (session_.RefuseIfBusy() || !igram_.SetBrightness(position)) return;
+  if (!igram_.SetBrightness(position)) return;
   session_.Redraw();
 }
 
 void InterferogramDesk::AcceptBrightness() {
-  if (session_.RefuseIfBusy() || !igram_.AcceptBrightness()) return;
+  if (!igram_.AcceptBrightness()) return;
   session_.Redraw();
 }
 
 void InterferogramDesk::LoadObstructionMask() {
-  if (session_.RefuseIfBusy()) return;
   FileRequest request;
   request.title = "Load obstruction image to be used in star test";
   request.filter = kImageFilter;
@@ -102,7 +99,6 @@ void InterferogramDesk::LoadObstructionMask() {
 }
 
 void InterferogramDesk::ToggleObstructionMask() {
-  if (session_.RefuseIfBusy()) return;
   igram_.ToggleObstructionMask();
   session_.Redraw();
 }
@@ -136,13 +132,12 @@ void InterferogramDesk::NextMagnification() {
 }
 
 void InterferogramDesk::SetChannel(image::Channel channel) {
-  if (session_.RefuseIfBusy()) return;
   igram_.SetChannel(channel);
   session_.Redraw();
 }
 
 void InterferogramDesk::SelectHistory(int index) {
-  if (session_.RefuseIfBusy() || !igram_.SelectHistory(index)) return;
+  if (!igram_.SelectHistory(index)) return;
   session_.presentation().SetCurrentItemName(igram_.Label());
   session_.presentation().UpdateTitle();
   session_.Redraw();
@@ -160,18 +155,17 @@ void InterferogramDesk::ChooseOutline(image::OutlineChoice choice) {
 }
 
 void InterferogramDesk::EraseEllipse() {
-  if (session_.RefuseIfBusy()) return;
   outlines_.EraseEllipse();
   session_.Redraw();
 }
 
 void InterferogramDesk::CenterAndEdge() {
-  if (session_.RefuseIfBusy() || !outlines_.CenterAndEdge()) return;
+  if (!outlines_.CenterAndEdge()) return;
   session_.Redraw();
 }
 
 void InterferogramDesk::EdgeAndEdge() {
-  if (session_.RefuseIfBusy() || !outlines_.EdgeAndEdge()) return;
+  if (!outlines_.EdgeAndEdge()) return;
   session_.Redraw();
 }
 
@@ -181,24 +175,22 @@ void InterferogramDesk::ToggleRulers() {
 }
 
 void InterferogramDesk::GrowOutline() {
-  if (session_.RefuseIfBusy() || !outlines_.Grow()) return;
+  if (!outlines_.Grow()) return;
   session_.Redraw();
 }
 
 void InterferogramDesk::ShrinkOutline() {
-  if (session_.RefuseIfBusy() || !outlines_.Shrink()) return;
+  if (!outlines_.Shrink()) return;
   session_.Redraw();
 }
 
 void InterferogramDesk::ArrowKey(image::ArrowKey key) {
-  if (session_.RefuseIfBusy() || !outlines_.MoveKey(key)) return;
+  if (!outlines_.MoveKey(key)) return;
   session_.Redraw();
 }
 
 void InterferogramDesk::LeftButtonDown(double sx, double sy) {
-  if (session_.RefuseIfBusy() || !HasInterferogram() ||
-      !session_.presentation().interferogramShown())
-    return;
+  if (!HasInterferogram() || !session_.presentation().interferogramShown()) return;
   const raster::ArgbImage& w = igram_.WorkingImage();
   if (outlines_.LeftButtonDown(sx, sy, igram_.Zoom(), w.width, w.height) !=
       image::PressResult::None) {
@@ -207,9 +199,7 @@ void InterferogramDesk::LeftButtonDown(double sx, double sy) {
 }
 
 void InterferogramDesk::RightButtonDown(double sx, double sy) {
-  if (session_.RefuseIfBusy() || !HasInterferogram() ||
-      !session_.presentation().interferogramShown())
-    return;
+  if (!HasInterferogram() || !session_.presentation().interferogramShown()) return;
   if (outlines_.RightButtonDown(sx, sy, igram_.Zoom())) session_.Redraw();
 }
 
@@ -231,7 +221,7 @@ void InterferogramDesk::LeftButtonUp() {
 // ---- Excluded areas ------------------------------------------------------------------
 
 void InterferogramDesk::EndCurrentArea() {
-  if (session_.RefuseIfBusy() || !outlines_.regions.EndCurrentArea()) return;
+  if (!outlines_.regions.EndCurrentArea()) return;
   session_.Redraw();
 }
 
@@ -251,7 +241,6 @@ void InterferogramDesk::NextRegion() {
 }
 
 void InterferogramDesk::RemoveRegion() {
-  if (session_.RefuseIfBusy()) return;
   outlines_.regions.RemoveCurrent();
   session_.Redraw();
 }
@@ -272,7 +261,6 @@ void InterferogramDesk::SaveRegions() {
 }
 
 void InterferogramDesk::LoadRegions() {
-  if (session_.RefuseIfBusy()) return;
   FileRequest request;
   request.title = "Load";
   request.filter = "Ignore region file (*.rgn)";
@@ -288,6 +276,7 @@ void InterferogramDesk::LoadRegions() {
 }
 
 bool InterferogramDesk::OpenInterferogram() {
+  lastOpen_ = OpenOutcome::kNothing;
   FileRequest request;
   request.title = "Open Interferogram";
   request.filter = kImageFilter;
@@ -296,24 +285,33 @@ bool InterferogramDesk::OpenInterferogram() {
 }
 
 bool InterferogramDesk::OpenInterferogramFile(const std::string& path) {
-  if (session_.RefuseIfBusy()) return false;
+  lastOpen_ = OpenOutcome::kNothing;
   const image::CommandOutcome outcome = igram_.LoadFromFile(path, session_.mirror());
   for (const std::string& m : outcome.messages)
     session_.prompter().Message(m);
   if (!outcome.changed) return false;
   session_.ResetForNewImage(path);
+  lastOpen_ = OpenOutcome::kOpened;
   return true;
+}
+
+void InterferogramDesk::OpenRecentInterferogram(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    lastOpen_ = OpenOutcome::kMissing;
+    return;
+  }
+  OpenInterferogramFile(path);
 }
 
 void InterferogramDesk::OnInterferogramOpened(const raster::ArgbImage& image,
                                               const std::string& path) {
-  if (session_.RefuseIfBusy()) return;
   igram_.InstallLoadedImage(image, path);
   session_.ResetForNewImage(path);
 }
 
 void InterferogramDesk::ThresholdFromDialog() {
-  if (session_.RefuseIfBusy() || !HasInterferogram()) return;
+  if (!HasInterferogram()) return;
   const std::optional<double> t = session_.prompter().AskThreshold(ProposedThreshold());
   // The dialog refuses a value outside 0 .. 1; a port that lets one through is ignored.
   if (!t || !(*t >= 0.0 && *t <= 1.0)) return;
@@ -321,7 +319,7 @@ void InterferogramDesk::ThresholdFromDialog() {
 }
 
 void InterferogramDesk::ShowBrightnessDialog() {
-  if (session_.RefuseIfBusy() || !CanAdjustBrightness()) return;
+  if (!CanAdjustBrightness()) return;
   if (!brightnessDialog_)
     brightnessDialog_ = std::make_unique<image::BrightnessDialogModel>(igram_);
   ModelessHooks hooks;
@@ -357,7 +355,7 @@ void InterferogramDesk::ChooseFilter(image::FilterMenuItem item) {
 }
 
 void InterferogramDesk::ApplyFilter() {
-  if (session_.RefuseIfBusy() || !HasInterferogram()) return;
+  if (!HasInterferogram()) return;
   image::FilterResult r;
   try {
     r = image::ApplyFilter(igram_.WorkingImage(), igram_.CurrentChannel(), filter_.kind(),
@@ -379,7 +377,7 @@ double InterferogramDesk::ProposedThreshold() const {
 }
 
 void InterferogramDesk::ApplyThreshold(double t) {
-  if (session_.RefuseIfBusy() || !HasInterferogram()) return;
+  if (!HasInterferogram()) return;
   filter_.SetThresholdValue(t);
   const image::FilterResult r = image::ThresholdFilter(igram_.WorkingImage(), t);
   if (!r.changed) return;

@@ -70,6 +70,12 @@ class InterferogramDesk {
   bool OpenInterferogramFile(const std::string& path);
   //! The reset after a new interferogram was decoded (its flips already applied).
   void OnInterferogramOpened(const raster::ArgbImage& image, const std::string& path);
+  //! A recent file: opens it when it still exists (the window drops a vanished one).
+  void OpenRecentInterferogram(const std::string& path);
+  //! How the last opening from a file (the dialog, a path, a recent file) ended, for the
+  //! window's recent-file list.
+  enum class OpenOutcome { kNothing, kOpened, kMissing };
+  OpenOutcome lastOpen() const { return lastOpen_; }
 
   // ---- Interferogram commands -------------------------------------------------------
   void RotateInterferogram90();  // "Rotate Interferogram 90 CW"
@@ -143,6 +149,7 @@ class InterferogramDesk {
 
  private:
   AnalysisSession& session_;
+  OpenOutcome lastOpen_ = OpenOutcome::kNothing;
   image::Interferogram igram_;
   image::OutlineEditor outlines_;
   image::FilterChoice filter_;

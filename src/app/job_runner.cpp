@@ -40,7 +40,7 @@ void JobRunner::CancelAndWait() {
 }
 
 bool JobRunner::StartJob(Job job) {
-  if (session_.RefuseIfBusy()) return false;
+  if (running_) return false;  // one worker at a time
   if (worker_.joinable()) worker_.join();
   progressDialog_.ClearCancel();
   running_ = true;

@@ -1,6 +1,6 @@
 // The background jobs of the session: one worker thread at a time, the progress dialog it
 // reports to, and the progress sink of the long operations that run on the UI thread.
-// While a job runs the session refuses the commands that touch its lists (RefuseIfBusy).
+// While a job runs the command catalogue refuses the commands that touch its lists.
 #pragma once
 
 #include <functional>
@@ -31,7 +31,7 @@ class JobRunner {
   JobRunner(const JobRunner&) = delete;
   JobRunner& operator=(const JobRunner&) = delete;
 
-  //! Starts a background job. Refused (false, status message) while another runs.
+  //! Starts a background job. Refused (false) while another runs.
   bool StartJob(Job job);
   bool JobRunning() const { return running_; }
   //! Headless: waits for the running job's worker and handles its notifications.

@@ -118,7 +118,6 @@ void PageRenderer::ToggleMetricRuler() {
 }
 
 void PageRenderer::ToggleAllMaps() {
-  if (session_.RefuseIfBusy()) return;
   const bool enough =
       session_.zernikes().sets().Size() >= 2 || session_.wavefronts().list().Size() >= 2;
   showAllMaps_ = !showAllMaps_ && enough;

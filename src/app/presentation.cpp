@@ -40,7 +40,6 @@ void Presentation::InitialUpdate() {
 }
 
 void Presentation::ShowSurface3D() {
-  if (session_.RefuseIfBusy()) return;
   panels_.colourScaleGroupTitle = "Color Scale";
   interferogramShown_ = false;
   if (source_ == ResultSource::WavefrontList) {
@@ -68,14 +67,12 @@ void Presentation::ContourPanelSetup() {
 }
 
 void Presentation::ShowContour() {
-  if (session_.RefuseIfBusy()) return;
   mode_ = DisplayMode::Contour;
   ContourPanelSetup();
   session_.Redraw();
 }
 
 void Presentation::ShowProfile() {
-  if (session_.RefuseIfBusy()) return;
   mode_ = DisplayMode::Profile;
   panels_.ShowPanelSet(PanelSet::kSurface, mode_, WavefrontSourceWithEntries());
   panels_.colourScaleGroupShown = true;
@@ -88,7 +85,6 @@ void Presentation::ShowProfile() {
 }
 
 void Presentation::ShowReport() {
-  if (session_.RefuseIfBusy()) return;
   mode_ = DisplayMode::Report;
   ContourPanelSetup();
   session_.surface().MarkMeshStale();
@@ -109,7 +105,6 @@ void Presentation::ShowIgramOr3DSurface() {
 }
 
 void Presentation::SetSource(ResultSource s) {
-  if (session_.RefuseIfBusy()) return;
   source_ = s;
   const bool zernike = s == ResultSource::ZernikeSets;
   panels_.zernikeBasedChecked = zernike;
@@ -152,7 +147,6 @@ void Presentation::SetSource(ResultSource s) {
 
 void Presentation::SelectTab(int index) {
   if (index < kSurfaceTab || index > kWavefrontListTab) return;
-  if (session_.RefuseIfBusy()) return;
   magnifierPreviewRunning_ = false;
   // Area points are entered only beside the excluded-areas panel.
   session_.interferogram().SetAreaMode(false);
@@ -219,7 +213,6 @@ void Presentation::SelectTab(int index) {
 }
 
 void Presentation::ToggleStatistics() {
-  if (session_.RefuseIfBusy()) return;
   if (!statisticsShown_) {
     modeBeforeStatistics_ = mode_;
     mode_ = DisplayMode::InterferogramView;
@@ -232,7 +225,6 @@ void Presentation::ToggleStatistics() {
 }
 
 void Presentation::ShowExcludedAreas() {
-  if (session_.RefuseIfBusy()) return;
   magnifierPreviewRunning_ = false;
   panels_.ShowPanelSet(PanelSet::kExcludedAreas, mode_, false);
   session_.interferogram().SetAreaMode(true);

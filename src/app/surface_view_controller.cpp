@@ -3,6 +3,7 @@
 #include "app/surface_view_controller.h"
 
 #include "app/analysis_session.h"
+#include "app/command_catalogue.h"
 #include "optics/metrics_text.h"
 #include "optics/null_rules.h"
 
@@ -186,13 +187,11 @@ void SurfaceViewController::ToggleFlipTopBottom() {
 }
 
 void SurfaceViewController::ToggleGridOverlay() {
-  if (session_.RefuseIfBusy()) return;
   view_.ToggleGridOverlay();
   SurfaceMeshChanged();
 }
 
 void SurfaceViewController::ToggleWallProfiles() {
-  if (session_.RefuseIfBusy()) return;
   view_.ToggleWallProfiles(settings_);
   SurfaceMeshChanged();
 }
@@ -208,7 +207,6 @@ void SurfaceViewController::ChooseBackgroundColour() {
 // ---- Dialogs ---------------------------------------------------------------------------
 
 void SurfaceViewController::EditHeight() {
-  if (session_.RefuseIfBusy()) return;
   display::HeightDialogModel model({session_.options().height().waveLimit,
                                     session_.options().height().surfaceScale,
                                     session_.options().height().backWallScale});
@@ -238,7 +236,10 @@ void SurfaceViewController::CloseLightingDialog() {
 
 void SurfaceViewController::ApplyColourScale(display::ScaleRecompute r) {
   if (r == display::ScaleRecompute::kImmediate) {
-    session_.RunDeferred(DeferredAction::kColourScale);
+    // At once, but as the view's timer would: through the catalogue's busy gate.
+    CommandCatalogue::Shared().Run(
+        cmd::input::Timer, session_,
+        ControlInput::Value(static_cast<int>(DeferredAction::kColourScale)));
   } else if (r == display::ScaleRecompute::kDebounced) {
     session_.Defer(DeferredAction::kColourScale, display::ColourScale::kRecomputeDelayMs);
   }

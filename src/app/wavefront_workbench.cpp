@@ -148,13 +148,12 @@ void WavefrontWorkbench::SetLowPassText(const std::string& text) {
 }
 
 void WavefrontWorkbench::ApplyLowPassFilter() {
-  if (session_.RefuseIfBusy()) return;
   refitNeeded_ = true;
   session_.RefreshCurrent();
 }
 
 void WavefrontWorkbench::SpinEdgeIgnoreOutside(int delta) {
-  if (session_.RefuseIfBusy() || !!list_.Empty()) return;
+  if (list_.Empty()) return;
   const image::EllipseOutline& o = list_.Current()->outline;
   edgeIgnoreOutside_ = wavefront::StepEdgeIgnoreOutside(edgeIgnoreOutside_, delta);
   edgeScale_ = wavefront::EdgeScale(o.radiusX, edgeIgnoreOutside_);
@@ -165,7 +164,7 @@ void WavefrontWorkbench::SpinEdgeIgnoreOutside(int delta) {
 }
 
 void WavefrontWorkbench::SpinEdgeIgnoreCenter(int delta) {
-  if (session_.RefuseIfBusy() || !!list_.Empty()) return;
+  if (list_.Empty()) return;
   const image::EllipseOutline& o = list_.Current()->outline;
   edgeIgnoreCenter_ = wavefront::StepEdgeIgnoreCenter(edgeIgnoreCenter_, delta);
   edgeIgnoreCenterText_ = wavefront::EdgeIgnoreCenterText(
@@ -175,7 +174,6 @@ void WavefrontWorkbench::SpinEdgeIgnoreCenter(int delta) {
 }
 
 void WavefrontWorkbench::ReadWavefrontFiles() {
-  if (session_.RefuseIfBusy()) return;
   FileRequest request;
   request.title = "Read FFT WaveFront";
   request.filter = "FFT WaveFront Files (*.wft)";
@@ -185,7 +183,6 @@ void WavefrontWorkbench::ReadWavefrontFiles() {
 }
 
 bool WavefrontWorkbench::ReadWavefrontFiles(const std::vector<std::string>& paths) {
-  if (session_.RefuseIfBusy()) return false;
   session_.presentation().UseSource(ResultSource::WavefrontList);
   session_.presentation().SetMode(DisplayMode::Wavefront3D);
   session_.presentation().ShowPanelSet(PanelSet::kSurface, true);
@@ -280,7 +277,7 @@ void WavefrontWorkbench::ReadWavefrontFilesJob(const std::vector<std::string>& p
 }
 
 void WavefrontWorkbench::SaveWavefrontFile() {
-  if (session_.RefuseIfBusy() || list_.Empty()) return;
+  if (list_.Empty()) return;
   FileRequest request;
   request.title = "Save FFT WaveFront";
   request.filter = "WaveFront FFT file (*.wft)";
@@ -293,7 +290,6 @@ void WavefrontWorkbench::SaveWavefrontFile() {
 }
 
 bool WavefrontWorkbench::SaveWavefrontFile(const std::string& path) {
-  if (session_.RefuseIfBusy()) return false;
   const wavefront::LoadedWavefront* entry = list_.Current();
   if (!entry) return false;
   // The worker gets its own copy: the list may change once the job has finished.
@@ -335,7 +331,7 @@ bool WavefrontWorkbench::AddFittedWavefront(wavefront::LoadedWavefront entry,
 
 void WavefrontWorkbench::TransformWavefront(wavefront::WavefrontTransform transform,
                                             double angleDegrees) {
-  if (session_.RefuseIfBusy() || !!list_.Empty()) return;
+  if (list_.Empty()) return;
   if (!std::isfinite(angleDegrees)) {
     session_.prompter().Message("The angle is not a number.");
     return;
@@ -350,7 +346,7 @@ void WavefrontWorkbench::TransformWavefront(wavefront::WavefrontTransform transf
 }
 
 void WavefrontWorkbench::InvertWavefront() {
-  if (session_.RefuseIfBusy() || !!list_.Empty()) return;
+  if (list_.Empty()) return;
   wavefront::InvertWavefront(list_.Current()->grid);
   refitNeeded_ = true;
   session_.surface().MarkMeshStale();
@@ -359,7 +355,7 @@ void WavefrontWorkbench::InvertWavefront() {
 }
 
 void WavefrontWorkbench::ZernikeSmoothing() {
-  if (session_.RefuseIfBusy() || !!list_.Empty()) return;
+  if (list_.Empty()) return;
   wavefront::ZernikeSmoothingDialogModel model;
   if (!session_.prompter().RunZernikeSmoothing(model)) return;
   // Order 6 evaluates the current entry's own fit: make sure the coefficients are its.
@@ -407,21 +403,20 @@ void WavefrontWorkbench::ZernikeSmoothing() {
 }
 
 void WavefrontWorkbench::SelectWavefront(int index) {
-  if (session_.RefuseIfBusy()) return;
   if (index < 0 || index >= static_cast<int>(list_.Size())) return;
   list_.SetCurrent(index);
   session_.ResultChanged();
 }
 
 void WavefrontWorkbench::NextWavefront() {
-  if (session_.RefuseIfBusy() || list_.Empty()) return;
+  if (list_.Empty()) return;
   const int n = static_cast<int>(list_.Size());
   list_.SetCurrent((list_.CurrentIndex() + 1) % n);
   session_.ResultChanged();
 }
 
 void WavefrontWorkbench::PreviousWavefront() {
-  if (session_.RefuseIfBusy() || list_.Empty()) return;
+  if (list_.Empty()) return;
   const int n = static_cast<int>(list_.Size());
   list_.SetCurrent((list_.CurrentIndex() + n - 1) % n);
   session_.ResultChanged();
@@ -432,7 +427,7 @@ void WavefrontWorkbench::SetLowPassSpinPosition(int position) {
 }
 
 void WavefrontWorkbench::RotateWavefrontFromDialog() {
-  if (session_.RefuseIfBusy() || !!list_.Empty()) return;
+  if (list_.Empty()) return;
   const std::optional<RotateAnswer> answer = session_.prompter().AskRotate();
   if (!answer) return;
   switch (answer->choice) {

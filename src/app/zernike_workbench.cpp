@@ -37,7 +37,6 @@ void ZernikeWorkbench::Clear() {
 }
 
 void ZernikeWorkbench::ApplyTermChanges() {
-  if (session_.RefuseIfBusy()) return;
   session_.settings().SetInt("Zerns", "xastig", state_.surfaceTermEnabled[4] ? 1 : 0);
   session_.settings().SetInt("Zerns", "yastig", state_.surfaceTermEnabled[5] ? 1 : 0);
   optics::ApplyTermChangesToList(state_);
@@ -45,62 +44,57 @@ void ZernikeWorkbench::ApplyTermChanges() {
 }
 
 void ZernikeWorkbench::AddZernikeSet(optics::ZernikeSet set) {
-  if (session_.RefuseIfBusy()) return;
   state_.sets.AddZernikeSet(std::move(set));
   session_.ResultChanged();
 }
 
 void ZernikeWorkbench::SelectZernikeSet(int index) {
-  if (session_.RefuseIfBusy()) return;
   state_.sets.SelectZernikeSet(index);
   session_.ResultChanged();
 }
 
 void ZernikeWorkbench::NextZernikeSet() {
-  if (session_.RefuseIfBusy() || state_.sets.Empty()) return;
+  if (state_.sets.Empty()) return;
   state_.sets.NextZernikeSet();
   session_.ResultChanged();
 }
 
 void ZernikeWorkbench::PreviousZernikeSet() {
-  if (session_.RefuseIfBusy() || state_.sets.Empty()) return;
+  if (state_.sets.Empty()) return;
   state_.sets.PreviousZernikeSet();
   session_.ResultChanged();
 }
 
 void ZernikeWorkbench::RemoveCurrentZernikeSet() {
-  if (session_.RefuseIfBusy() || state_.sets.Empty()) return;
+  if (state_.sets.Empty()) return;
   state_.sets.RemoveCurrentZernikeSet();
   session_.ResultChanged();
 }
 
 void ZernikeWorkbench::DeleteSelectedZernikeSets() {
-  if (session_.RefuseIfBusy() || state_.sets.Selection().empty()) return;
+  if (state_.sets.Selection().empty()) return;
   state_.sets.DeleteSelectedZernikeSets();
   session_.ResultChanged();
 }
 
 void ZernikeWorkbench::SelectAllZernikeSets() {
-  if (session_.RefuseIfBusy()) return;
   state_.sets.SelectAllZernikeSets();
   session_.RefreshCurrent();
 }
 
 void ZernikeWorkbench::SelectNoZernikeSets() {
-  if (session_.RefuseIfBusy()) return;
   state_.sets.SelectNoZernikeSets();
   session_.RefreshCurrent();
 }
 
 void ZernikeWorkbench::AverageSelected() {
-  if (session_.RefuseIfBusy()) return;
   if (!optics::AverageSelected(state_)) return;
   session_.ResultChanged();
   session_.presentation().SetTitle(optics::kAverageSetName);
 }
 
 void ZernikeWorkbench::SubtractZernikeSet() {
-  if (session_.RefuseIfBusy() || state_.sets.Size() < 2) return;
+  if (state_.sets.Size() < 2) return;
   std::vector<std::string> names;
   for (const optics::ZernikeSet& s : state_.sets.Sets())
     names.push_back(s.name);
@@ -114,19 +108,16 @@ void ZernikeWorkbench::SubtractZernikeSet() {
 }
 
 void ZernikeWorkbench::RotateZernikes(double angleDeg) {
-  if (session_.RefuseIfBusy()) return;
   optics::AddRotatedSet(state_, optics::RotateZernikes(state_.live, angleDeg));
   session_.ResultChanged();
 }
 
 void ZernikeWorkbench::FlipZernikes(optics::FlipAxis axis) {
-  if (session_.RefuseIfBusy()) return;
   optics::AddRotatedSet(state_, optics::FlipZernikes(state_.live, axis));
   session_.ResultChanged();
 }
 
 void ZernikeWorkbench::NormalizeZernikes(double newWavelengthNm, bool alsoChangeConfig) {
-  if (session_.RefuseIfBusy()) return;
   if (!optics::NormalizeZernikes(state_.live, session_.mirror().wavelengthNm, newWavelengthNm)) {
     session_.prompter().Message(CFormat("%g is not a valid wavelength.", newWavelengthNm));
     return;
@@ -141,7 +132,6 @@ void ZernikeWorkbench::NormalizeZernikes(double newWavelengthNm, bool alsoChange
 }
 
 void ZernikeWorkbench::ReadZernikeFiles() {
-  if (session_.RefuseIfBusy()) return;
   FileRequest request;
   request.title = "Read one or more Zernike files. You may select multiple files";
   request.filter = kZernikeFilter;
@@ -151,7 +141,6 @@ void ZernikeWorkbench::ReadZernikeFiles() {
 }
 
 void ZernikeWorkbench::ReadZernikeFiles(const std::vector<std::string>& paths) {
-  if (session_.RefuseIfBusy()) return;
   state_.live.fill(0.0);
   for (const std::string& path : paths) {
     std::string error;
@@ -191,21 +180,19 @@ void ZernikeWorkbench::WriteCoefficients(const std::string& path,
 }
 
 void ZernikeWorkbench::SaveZernikeFile() {
-  if (session_.RefuseIfBusy()) return;
   if (const std::optional<std::string> path = AskZernikeSaveName()) {
     WriteCoefficients(*path, state_.live);
   }
 }
 
 void ZernikeWorkbench::SaveAverageZernikes() {
-  if (session_.RefuseIfBusy() || !CanSaveAverageZernikes()) return;
+  if (!CanSaveAverageZernikes()) return;
   if (const std::optional<std::string> path = AskZernikeSaveName()) {
     WriteCoefficients(*path, state_.lastAverage);
   }
 }
 
 void ZernikeWorkbench::SaveZernikeStatistics() {
-  if (session_.RefuseIfBusy()) return;
   FileRequest request;
   request.title = "Save zernike stats";
   request.filter = "TextFile (*.txt)";
@@ -225,7 +212,6 @@ void ZernikeWorkbench::SaveZernikeStatistics() {
 }
 
 void ZernikeWorkbench::SetZernikeLineSelected(int index, bool selected) {
-  if (session_.RefuseIfBusy()) return;
   if (index < 0 || index >= static_cast<int>(state_.sets.Size())) return;
   state_.sets.SetLineSelected(index, selected);
 }
@@ -239,7 +225,6 @@ void ZernikeWorkbench::ShowNullTermsDialog() {
 }
 
 void ZernikeWorkbench::RotateZernikesFromDialog() {
-  if (session_.RefuseIfBusy()) return;
   const std::optional<RotateAnswer> answer = session_.prompter().AskRotate();
   if (!answer) return;
   switch (answer->choice) {
@@ -260,7 +245,6 @@ void ZernikeWorkbench::RotateZernikesFromDialog() {
 }
 
 void ZernikeWorkbench::NormalizeZernikesFromDialog() {
-  if (session_.RefuseIfBusy()) return;
   const std::optional<WavelengthAnswer> answer =
       session_.prompter().AskWavelength(kProposedWavelengthNm);
   if (!answer) return;

@@ -252,7 +252,9 @@ void CMainFrame::RunWindowCommand(int id) {
 }
 
 void CMainFrame::OpenInterferogram() {
-  if (session_.interferogram().OpenInterferogram())
+  using Outcome = app::InterferogramDesk::OpenOutcome;
+  if (catalogue_.Run(app::cmd::input::OpenPicture, session_) &&
+      session_.interferogram().lastOpen() == Outcome::kOpened)
     AddRecentFile(Q(session_.presentation().currentItemName()));
 }
 
@@ -260,18 +262,22 @@ void CMainFrame::OpenRecentFile(int index) {
   const std::vector<std::string>& files = recent_.files();
   if (index < 0 || index >= static_cast<int>(files.size())) return;
   const std::string path = files[index];
-  if (session_.jobs().JobRunning()) {
-    session_.RefuseIfBusy();
+  using Outcome = app::InterferogramDesk::OpenOutcome;
+  if (!catalogue_.Run(app::cmd::input::OpenRecentPicture, session_, app::ControlInput::Text(path)))
     return;
+  switch (session_.interferogram().lastOpen()) {
+    case Outcome::kMissing:
+      // A file that is gone stays gone: drop it rather than offer it again.
+      recent_.Remove(path);
+      RebuildRecentFiles();
+      messages_.Message(Format(kRecentMissingFormat, Q(path)));
+      break;
+    case Outcome::kOpened:
+      AddRecentFile(Q(path));
+      break;
+    case Outcome::kNothing:
+      break;
   }
-  if (!QFileInfo::exists(Q(path))) {
-    // A file that is gone stays gone: drop it rather than offer it again.
-    recent_.Remove(path);
-    RebuildRecentFiles();
-    messages_.Message(Format(kRecentMissingFormat, Q(path)));
-    return;
-  }
-  if (session_.interferogram().OpenInterferogramFile(path)) AddRecentFile(Q(path));
 }
 
 void CMainFrame::AddRecentFile(const QString& path) {
@@ -395,7 +401,7 @@ void CMainFrame::SelectTab(int index) {
     tabBar_->setCurrentIndex(index);
   }
   const bool hadImage = session_.interferogram().HasInterferogram();
-  session_.presentation().SelectTab(index);
+  catalogue_.Run(app::cmd::input::SelectTab, session_, app::ControlInput::Value(index));
   // The interferogram and FFT tabs open a picture when there is none.
   if (!hadImage && session_.interferogram().HasInterferogram())
     AddRecentFile(Q(session_.presentation().currentItemName()));

@@ -173,8 +173,9 @@ QTimer* CQMView::TimerFor(int id) {
 void CQMView::StartTimer(int id, int delayMs) {
   QTimer* t = TimerFor(id);
   t->disconnect();
-  connect(t, &QTimer::timeout, this,
-          [this, id] { session_.RunDeferred(static_cast<app::DeferredAction>(id)); });
+  connect(t, &QTimer::timeout, this, [this, id] {
+    catalogue_.Run(app::cmd::input::Timer, session_, app::ControlInput::Value(id));
+  });
   t->start(std::max(0, delayMs));  // a new start replaces a pending one
 }
 
@@ -183,7 +184,7 @@ void CQMView::StartTabSwitch(int index) {
   QTimer* t = TimerFor(kTabTimer);
   t->disconnect();
   connect(t, &QTimer::timeout, this, [this, index] {
-    session_.presentation().SelectTab(index);
+    catalogue_.Run(app::cmd::input::SelectTab, session_, app::ControlInput::Value(index));
     if (session_.presentation().magnifierPreviewRunning()) StartMagnifierPreview();
   });
   t->start(kTabDelayMs);
@@ -455,6 +456,10 @@ QPointF CQMView::ToDocument(QPointF p) const {
   return p + QPointF(scrollX_, scrollY_);
 }
 
+void CQMView::Press(int input, QPointF d) {
+  catalogue_.Run(input, session_, app::ControlInput::Point(d.x(), d.y()));
+}
+
 void CQMView::mousePressEvent(QMouseEvent* e) {
   setFocus();
   const QPointF v = e->position();
@@ -463,12 +468,12 @@ void CQMView::mousePressEvent(QMouseEvent* e) {
   const bool right = e->button() == Qt::RightButton;
   switch (CurrentKind()) {
     case Kind::Interferogram:
-      if (left) session_.interferogram().LeftButtonDown(d.x(), d.y());
-      if (right) session_.interferogram().RightButtonDown(d.x(), d.y());
+      if (left) Press(app::cmd::input::PictureLeftButton, d);
+      if (right) Press(app::cmd::input::PictureRightButton, d);
       break;
     case Kind::Spectrum:
-      if (left) session_.fourier().PlaceSidelobeSelector(d.x(), d.y());
-      if (right) session_.fourier().RemoveSidelobeSelectorPoint(d.x(), d.y());
+      if (left) Press(app::cmd::input::SpectrumLeftButton, d);
+      if (right) Press(app::cmd::input::SpectrumRightButton, d);
       break;
     case Kind::Page:
       if (left && session_.presentation().mode() == DisplayMode::Contour)

@@ -91,6 +91,9 @@ class CQMView : public QOpenGLWidget, public app::SessionView {
   void ComposeSpectrum(raster::ArgbImage& frame);
   //! View point → document point (scroll added, view flips undone for the interferogram).
   QPointF ToDocument(QPointF p) const;
+  //! A button pressed on the picture or the spectrum at document point `d`: one of the
+  //! catalogue's inputs (cmd::input::PictureLeftButton …).
+  void Press(int input, QPointF d);
   QTimer* TimerFor(int id);
 
   app::AnalysisSession& session_;

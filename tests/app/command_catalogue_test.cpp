@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/outline_routing.h"
+#include "raster/image_file.h"
 #include "session_fixture.h"
 
 namespace qm::app {
@@ -57,9 +58,15 @@ TEST_F(CommandCatalogueTest, IdentifiersAreUniqueAndEveryEntryIsACommand) {
       EXPECT_NE(catalogue.Find(b.id), nullptr) << b.id;
       placed.insert(b.id);
     }
-  // Every command is reachable: from a menu, the toolbar, a key of the view or a panel.
-  for (const Command& c : catalogue.commands())
-    EXPECT_TRUE(placed.count(c.id) || c.viewKey || c.panelControl) << c.id << " " << c.text;
+  // Every command is reachable: from a menu, the toolbar, a key of the view or a panel; an
+  // input of the window or the view carries an identifier of the input block, above every
+  // program number, and is in no menu.
+  for (const Command& c : catalogue.commands()) {
+    EXPECT_TRUE(placed.count(c.id) || c.viewKey || c.panelControl || c.input)
+        << c.id << " " << c.text;
+    EXPECT_EQ(c.input, c.id >= cmd::input::kFirst) << c.id << " " << c.text;
+    if (c.input) EXPECT_FALSE(placed.count(c.id)) << c.id;
+  }
 }
 
 // A menu flattened to its command identifiers, a submenu between kIn and kOut (separators
@@ -520,6 +527,67 @@ TEST_F(CommandCatalogueTest, ADisabledCommandIsRefusedQuietlyEvenWhileAJobRuns) 
     EXPECT_FALSE(catalogue.Run(id, s)) << id;
   EXPECT_FALSE(catalogue.Run(cmd::LockXRotation, s, ControlInput::Value(1)));  // takes no value
   EXPECT_EQ(s.presentation().statusBar().panes[0], "Ready");
+}
+
+// The inputs of the window and the view (tab strip, opening a picture, the mouse, the view's
+// timers, the terms dialogs) change data: the one busy gate refuses each while a job runs.
+TEST_F(CommandCatalogueTest, WhileAJobRunsEveryInputThatChangesDataIsRefused) {
+  AnalysisSession& s = Session();
+  s.interferogram().OnInterferogramOpened(raster::ArgbImage(300, 300, 0xFF808080),
+                                          "/night/mirror.png");
+  const int tab = s.presentation().activeTab();
+  const image::OutlineEditor outlines = s.interferogram().outlines();
+  const size_t sets = s.zernikes().sets().Size();
+  BlockingJob job(s);
+  ASSERT_TRUE(job.started());
+  std::set<int> inputs;
+  for (const Command& c : catalogue.commands()) {
+    if (!c.input) continue;
+    SCOPED_TRACE(c.text);
+    inputs.insert(c.id);
+    EXPECT_TRUE(c.needs & kChangesData);
+    ASSERT_TRUE(catalogue.IsEnabled(c.id, s));  // enabled: the refusal is the busy gate's
+    s.presentation().SetStatusText(0, "Ready");
+    const ControlInput in = ControlInput::Point(150, 150);
+    EXPECT_FALSE(c.runWith ? catalogue.Run(c.id, s, in) : catalogue.Run(c.id, s));
+    EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
+  }
+  EXPECT_EQ(inputs, (std::set<int>{cmd::input::SelectTab, cmd::input::OpenPicture,
+                                   cmd::input::OpenRecentPicture, cmd::input::PictureLeftButton,
+                                   cmd::input::PictureRightButton, cmd::input::SpectrumLeftButton,
+                                   cmd::input::SpectrumRightButton, cmd::input::Timer,
+                                   cmd::input::ApplyTerms}));
+  EXPECT_TRUE(prompter.fileRequests.empty());  // no open dialog came up
+  EXPECT_EQ(s.presentation().activeTab(), tab);
+  EXPECT_EQ(s.interferogram().outlines().mirror, outlines.mirror);
+  EXPECT_EQ(s.zernikes().sets().Size(), sets);
+  // Once the job is done the inputs run.
+  job.Finish();
+  EXPECT_TRUE(catalogue.Run(cmd::input::SelectTab, s, ControlInput::Value(kInterferogramTab)));
+  EXPECT_EQ(s.presentation().activeTab(), kInterferogramTab);
+  const double zoom = s.interferogram().igram().Zoom();
+  EXPECT_TRUE(
+      catalogue.Run(cmd::input::PictureLeftButton, s, ControlInput::Point(150 * zoom, 50 * zoom)));
+  EXPECT_EQ(s.interferogram().outlines().mirror.edgePoints.size(),
+            outlines.mirror.edgePoints.size() + 1);
+}
+
+TEST_F(CommandCatalogueTest, OpeningARecentPictureTellsTheWindowWhetherItOpenedOrIsGone) {
+  AnalysisSession& s = Session();
+  using Outcome = InterferogramDesk::OpenOutcome;
+  const std::string gone = Path("gone.png");
+  ASSERT_TRUE(catalogue.Run(cmd::input::OpenRecentPicture, s, ControlInput::Text(gone)));
+  EXPECT_EQ(s.interferogram().lastOpen(), Outcome::kMissing);
+  EXPECT_TRUE(prompter.messages.empty());  // the window says that the file is gone
+  const std::string picture = Path("m.png");
+  ASSERT_TRUE(raster::SaveImageFile(picture, raster::ArgbImage(40, 30, 0xFF808080), "image/png"));
+  ASSERT_TRUE(catalogue.Run(cmd::input::OpenRecentPicture, s, ControlInput::Text(picture)));
+  EXPECT_EQ(s.interferogram().lastOpen(), Outcome::kOpened);
+  EXPECT_TRUE(s.interferogram().HasInterferogram());
+  // The dialog cancelled: nothing opened.
+  prompter.openFiles.push_back(std::nullopt);
+  ASSERT_TRUE(catalogue.Run(cmd::input::OpenPicture, s));
+  EXPECT_EQ(s.interferogram().lastOpen(), Outcome::kNothing);
 }
 
 TEST_F(CommandCatalogueTest, OutlineKeysMoveTheSidelobeSelectorOnlyWhileTheSpectrumIsShown) {

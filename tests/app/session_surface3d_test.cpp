@@ -97,9 +97,6 @@ TEST_F(SessionSurfaceTest, NoRebuildWhileAJobMayChangeTheLists) {
   EXPECT_FALSE(CommandCatalogue::Shared().Run(cmd::ShadedGridOverlay, s));  // refused
   EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
   EXPECT_FALSE(s.surface().viewState().gridOverlay);
-  s.surface().ToggleGridOverlay();  // refused
-  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
-  EXPECT_FALSE(s.surface().viewState().gridOverlay);
   EXPECT_EQ(s.surface().surfaceRevision(), built);
   release = true;
   s.jobs().WaitForJob();

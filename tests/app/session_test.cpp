@@ -386,9 +386,6 @@ TEST_F(SessionTest, CancelledJobStopsAtItsNextCheckAndStillReportsCompletion) {
   EXPECT_FALSE(CommandCatalogue::Shared().Run(cmd::Contour, s));
   EXPECT_NE(s.presentation().mode(), DisplayMode::Contour);
   EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
-  s.presentation().ShowContour();
-  EXPECT_NE(s.presentation().mode(), DisplayMode::Contour);
-  EXPECT_EQ(s.presentation().statusBar().panes[0], AnalysisSession::kBusyMessage);
   s.ProcessNotifications();
   EXPECT_TRUE(s.jobs().progressDialog().visible());
   s.jobs().progressDialog().Cancel();

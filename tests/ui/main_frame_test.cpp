@@ -14,8 +14,11 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "app/session_fixture.h"
 
@@ -250,6 +253,40 @@ TEST_F(MainFrameTest, RecentFilesKeepFourAndDropAVanishedFile) {
             "/no/d.png could not be opened and was removed from the recent files.");
   ASSERT_EQ(frame->recentActions().size(), 3u);
   EXPECT_EQ(frame->recentActions()[1]->text().toStdString(), "&2 /no/c.png");
+}
+
+TEST_F(MainFrameTest, WhileAJobRunsTheTabsAndTheRecentFilesAreRefused) {
+  frame->AddRecentFile("/no/a.png");
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(session->jobs().StartJob(
+      {"wait", [&](ProgressSink&, const std::function<void(app::Notification)>&) {
+         while (!release)
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+       }}));
+  const int tab = session->presentation().activeTab();
+  // The tab strip, a recent file and "Open Interferogram": the busy message, nothing changes
+  // (no open dialog, the vanished file is still offered).
+  session->presentation().SetStatusText(0, "Ready");
+  frame->SelectTab(app::kZernikeListTab);
+  EXPECT_EQ(session->presentation().activeTab(), tab);
+  EXPECT_EQ(session->presentation().statusBar().panes[0], app::AnalysisSession::kBusyMessage);
+  session->presentation().SetStatusText(0, "Ready");
+  frame->recentActions()[0]->trigger();
+  EXPECT_EQ(session->presentation().statusBar().panes[0], app::AnalysisSession::kBusyMessage);
+  EXPECT_TRUE(prompter.messages.empty());
+  ASSERT_EQ(frame->recentActions().size(), 1u);
+  EXPECT_EQ(frame->recentActions()[0]->text().toStdString(), "&1 /no/a.png");
+  session->presentation().SetStatusText(0, "Ready");
+  frame->RunCommand(app::cmd::OpenInterferogram);
+  EXPECT_EQ(session->presentation().statusBar().panes[0], app::AnalysisSession::kBusyMessage);
+  EXPECT_TRUE(prompter.fileRequests.empty());
+  release = true;
+  session->jobs().WaitForJob();
+  // Afterwards the same inputs run.
+  frame->SelectTab(app::kZernikeListTab);
+  EXPECT_EQ(session->presentation().activeTab(), app::kZernikeListTab);
+  frame->recentActions()[0]->trigger();
+  EXPECT_EQ(prompter.messages.size(), 1u);  // gone: dropped
 }
 
 TEST_F(MainFrameTest, ToolbarAndStatusBarSwitches) {

@@ -10,9 +10,13 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "app/analysis_session.h"
 #include "app/scripted_prompter.h"
@@ -280,6 +284,32 @@ TEST_F(ViewTest, SpectrumViewShowsTheSpectrumAndTakesSelectorClicks) {
   EXPECT_FALSE(IsGrey(frame.at(c, c)));
   Click({30, 40});
   ASSERT_EQ(S().fourier().fft().selectorPoints.size(), 1u);
+}
+
+TEST_F(ViewTest, WhileAJobRunsClicksAndTimersAreRefused) {
+  OpenSimulated();
+  const double zoom = S().interferogram().igram().Zoom();
+  std::atomic<bool> release{false};
+  ASSERT_TRUE(S().jobs().StartJob(
+      {"wait", [&](ProgressSink&, const std::function<void(app::Notification)>&) {
+         while (!release)
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+       }}));
+  // A click on the picture, a pending tab switch: the busy message, nothing changes.
+  S().presentation().SetStatusText(0, "Ready");
+  Click({100 * zoom, 35 * zoom});
+  EXPECT_TRUE(S().interferogram().outlines().mirror.edgePoints.empty());
+  EXPECT_EQ(S().presentation().statusBar().panes[0], app::AnalysisSession::kBusyMessage);
+  const int tab = S().presentation().activeTab();
+  S().presentation().SetStatusText(0, "Ready");
+  view_->StartTabSwitch(app::kZernikeListTab);
+  Wait(CQMView::kTabDelayMs + 100);
+  EXPECT_EQ(S().presentation().activeTab(), tab);
+  EXPECT_EQ(S().presentation().statusBar().panes[0], app::AnalysisSession::kBusyMessage);
+  release = true;
+  S().jobs().WaitForJob();
+  Click({100 * zoom, 35 * zoom});
+  EXPECT_EQ(S().interferogram().outlines().mirror.edgePoints.size(), 1u);
 }
 
 TEST_F(ViewTest, KeysRunTheCatalogueCommandsOnTheOutlineOrTheSelector) {
