@@ -169,7 +169,7 @@ class FourierRoad {
   //! The "Vortex Debug" check boxes: which intermediate stages the vortex road shows.
   void SetVortexDebugBox(fourier::VortexDebugBox box, bool checked);
   bool VortexDebugBoxChecked(fourier::VortexDebugBox box) const;
-  //! "Smooth Orientation" slider (1400), kept in 1 … 100.
+  //! "Smooth Orientation" slider (cmd::SmoothOrientationSlider), kept in 1 … 100.
   void SetSmoothOrientation(int position);
 
   // ---- Unwrap errors and tilt report ----------------------------------------------------

@@ -113,7 +113,8 @@ class SurfaceViewController {
   void SetLight(const LightParameters& p);    // "Graph Properties"
 
   // ---- Colour scale -----------------------------------------------------------------
-  //! The scale spinner (1374) and "Auto" (1187); a burst of spins costs one rebuild.
+  //! The scale spinner (cmd::ColourScaleSpin) and "Auto" (cmd::AutoScale); a burst of spins costs
+  //! one rebuild.
   void SpinColourScale(int delta);
   void ClickAutoScale();
   void SetUnitsWaves(bool waves);  // "waves" / "nm"
@@ -121,7 +122,8 @@ class SurfaceViewController {
   void ToggleGreyLimit();          // "3D Grey Limit"
   void ToggleGreyShading();        // "Grey or Color surface"
   void TogglePolygonMode();        // "Wire Frame\Solid 3d"
-  //! "Scale Offset" spin (1257): shifts the profile plot; ignored outside the profile display.
+  //! "Scale Offset" spin (cmd::ScaleOffsetSpin): shifts the profile plot; ignored outside the
+  //! profile display.
   void SpinScaleOffset(int delta);
 
  private:

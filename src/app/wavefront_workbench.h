@@ -40,10 +40,12 @@ class WavefrontWorkbench {
   double edgeScale() const { return edgeScale_; }
   //! What the displays draw for the current wavefront: the nulled residual.
   const wavefront::WavefrontGrid& displayed() const { return displayed_; }
-  //! The "Low Pass Filter" edit (1271) and the position of its spin (1275), 0 .. 100.
+  //! The "Low Pass Filter" edit (cmd::LowPassEdit) and the position of its spin (cmd::LowPassSpin),
+  //! 0 .. 100.
   const std::string& lowPassText() const { return lowPassText_; }
   int lowPassSpinPosition() const { return lowPassSpinPosition_; }
-  //! The read-only edits of the "Ignore Edge" spins: "Outside" (1412) and "Center" (1413).
+  //! The read-only edits of the "Ignore Edge" spins: "Outside" (cmd::EdgeOutsideEdit) and "Center"
+  //! (cmd::EdgeCenterEdit).
   const std::string& edgeIgnoreOutsideText() const { return edgeIgnoreOutsideText_; }
   const std::string& edgeIgnoreCenterText() const { return edgeIgnoreCenterText_; }
   //! The current entry must be fitted again before it is shown.
@@ -91,8 +93,8 @@ class WavefrontWorkbench {
   //! "Save FFT WaveFront": asks for the name and writes the current entry on a worker thread.
   void SaveWavefrontFile();
   bool SaveWavefrontFile(const std::string& path);
-  //! "Rotate Wavefront" (32903): rotate or flip the current entry into a new entry, fitted
-  //! and stored with its Zernike set. An angle that is not a finite number is refused.
+  //! "Rotate Wavefront" (cmd::RotateWavefront): rotate or flip the current entry into a new entry,
+  //! fitted and stored with its Zernike set. An angle that is not a finite number is refused.
   void TransformWavefront(wavefront::WavefrontTransform transform, double angleDegrees);
   //! "Rotate Wavefront": the "Rotate" dialog, then TransformWavefront on the current entry.
   void RotateWavefrontFromDialog();
@@ -101,16 +103,16 @@ class WavefrontWorkbench {
   //! The low-pass spin: moves its position by `delta` (kept in 0 .. 100) and writes the
   //! position's text into the edit. Takes effect at the next "apply".
   void SpinLowPass(int delta);
-  //! Puts the low-pass spin (1275) at `position` (kept in 0 … 100) without writing its
+  //! Puts the low-pass spin (cmd::LowPassSpin) at `position` (kept in 0 … 100) without writing its
   //! edit: the window's start position, from which the spin's steps go on.
   void SetLowPassSpinPosition(int position);
   //! Text typed into the low-pass edit; takes effect at the next "apply".
   void SetLowPassText(const std::string& text);
   //! "apply" of the low-pass group: refit, recompute and redraw.
   void ApplyLowPassFilter();
-  //! "Ignore Edge" spins ("Outside" 1384, "Center" 1385): change the margin, write its
-  //! edit, ask for a refit and restart the one-second refresh, so a burst of clicks costs
-  //! one recomputation. Nothing happens while the wavefront list is empty.
+  //! "Ignore Edge" spins ("Outside" cmd::EdgeOutsideSpin, "Center" cmd::EdgeCenterSpin): change the
+  //! margin, write its edit, ask for a refit and restart the one-second refresh, so a burst of
+  //! clicks costs one recomputation. Nothing happens while the wavefront list is empty.
   void SpinEdgeIgnoreOutside(int delta);
   void SpinEdgeIgnoreCenter(int delta);
   //! "Zernike Smoothing": the order from the dialog, computed on a worker thread from the

@@ -65,7 +65,9 @@ TEST_F(CommandCatalogueTest, IdentifiersAreUniqueAndEveryEntryIsACommand) {
     EXPECT_TRUE(placed.count(c.id) || c.viewKey || c.panelControl || c.input)
         << c.id << " " << c.text;
     EXPECT_EQ(c.input, c.id >= cmd::input::kFirst) << c.id << " " << c.text;
-    if (c.input) EXPECT_FALSE(placed.count(c.id)) << c.id;
+    if (c.input) {
+      EXPECT_FALSE(placed.count(c.id)) << c.id;
+    }
   }
 }
 
