@@ -4,8 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 #include "ui/bmp_dialog.h"
 #include "ui/dialog_widgets.h"
@@ -38,6 +40,11 @@ void Prepare(QFileDialog& dialog, const app::FileRequest& request) {
 
 void QtPrompter::Message(const std::string& text) {
   Ask(parent_, text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtPrompter::Notice(const std::string& text) {
+  auto* window = qobject_cast<QMainWindow*>(parent_ ? parent_->window() : nullptr);
+  if (window) window->statusBar()->showMessage(Q(text));
 }
 
 bool QtPrompter::AskYesNo(const std::string& text) {

@@ -30,6 +30,8 @@ class QtPrompter : public app::Prompter {
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   void Message(const std::string& text) override;
+  //! Shown in the main window's status bar (until the next status text).
+  void Notice(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
   bool AskRetryCancel(const std::string& text) override;
 
