@@ -45,6 +45,112 @@ raster::ArgbImage Speckle(int size, int grain, uint32_t seed) {
   return img;
 }
 
+//! A 560-pixel mirror in the middle of a 640 x 640 picture, with clean figures.
+RoadEvidence CleanEvidence() {
+  RoadEvidence e;
+  e.fringesAcross = 15;
+  e.visibility = 0.8;
+  e.unwrapErrors = 0;
+  e.checkedPixels = 240000;
+  e.outline = image::EllipseOutline(320, 320, 280, 280);
+  e.imageWidth = e.imageHeight = 640;
+  return e;
+}
+
+struct EvidenceCase {
+  const char* name;
+  void (*change)(RoadEvidence&);
+  std::vector<RoadWarningKind> kinds;  // exactly these, in this order
+  const char* fragment;                // a part of the first warning's text ("": none)
+};
+
+void PrintTo(const EvidenceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RoadWarningsFromEvidence : public ::testing::TestWithParam<EvidenceCase> {};
+
+TEST_P(RoadWarningsFromEvidence, AtTheirThresholds) {
+  const EvidenceCase& c = GetParam();
+  RoadEvidence e = CleanEvidence();
+  c.change(e);
+  const std::vector<RoadWarning> warnings = RoadWarnings(e);
+  std::vector<RoadWarningKind> kinds;
+  for (const RoadWarning& w : warnings)
+    kinds.push_back(w.kind);
+  EXPECT_EQ(kinds, c.kinds);
+  if (*c.fragment != 0 && !warnings.empty()) {
+    EXPECT_NE(warnings[0].text.find(c.fragment), std::string::npos) << warnings[0].text;
+  }
+}
+
+using K = RoadWarningKind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Evidence, RoadWarningsFromEvidence,
+    ::testing::Values(
+        EvidenceCase{"clean", [](RoadEvidence&) {}, {}, ""},
+        EvidenceCase{"unknown_figures",
+                     [](RoadEvidence& e) {
+                       e.fringesAcross = e.visibility = -1;
+                       e.unwrapErrors = -1;
+                     },
+                     {},
+                     ""},
+        EvidenceCase{"five_fringes", [](RoadEvidence& e) { e.fringesAcross = 5; }, {}, ""},
+        EvidenceCase{"under_five_fringes",
+                     [](RoadEvidence& e) { e.fringesAcross = 4.94; },
+                     {K::kFewFringes},
+                     "about 4.9 fringes"},
+        EvidenceCase{"errors_at_the_limit", [](RoadEvidence& e) { e.unwrapErrors = 20; }, {}, ""},
+        EvidenceCase{"errors_over_the_limit",
+                     [](RoadEvidence& e) { e.unwrapErrors = 21; },
+                     {K::kUnwrapErrors},
+                     "21 possible unwrap errors (0.0 % of the mirror)"},
+        EvidenceCase{"limit_grows_with_the_mirror",
+                     [](RoadEvidence& e) {
+                       e.outline = image::EllipseOutline(600, 600, 560, 560);
+                       e.imageWidth = e.imageHeight = 1200;
+                       e.unwrapErrors = 40;
+                     },
+                     {},
+                     ""},
+        EvidenceCase{"share_of_the_mirror",
+                     [](RoadEvidence& e) { e.unwrapErrors = 2400; },
+                     {K::kUnwrapErrors},
+                     "(1.0 % of the mirror)"},
+        EvidenceCase{"faint",
+                     [](RoadEvidence& e) { e.visibility = 0.24; },
+                     {K::kLowVisibility},
+                     "visibility 0.24"},
+        EvidenceCase{"faint_enough", [](RoadEvidence& e) { e.visibility = 0.25; }, {}, ""},
+        EvidenceCase{"left_edge",
+                     [](RoadEvidence& e) { e.outline = image::EllipseOutline(281, 320, 280, 280); },
+                     {K::kOutlineAtBorder},
+                     "touches the edge"},
+        EvidenceCase{"two_pixels_from_the_left_edge",
+                     [](RoadEvidence& e) { e.outline = image::EllipseOutline(282, 320, 280, 280); },
+                     {},
+                     ""},
+        EvidenceCase{"bottom_edge",
+                     [](RoadEvidence& e) { e.outline = image::EllipseOutline(320, 359, 280, 280); },
+                     {K::kOutlineAtBorder},
+                     ""},
+        EvidenceCase{"right_edge_of_a_narrow_picture",
+                     [](RoadEvidence& e) { e.imageWidth = 600; },
+                     {K::kOutlineAtBorder},
+                     ""},
+        EvidenceCase{"all_at_once",
+                     [](RoadEvidence& e) {
+                       e.fringesAcross = 2;
+                       e.unwrapErrors = 5000;
+                       e.visibility = 0.1;
+                       e.imageHeight = 600;
+                     },
+                     {K::kFewFringes, K::kUnwrapErrors, K::kLowVisibility, K::kOutlineAtBorder},
+                     "Add tilt"}),
+    [](const ::testing::TestParamInfo<EvidenceCase>& info) { return info.param.name; });
+
 struct Road {
   std::vector<RoadWarning> warnings;
   RoadEvidence evidence;
@@ -149,8 +255,6 @@ IgramParams SpeckleField() {
   s.r = 260;
   return s;
 }
-
-using K = RoadWarningKind;
 
 class RoadWarningsOnPictures : public ::testing::TestWithParam<WarningCase> {};
 
