@@ -44,7 +44,12 @@ void QtPrompter::Message(const std::string& text) {
 
 void QtPrompter::Notice(const std::string& text) {
   auto* window = qobject_cast<QMainWindow*>(parent_ ? parent_->window() : nullptr);
-  if (window) window->statusBar()->showMessage(Q(text));
+  if (!window) return;
+  QStatusBar* bar = window->statusBar();
+  const QString current = bar->currentMessage();
+  lastNotice_ =
+      !current.isEmpty() && current == lastNotice_ ? current + "  |  " + Q(text) : Q(text);
+  bar->showMessage(lastNotice_);
 }
 
 bool QtPrompter::AskYesNo(const std::string& text) {
