@@ -15,15 +15,20 @@
 namespace qm::fourier {
 
 //! Below this many fringes across the mirror the fringe band and the background overlap in
-//! the spectrum.
+//! the spectrum. On simulated mirrors 4 fringes or fewer put terms off by 0.05 to 0.5 wave
+//! (a flat with two fringes of tilt folds into a V), 6 and more keep them within 0.025.
 inline constexpr double kMinFringesAcross = 5;
 //! More possible unwrap errors than this per kUnwrapErrorDiameter pixels of mirror diameter
 //! (a seam's length grows with the picture) are reported; never fewer than
-//! kMinUnwrapErrorLimit.
+//! kMinUnwrapErrorLimit. Clean simulated pictures carry 0 to 5; 3 : 1 uneven light at
+//! visibility 0.6 gives 7 to 19 with the terms within 0.015 wave; every picture measured
+//! with more than 20 had a term off by more than 0.02.
 inline constexpr int kUnwrapErrorsPerDiameter = 20;
 inline constexpr double kUnwrapErrorDiameter = 560;
 inline constexpr int kMinUnwrapErrorLimit = 10;
-//! Fringe visibility (modulation / mean light) below which the surface degrades.
+//! Fringe visibility (modulation / mean light) below which the surface degrades: with 8 grey
+//! levels of noise the terms hold down to 0.25 and their error doubles at 0.20 (with 4 grey
+//! levels they hold to 0.15).
 inline constexpr double kMinFringeVisibility = 0.25;
 //! An outline within this many pixels of the picture's edge touches it.
 inline constexpr double kBorderMarginPixels = 1;
