@@ -14,6 +14,7 @@
 #include "base/text_format.h"
 #include "fourier/fft_outline_file.h"
 #include "fourier/fringe_transform.h"
+#include "fourier/road_warnings.h"
 #include "fourier/sidelobe.h"
 #include "fourier/tilt_report.h"
 #include "fourier/unwrap_errors_dialog_model.h"
@@ -117,12 +118,27 @@ bool FourierRoad::AddFftSurface(fourier::FftSurfaceResult& result) {
   return true;
 }
 
+void FourierRoad::WarnAboutSurface(fourier::RoadEvidence evidence) {
+  const raster::ArgbImage& picture = session_.interferogram().igram().WorkingImage();
+  const auto& outlines = session_.interferogram().outlines();
+  evidence.outline = outlines.mirror.outline;
+  evidence.imageWidth = picture.width;
+  evidence.imageHeight = picture.height;
+  evidence.visibility = fourier::FringeVisibility(
+      picture, session_.interferogram().igram().CurrentChannel(), outlines.mirror.outline,
+      outlines.obstruction.outline, evidence.fringesAcross);
+  lastWarnings_ = fourier::RoadWarnings(evidence);
+  for (const fourier::RoadWarning& w : lastWarnings_)
+    session_.prompter().Notice(w.text);
+}
+
 bool FourierRoad::ComputeVortexSurface() {
   return VortexSurface().ok;
 }
 
 FourierRoad::Step FourierRoad::VortexSurface() {
   if (!fft_.HasPreparedImage()) return {};
+  lastWarnings_.clear();
   session_.presentation().SetStatusSuffix("");
   session_.presentation().UpdateTitle();
   fourier::VortexSurfaceRequest request;
@@ -156,10 +172,15 @@ FourierRoad::Step FourierRoad::VortexSurface() {
     session_.jobs().progressDialog().Hide();
     return Tell(result.surface.message);
   }
+  fourier::RoadEvidence evidence;
+  evidence.fringesAcross = fourier::FringesAcrossFromSpectrum(fft_, request.outline);
+  evidence.unwrapErrors = result.unwrapErrors.count;
+  evidence.checkedPixels = fourier::UnwrapCheckedPixels(result.unwrapErrors);
   KeepUnwrapErrors(std::move(result.unwrapErrors));
   lastFftInverted_ = result.inverted;
   // A fit that fails shows its own message.
   if (!AddFftSurface(result.surface)) return {false, true};
+  WarnAboutSurface(evidence);
   session_.presentation().SetMode(DisplayMode::Contour);
   session_.presentation().ContourPanelSetup();
   session_.RefreshCurrent();
@@ -244,6 +265,7 @@ bool FourierRoad::ComputeSidelobeSurface() {
 
 FourierRoad::Step FourierRoad::SidelobeSurface() {
   if (!fourier::CanComputeSidelobeSurface(fft_)) return {};
+  lastWarnings_.clear();
   fourier::SidelobeSurfaceRequest request;
   request.outline = session_.interferogram().outlines().mirror.outline;
   request.obstruction = session_.interferogram().outlines().obstruction.outline;
@@ -261,6 +283,9 @@ FourierRoad::Step FourierRoad::SidelobeSurface() {
     return Tell(result.message);
   }
   if (!AddFftSurface(result)) return {false, true};
+  fourier::RoadEvidence evidence;
+  evidence.fringesAcross = fourier::FringesAcrossFromSidelobe(fft_, request.outline);
+  WarnAboutSurface(evidence);
   session_.presentation().ShowSurface3D();  // the wavefront source: its 3-D surface
   session_.jobs().progressDialog().Hide();
   return {true, false};
@@ -303,6 +328,7 @@ FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
     result.gridHeight = entry->grid.height;
   }
   result.fit = lastFftFit_;
+  result.warnings = lastWarnings_;
   if (!request.sidelobe) {
     result.unwrapErrors = unwrapErrors_;
     result.inverted = lastFftInverted_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fourier/fft_analysis_state.h"
+#include "fourier/road_warnings.h"
 #include "fourier/sidelobe.h"
 #include "fourier/vortex.h"
 #include "fringes/calibration_pattern.h"
@@ -57,6 +58,8 @@ struct FourierRoadResult {
   bool inverted = false;  // vortex road only
   //! The 42 terms fitted to the surface, before any term removal, test waves.
   optics::ZernikeCoefficients fit{};
+  //! The warnings shown after the surface (each also went to the prompter as a notice).
+  std::vector<fourier::RoadWarning> warnings;
   bool ok() const { return stop == Stop::kNone; }
 };
 
@@ -98,6 +101,9 @@ class FourierRoad {
   //! Its count and the two pictures of the "Unwrap Errors" dialog (the error values are
   //! not kept).
   const fourier::UnwrapErrorReport& unwrapErrorReport() const { return unwrapErrorReport_; }
+  //! What the last Fourier surface cannot vouch for (few fringes, unwrap errors, faint
+  //! fringes, an outline at the picture's edge); empty before the first surface.
+  const std::vector<fourier::RoadWarning>& lastWarnings() const { return lastWarnings_; }
   //! The 42 coefficients fitted by the last Fourier surface, before terms were removed.
   const optics::ZernikeCoefficients& lastFftFit() const { return lastFftFit_; }
   //! The last vortex surface was inverted (by the user's Yes or the invert-always latch).
@@ -230,6 +236,9 @@ class FourierRoad {
   //! Adds a computed Fourier surface: its set, the list entry (current), the tilt-report
   //! line; wavefront source, contour display.
   bool AddFftSurface(fourier::FftSurfaceResult& result);
+  //! Computes the warnings of the surface just added from `evidence` (the picture, outline
+  //! and fringe figures are filled in here), keeps them and shows each as a notice.
+  void WarnAboutSurface(fourier::RoadEvidence evidence);
   //! Draws the simulated interferogram, with `pattern` when given, into the working image.
   bool DrawSimulatedIgram(const std::optional<fringes::CalibrationPattern>& pattern);
 
@@ -242,6 +251,7 @@ class FourierRoad {
   int unwrapErrors_ = 0;
   fourier::UnwrapErrorReport unwrapErrorReport_;
   optics::ZernikeCoefficients lastFftFit_{};
+  std::vector<fourier::RoadWarning> lastWarnings_;
   bool lastFftInverted_ = false;
   raster::ArgbImage inverseFftImage_;
   bool simulationNullSpherical_ = false;

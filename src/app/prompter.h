@@ -95,6 +95,9 @@ class Prompter {
 
   //! A message box with "OK".
   virtual void Message(const std::string& /*text*/) {}
+  //! A notice the user reads without answering it (the desktop program's status bar, a
+  //! line on the command line): a warning about a result that still stands. Never blocks.
+  virtual void Notice(const std::string& /*text*/) {}
   //! A Yes/No question; true for "Yes".
   virtual bool AskYesNo(const std::string& /*text*/) { return false; }
   //! A Retry/Cancel question; true for "Retry".

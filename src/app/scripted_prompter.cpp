@@ -19,6 +19,10 @@ void ScriptedPrompter::Message(const std::string& text) {
   messages.push_back(text);
 }
 
+void ScriptedPrompter::Notice(const std::string& text) {
+  notices.push_back(text);
+}
+
 bool ScriptedPrompter::AskYesNo(const std::string& text) {
   questions.push_back(text);
   if (onQuestion) onQuestion(text);

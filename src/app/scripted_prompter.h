@@ -16,6 +16,7 @@ class ScriptedPrompter : public Prompter {
  public:
   // What was shown, in order.
   std::vector<std::string> messages;   // message boxes
+  std::vector<std::string> notices;    // notices (status-bar texts)
   std::vector<std::string> questions;  // Yes/No and Retry/Cancel texts
   std::vector<FileRequest> fileRequests;
 
@@ -63,6 +64,7 @@ class ScriptedPrompter : public Prompter {
   std::function<void(const std::string&)> onQuestion;
 
   void Message(const std::string& text) override;
+  void Notice(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
   bool AskRetryCancel(const std::string& text) override;
   std::optional<std::string> AskOpenFile(const FileRequest& r) override;

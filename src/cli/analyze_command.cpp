@@ -156,6 +156,8 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   report.unwrapErrors = road.unwrapErrors;
   report.inverted = road.inverted;
   report.zernike = road.fit;
+  for (const fourier::RoadWarning& w : road.warnings)
+    report.warnings.push_back(w.text);
   report.mirror = session.mirror();
 
   int code = kOk;
@@ -202,6 +204,7 @@ std::string ReportJson(const AnalysisReport& r) {
   j.Member("inverted", r.inverted);
   j.Member("zernike", r.zernike);
   j.Member("messages", r.messages);
+  j.Member("warnings", r.warnings);
   j.EndObject();
   return j.str();
 }
@@ -222,6 +225,8 @@ void WriteSummary(const AnalysisReport& r, std::ostream& out) {
   out << CFormat("Strehl         %.4lf\n", r.strehl);
   out << CFormat("Best-fit conic %.4lf\n", r.bestConic);
   out << CFormat("Unwrap errors  %d%s\n", r.unwrapErrors, r.inverted ? ", wavefront inverted" : "");
+  for (const std::string& w : r.warnings)
+    out << "Warning: " << w << "\n";
   out << CFormat("Zernike terms, waves at %.1lf nm (fitted, before term removal):\n",
                  m.wavelengthNm);
   for (int jt = 3; jt <= 15; ++jt) {

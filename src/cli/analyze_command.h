@@ -34,6 +34,8 @@ struct AnalysisReport {
   bool inverted = false;
   optics::ZernikeCoefficients zernike{};  // fitted, before any term removal, test waves
   std::vector<std::string> messages;
+  //! What the result cannot vouch for, one text each (what the user can do included).
+  std::vector<std::string> warnings;
   optics::MirrorConfig mirror;
 };
 

@@ -15,6 +15,16 @@ void AnsweringPrompter::Message(const std::string& text) {
   Echo(text);
 }
 
+void AnsweringPrompter::Notice(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  notices_.push_back(text);
+}
+
+std::vector<std::string> AnsweringPrompter::notices() const {
+  std::lock_guard lock(mutex_);
+  return notices_;
+}
+
 bool AnsweringPrompter::AskYesNo(const std::string& text) {
   bool yes = false;  // a question the flags do not answer gets the safe answer
   if (text == fourier::kLargeImageQuestion) {

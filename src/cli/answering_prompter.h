@@ -30,6 +30,8 @@ class AnsweringPrompter : public app::Prompter {
       : answers_(answers), echo_(echo) {}
 
   void Message(const std::string& text) override;
+  //! Recorded apart from the messages, not echoed: the summary and the JSON carry them.
+  void Notice(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
   bool AskRetryCancel(const std::string& text) override;
   //! The next save-file request is answered with `path` (once).
@@ -37,6 +39,7 @@ class AnsweringPrompter : public app::Prompter {
   std::optional<std::string> AskSaveFile(const app::FileRequest& request) override;
 
   std::vector<std::string> messages() const;
+  std::vector<std::string> notices() const;
   size_t messageCount() const;
   //! The questions asked, each with the answer given.
   struct Question {
@@ -51,6 +54,7 @@ class AnsweringPrompter : public app::Prompter {
   std::ostream* echo_;
   mutable std::mutex mutex_;
   std::vector<std::string> messages_;
+  std::vector<std::string> notices_;
   std::vector<Question> questions_;
   std::optional<std::string> nextSave_;
 };

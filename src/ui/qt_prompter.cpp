@@ -4,8 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 #include "ui/bmp_dialog.h"
 #include "ui/dialog_widgets.h"
@@ -38,6 +40,16 @@ void Prepare(QFileDialog& dialog, const app::FileRequest& request) {
 
 void QtPrompter::Message(const std::string& text) {
   Ask(parent_, text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtPrompter::Notice(const std::string& text) {
+  auto* window = qobject_cast<QMainWindow*>(parent_ ? parent_->window() : nullptr);
+  if (!window) return;
+  QStatusBar* bar = window->statusBar();
+  const QString current = bar->currentMessage();
+  lastNotice_ =
+      !current.isEmpty() && current == lastNotice_ ? current + "  |  " + Q(text) : Q(text);
+  bar->showMessage(lastNotice_);
 }
 
 bool QtPrompter::AskYesNo(const std::string& text) {

@@ -30,6 +30,9 @@ class QtPrompter : public app::Prompter {
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   void Message(const std::string& text) override;
+  //! Shown in the main window's status bar (until the next status text); notices in a row
+  //! are shown together, so the second warning of a surface does not hide the first.
+  void Notice(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
   bool AskRetryCancel(const std::string& text) override;
 
@@ -103,6 +106,7 @@ class QtPrompter : public app::Prompter {
 
  private:
   QWidget* parent_;
+  QString lastNotice_;  // what the status bar showed after the last notice
   QPointer<QDialog> lighting_;
   const display::LightingDialogModel* lightingModel_ = nullptr;
   std::function<void()> lightingClosed_;

@@ -134,6 +134,40 @@ TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   EXPECT_TRUE(prompter.messages.empty());
 }
 
+TEST_F(SessionFftTest, WarningsOfTheSurfaceAreNoticesAndStayWithTheRoad) {
+  // The typical mirror has about 15 fringes across: no warning. With its tilt cut to two
+  // fringes the surface still comes, with a notice that the fringes are too few.
+  struct Case {
+    double tilt;  // term 1, waves; term 2 is 0
+    bool warned;
+  };
+  for (const Case c : {Case{7.5, false}, Case{1.0, true}}) {
+    SCOPED_TRACE(c.tilt);
+    prompter.notices.clear();
+    optics::ZernikeCoefficients terms = fringes::testing_support::TypicalMirrorTerms();
+    terms[1] = c.tilt;
+    terms[2] = 0;
+    AnalysisSession& s =
+        Open(fringes::testing_support::SimulateCentredMirror(terms, 600, 270).picture);
+    ClickOutline(s, 300, 300, 270);
+    s.interferogram().SetChannel(image::Channel::kGreen);
+    EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });
+    ASSERT_TRUE(s.fourier().ComputeSpectrum());
+    ASSERT_TRUE(s.fourier().ComputeVortexSurface());
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+    std::vector<std::string> kept;
+    for (const fourier::RoadWarning& w : s.fourier().lastWarnings())
+      kept.push_back(w.text);
+    EXPECT_EQ(prompter.notices, kept);
+    if (c.warned) {
+      ASSERT_FALSE(kept.empty());
+      EXPECT_EQ(s.fourier().lastWarnings()[0].kind, fourier::RoadWarningKind::kFewFringes);
+    } else {
+      EXPECT_TRUE(kept.empty()) << kept.front();
+    }
+  }
+}
+
 TEST_F(SessionFftTest, ExcludedAreasLeaveTheMapOnlyWhenApplied) {
   // A disc of radius 40 on the mirror, away from the centre; the map's cells there are 0
   // (no data) with "Apply to Wavefront" on, and measured with it off.

@@ -289,6 +289,51 @@ TEST_F(CliAnalyzeTest, SummaryNamesTheFiguresAndAnswersTheChannelAdvice) {
   EXPECT_EQ(green.err.find("green channel"), std::string::npos) << green.err;
 }
 
+TEST_F(CliAnalyzeTest, WarningsGoToTheSummaryAndTheJson) {
+  // A clean picture gives none; two fringes of tilt are too few to trust; an outline reaching
+  // the picture's edge (past the mirror: unwrap errors too) is cut off.
+  ASSERT_EQ(RunCli({"--no-settings", "simulate", Path("few.png"), "--size", "640", "--zernike",
+                    "1=1,3=0.3"})
+                .code,
+            kOk);
+  struct Case {
+    std::string image;
+    std::string outline;
+    std::vector<std::string> starts;  // the beginnings of warnings that must be given
+  };
+  const Case cases[] = {
+      {Shared("igram.png"), "320,320,315", {}},
+      {Path("few.png"), "320,320,315", {"Only about 2."}},
+      {Shared("igram.png"), "320,320,319.5", {"The mirror outline touches the edge"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image + " " + c.outline);
+    const std::vector<std::string> base = {"--no-settings", "analyze", c.image, "--outline",
+                                           c.outline};
+    std::vector<std::string> json = base;
+    json.push_back("--json");
+    const Result j = RunCli(json);
+    ASSERT_EQ(j.code, kOk) << j.err;
+    const QJsonArray warnings = ParseJson(j.out)["warnings"].toArray();
+    const Result text = RunCli(base);
+    ASSERT_EQ(text.code, kOk) << text.err;
+    if (c.starts.empty()) {
+      EXPECT_TRUE(warnings.isEmpty()) << j.out;
+      EXPECT_EQ(text.out.find("Warning:"), std::string::npos) << text.out;
+    }
+    for (const std::string& start : c.starts) {
+      bool found = false;
+      for (const QJsonValue& v : warnings) {
+        const std::string w = v.toString().toStdString();
+        if (w.rfind(start, 0) != 0) continue;
+        found = true;
+        EXPECT_NE(text.out.find("Warning: " + w + "\n"), std::string::npos) << text.out;
+      }
+      EXPECT_TRUE(found) << start << "\n" << j.out;
+    }
+  }
+}
+
 TEST_F(CliAnalyzeTest, SidelobeRoadRecoversTheSameSurface) {
   // 70 tilt fringes across: the sidelobe lies about 71 spectrum pixels right or left of the
   // centre, beyond the 50-pixel selector that "Center Ellipse" makes around the click.

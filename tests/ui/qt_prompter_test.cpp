@@ -14,10 +14,12 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -84,6 +86,27 @@ class UiTest : public testing_support::ScratchUiTest {
  private:
   testing_support::ModalAnswers modal_;
 };
+
+TEST_F(UiTest, NoticesGoToTheStatusBarWithoutADialogAndStayTogether) {
+  QMainWindow window;
+  QWidget* central = new QWidget(&window);
+  window.setCentralWidget(central);
+  QtPrompter prompter(central);
+  // No dialog is answered: a modal one would wait here.
+  prompter.Notice("Only about 3.0 fringes across the mirror.");
+  EXPECT_EQ(window.statusBar()->currentMessage(), "Only about 3.0 fringes across the mirror.");
+  prompter.Notice("The fringes are faint.");
+  EXPECT_EQ(window.statusBar()->currentMessage(),
+            "Only about 3.0 fringes across the mirror.  |  The fringes are faint.");
+  // Once another text has replaced them, a notice starts afresh.
+  window.statusBar()->showMessage("Ready");
+  prompter.Notice("The mirror outline touches the edge of the picture.");
+  EXPECT_EQ(window.statusBar()->currentMessage(),
+            "The mirror outline touches the edge of the picture.");
+  // Without a main window there is nowhere to show it, and nothing fails.
+  QtPrompter orphan;
+  orphan.Notice("ignored");
+}
 
 TEST_F(UiTest, QuestionsReturnTheButtonPressed) {
   struct Case {
