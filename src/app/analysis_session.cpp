@@ -134,6 +134,16 @@ void AnalysisSession::ComputeMetrics() {
     in.setObstruction = current->obstruction;
   }
   in.rhoMax = wavefront ? wavefronts_.edgeScale() : 1.0;
+  if (wavefront) {
+    const wavefront::WavefrontGrid& grid = wavefronts_.displayed();
+    const WavefrontWorkbench::DisplayedRegion region = wavefronts_.CurrentDisplayedRegion();
+    if (!region.outline.IsEmpty() && grid.width > 0) {
+      in.displayedGrid = {grid.values, grid.width, grid.height};
+      in.gridOutline = region.outline;
+      in.gridObstruction = region.obstruction;
+      in.gridMargin = region.margin;
+    }
+  }
   optics::ComputeMetrics(in, metrics_);
 }
 

@@ -158,6 +158,8 @@ FourierRoad::Step FourierRoad::VortexSurface() {
   }
   KeepUnwrapErrors(std::move(result.unwrapErrors));
   lastFftInverted_ = result.inverted;
+  lastFftSignDecided_ = result.signDecided;
+  if (!result.signDecided) session_.prompter().Message(fourier::kSignUndecidedMessage);
   // A fit that fails shows its own message.
   if (!AddFftSurface(result.surface)) return {false, true};
   session_.presentation().SetMode(DisplayMode::Contour);
@@ -306,6 +308,7 @@ FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
   if (!request.sidelobe) {
     result.unwrapErrors = unwrapErrors_;
     result.inverted = lastFftInverted_;
+    result.signDecided = lastFftSignDecided_;
   }
   return result;
 }

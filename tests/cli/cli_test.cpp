@@ -166,6 +166,20 @@ QJsonObject ParseJson(const std::string& text) {
   return doc.object();
 }
 
+// A run with --json that stopped: one object on one line with status "error", the exit
+// code and its meaning, and the reason (also on standard error).
+void ExpectFailureJson(const Result& r, int code, const std::string& inMessage) {
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+  const QJsonObject o = ParseJson(r.out);
+  EXPECT_EQ(o["status"].toString().toStdString(), "error") << r.out;
+  EXPECT_EQ(o["exitCode"].toInt(-1), code) << r.out;
+  EXPECT_FALSE(o["exitMeaning"].toString().isEmpty()) << r.out;
+  const std::string message = o["message"].toString().toStdString();
+  EXPECT_NE(message.find(inMessage), std::string::npos) << message;
+  EXPECT_NE(r.err.find(inMessage), std::string::npos) << r.err;
+}
+
 class CliAnalyzeTest : public CliTest {
  protected:
   // The test's 640 x 640 picture of kSurface (circle (320, 320) radius 315), made on first
@@ -326,7 +340,7 @@ TEST_F(CliAnalyzeTest, StopsAndUnreadableInputs) {
   EXPECT_NE(stop.err.find("Not all of mirror is visible inside the image.\nAnalysis aborted"),
             std::string::npos)
       << stop.err;
-  EXPECT_TRUE(stop.out.empty()) << stop.out;
+  ExpectFailureJson(stop, kFailed, "Not all of mirror is visible inside the image.");
 
   // An obstruction covering the whole mirror stops the spectrum.
   const Result covered = Analyze(Shared("igram.png"), {"--obstruction", "320,320,400"});
@@ -345,7 +359,7 @@ TEST_F(CliAnalyzeTest, StopsAndUnreadableInputs) {
     const Result r = Analyze(path, {"--json"});
     EXPECT_EQ(r.code, kUnreadable);
     EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
-    EXPECT_TRUE(r.out.empty());
+    ExpectFailureJson(r, kUnreadable, path);
   }
   // A picture whose transform would need gigabytes is refused before any is allocated.
   ASSERT_TRUE(
