@@ -172,7 +172,9 @@ void ComputeMetrics(const MetricsInputs& in, CurrentMetrics& metrics) {
 
   // The PV of the fitted surface and the robust PV, for either source.
   const ZernikeSurface surface(in.live, in.surfaceTermEnabled, nulls);
-  const ZernikeCoefficients& effective = surface.EffectiveCoefficients();
+  const bool displayedModel = in.source == MetricsSource::kWavefront && in.hasDisplayedModel;
+  const ZernikeCoefficients& effective =
+      displayedModel ? in.displayedModel : surface.EffectiveCoefficients();
   const SurfacePvs pvs = SampleSurfacePvs(effective, regions, regionCount, in.rhoMax);
   double residualRms = 0;  // waves at 550 nm
   if (in.source == MetricsSource::kWavefront) {

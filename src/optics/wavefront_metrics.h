@@ -37,10 +37,10 @@ struct CurrentMetrics {
   double annularPv = 0;     // waves at 550 nm
   double annularStrehl = 0;
   //! Waves at 550 nm, for both sources: the PV of the fitted Zernike surface (the live
-  //! coefficients with the same terms, Bath astigmatism and artificial null removed as the
-  //! displayed map), sampled on the polar grid of the annular figures (rho <= rhoMax,
-  //! outside the obstruction). Unlike the grid's max - min, it is not set by a few noisy
-  //! edge pixels.
+  //! coefficients with the enabled terms, Bath astigmatism and artificial null as the
+  //! Zernike displays draw them; for a wavefront the model of its displayed map), sampled on the
+  //! polar grid of the annular figures (rho <= rhoMax, outside the obstruction). Unlike the grid's
+  //! max - min, it is not set by a few noisy edge pixels.
   double pvZernike = 0;
   //! Robust PV (Evans): the PV of the surface of the enabled low-order terms (0 to
   //! kRobustPvTermCount - 1) on the same polar grid, plus 3 x the RMS of what those terms
@@ -74,6 +74,10 @@ struct MetricsInputs {
   //! outline reduced by gridMargin pixels, outside gridObstruction), for the residual of
   //! the robust PV. An empty grid leaves that residual out.
   GridView displayedGrid;
+  //! Wavefront source: the model of the displayed map (the fit minus what the display
+  //! takes off, nulls included). Without it the live set's surface stands in.
+  bool hasDisplayedModel = false;
+  ZernikeCoefficients displayedModel{};
   OutlineRecord gridOutline;
   OutlineRecord gridObstruction;
   int gridMargin = 0;
