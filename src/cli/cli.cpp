@@ -74,7 +74,8 @@ Pictures of the result (analyze; --surface3d and --view-size also for simulate),
 as the desktop program draws them in a view of the view size and written whole or not at
 all (a failed picture exits with 1; the format follows the extension: .png, .bmp, .jpg):
   --contour FILE.png           The "CONTOUR" page: the filled map with its contour lines,
-                               colour bar and the headline with RMS, Strehl and best conic.
+                               colour bar and the headline with RMS, Strehl, best conic,
+                               PVz (pvZernike) and PVr (pvr).
   --report-page FILE.png       The "Report" page: the map, the summary box, the Zernike
                                term table and the 3-D view; the places of the profile
                                graph and the nulled Foucault image stay framed and empty.
