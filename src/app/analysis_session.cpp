@@ -6,6 +6,7 @@
 #include "optics/null_variation_dialog_model.h"
 #include "optics/zernike_set.h"
 #include "raster/image_file.h"
+#include "wavefront/grid_fit.h"
 
 namespace qm::app {
 namespace {
@@ -134,6 +135,25 @@ void AnalysisSession::ComputeMetrics() {
     in.setObstruction = current->obstruction;
   }
   in.rhoMax = wavefront ? wavefronts_.edgeScale() : 1.0;
+  if (wavefront) {
+    const wavefront::WavefrontGrid& grid = wavefronts_.displayed();
+    const WavefrontWorkbench::DisplayedRegion region = wavefronts_.CurrentDisplayedRegion();
+    if (!region.outline.IsEmpty()) {
+      // The displayed map is the fit minus what the wavefront display takes off.
+      const optics::ZernikeCoefficients& fit = wavefronts_.gridFit();
+      const optics::ZernikeCoefficients removed = wavefront::RemovedTerms(
+          fit, 0, optics::kZernikeTermCount, wavefronts_.CurrentTermRemoval());
+      in.hasDisplayedModel = true;
+      for (int j = 0; j < optics::kZernikeTermCount; ++j)
+        in.displayedModel[j] = fit[j] - removed[j];
+    }
+    if (!region.outline.IsEmpty() && grid.width > 0) {
+      in.displayedGrid = {grid.values, grid.width, grid.height};
+      in.gridOutline = region.outline;
+      in.gridObstruction = region.obstruction;
+      in.gridMargin = region.margin;
+    }
+  }
   optics::ComputeMetrics(in, metrics_);
 }
 

@@ -178,6 +178,8 @@ FourierRoad::Step FourierRoad::VortexSurface() {
   evidence.checkedPixels = fourier::UnwrapCheckedPixels(result.unwrapErrors);
   KeepUnwrapErrors(std::move(result.unwrapErrors));
   lastFftInverted_ = result.inverted;
+  lastFftSignDecided_ = result.signDecided;
+  if (!result.signDecided) session_.prompter().Message(fourier::kSignUndecidedMessage);
   // A fit that fails shows its own message.
   if (!AddFftSurface(result.surface)) return {false, true};
   WarnAboutSurface(evidence);
@@ -332,6 +334,7 @@ FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
   if (!request.sidelobe) {
     result.unwrapErrors = unwrapErrors_;
     result.inverted = lastFftInverted_;
+    result.signDecided = lastFftSignDecided_;
   }
   return result;
 }

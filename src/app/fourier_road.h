@@ -54,8 +54,9 @@ struct FourierRoadResult {
   int fftSize = 0;
   int gridWidth = 0;
   int gridHeight = 0;
-  int unwrapErrors = 0;   // vortex road only
-  bool inverted = false;  // vortex road only
+  int unwrapErrors = 0;     // vortex road only
+  bool inverted = false;    // vortex road only
+  bool signDecided = true;  // vortex road only: false when the conic could not tell the sign
   //! The 42 terms fitted to the surface, before any term removal, test waves.
   optics::ZernikeCoefficients fit{};
   //! The warnings shown after the surface (each also went to the prompter as a notice).
@@ -108,6 +109,8 @@ class FourierRoad {
   const optics::ZernikeCoefficients& lastFftFit() const { return lastFftFit_; }
   //! The last vortex surface was inverted (by the user's Yes or the invert-always latch).
   bool lastFftInverted() const { return lastFftInverted_; }
+  //! The last vortex surface's sign was told by the conic (fourier::kSignDecisionRatio).
+  bool lastFftSignDecided() const { return lastFftSignDecided_; }
   //! "Inverse FFT": the picture titled "inverse fft" (empty until shown).
   const raster::ArgbImage& inverseFftImage() const { return inverseFftImage_; }
   //! "Null Spherical" of the simulation panel: the artificial null applies while a
@@ -253,6 +256,7 @@ class FourierRoad {
   optics::ZernikeCoefficients lastFftFit_{};
   std::vector<fourier::RoadWarning> lastWarnings_;
   bool lastFftInverted_ = false;
+  bool lastFftSignDecided_ = true;
   raster::ArgbImage inverseFftImage_;
   bool simulationNullSpherical_ = false;
   fringes::CalibrationPattern calibrationPattern_;

@@ -196,7 +196,8 @@ raster::ArgbImage PageRenderer::RenderSingleMapPage(int width, int height, int c
   in.cell = cell;
   in.headline = display::ContourHeadline(session_.surface().colourScale().unitsWaves(),
                                          session_.metrics().rms, session_.metrics().strehl,
-                                         session_.metrics().bestConic);
+                                         session_.metrics().bestConic, session_.metrics().pvZernike,
+                                         session_.metrics().pvr);
   in.ruler = rulerMetric_ ? display::ContourRuler::kMetric
              : rulerInch_ ? display::ContourRuler::kInch
                           : display::ContourRuler::kNone;
@@ -495,12 +496,13 @@ std::string PageRenderer::ReportSummaryText() const {
                                : std::string("Off");
   std::string text = CFormat(
       "Mirror %s  Igram Wavelength: %6.1lfnm\nDiameter =  %6.2lf mm\nROC = %6.2lf mm\nBest "
-      "Conic=%6.3lf Desired Conic: %6.2lf\n Strehl =%.3lf  Artifical Null: %s\nrms wavefront= "
-      "1/%3.1lf  %6.3lf\n",
+      "Conic=%6.3lf Desired Conic: %6.2lf\n Strehl =%s  Artifical Null: %s\nrms wavefront= "
+      "1/%3.1lf  %6.3lf\nPV (Zernike) %6.3lf  PVr %6.3lf\n",
       session_.mirror().name.c_str(), session_.mirror().wavelengthNm, session_.mirror().diameter,
       session_.mirror().roc, session_.metrics().bestConic, session_.mirror().conic,
-      session_.metrics().strehl, null.c_str(), 1.0 / session_.metrics().rms,
-      session_.metrics().rms);
+      optics::StrehlText(session_.metrics().strehl, "%.3lf").c_str(), null.c_str(),
+      1.0 / session_.metrics().rms, session_.metrics().rms, session_.metrics().pvZernike,
+      session_.metrics().pvr);
   if (!WavefrontSourceShown() && session_.mirror().obstruction > 0) {
     text += CFormat(
         "\nExcluding Obstruction %s (Waves)\nObstruction %6.2lf mm\n   PV\t1/%4.1lf %6.3lf\n   "

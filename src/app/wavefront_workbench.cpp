@@ -101,6 +101,18 @@ bool WavefrontWorkbench::FitCurrentWavefront() {
   return true;
 }
 
+WavefrontWorkbench::DisplayedRegion WavefrontWorkbench::CurrentDisplayedRegion() const {
+  DisplayedRegion region;
+  const wavefront::LoadedWavefront* entry = list_.Current();
+  if (!entry) return region;
+  region.outline = image::ToRecord(entry->outline);
+  region.obstruction = optics::DisplayedGridObstruction(
+      image::ToRecord(entry->obstruction), region.outline, CurrentTermRemoval().edgeIgnoreCenter,
+      displayed_.width, session_.mirror().obstruction, session_.mirror().diameter);
+  region.margin = edgeIgnoreOutside_;
+  return region;
+}
+
 void WavefrontWorkbench::BuildDisplayedWavefront() {
   const wavefront::LoadedWavefront* entry = list_.Current();
   if (!entry) return;
@@ -125,13 +137,10 @@ void WavefrontWorkbench::BuildDisplayedWavefront() {
     session_.zernikes().StoreSet(std::move(set));
   }
   edgeScale_ = wavefront::EdgeScale(entry->outline.radiusX, edgeIgnoreOutside_);
-  const optics::OutlineRecord outline = image::ToRecord(entry->outline);
-  session_.SetGridRms(optics::GridRms(
-      {displayed_.values, displayed_.width, displayed_.height}, outline,
-      optics::DisplayedGridObstruction(image::ToRecord(entry->obstruction), outline,
-                                       removal.edgeIgnoreCenter, displayed_.width,
-                                       session_.mirror().obstruction, session_.mirror().diameter),
-      session_.mirror().LambdaScale(), edgeIgnoreOutside_));
+  const DisplayedRegion region = CurrentDisplayedRegion();
+  session_.SetGridRms(optics::GridRms({displayed_.values, displayed_.width, displayed_.height},
+                                      region.outline, region.obstruction,
+                                      session_.mirror().LambdaScale(), region.margin));
   session_.ComputeMetrics();
   session_.surface().MarkMeshStale();
 }

@@ -54,6 +54,15 @@ class WavefrontWorkbench {
   //! What is removed from a wavefront before it is shown, from the current settings. The
   //! "Center" margin enlarges the current entry's obstruction only when it has one.
   wavefront::TermRemoval CurrentTermRemoval() const;
+  //! The cells of the displayed grid its RMS is taken over: the current entry's outline
+  //! (reduced by `margin` pixels) without the obstruction DisplayedGridObstruction gives.
+  //! Empty outline when there is no current entry.
+  struct DisplayedRegion {
+    optics::OutlineRecord outline;
+    optics::OutlineRecord obstruction;
+    int margin = 0;
+  };
+  DisplayedRegion CurrentDisplayedRegion() const;
   //! The low-pass filter of the edit's text and the image filter mode.
   wavefront::LowPassSetting CurrentLowPass() const;
 

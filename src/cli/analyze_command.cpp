@@ -11,6 +11,7 @@
 #include "cli/json_writer.h"
 #include "cli/picture_output.h"
 #include "fourier/fringe_transform.h"
+#include "optics/metrics_text.h"
 
 namespace qm::cli {
 
@@ -151,10 +152,13 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   report.gridHeight = road.gridHeight;
   report.rms = session.metrics().rms;
   report.pv = GridPv(session.wavefronts().displayed()) * session.mirror().LambdaScale();
+  report.pvZernike = session.metrics().pvZernike;
+  report.pvr = session.metrics().pvr;
   report.strehl = session.metrics().strehl;
   report.bestConic = session.metrics().bestConic;
   report.unwrapErrors = road.unwrapErrors;
   report.inverted = road.inverted;
+  report.signDecided = road.signDecided;
   report.zernike = road.fit;
   for (const fourier::RoadWarning& w : road.warnings)
     report.warnings.push_back(w.text);
@@ -189,19 +193,65 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   return code;
 }
 
+const char* ExitCodeMeaning(int code) {
+  switch (code) {
+    case kOk:
+      return "success";
+    case kFailed:
+      return "the analysis stopped or a file could not be written";
+    case kUsage:
+      return "the command line was not understood";
+    case kUnreadable:
+      return "an input file could not be read";
+    default:
+      return "unknown";
+  }
+}
+
+namespace {
+
+void StatusMembers(JsonWriter& j, int code, const std::string& message) {
+  j.Member("status", code == kOk ? "ok" : "error");
+  if (code != kOk) j.Member("message", message);
+  j.Member("exitCode", code);
+  j.Member("exitMeaning", ExitCodeMeaning(code));
+}
+
+}  // namespace
+
+std::string FailureJson(int code, const std::string& message) {
+  JsonWriter j;
+  j.BeginObject();
+  StatusMembers(j, code, message);
+  j.EndObject();
+  return j.str();
+}
+
+std::string FailureMessage(const std::string& errorText, const std::vector<std::string>& messages) {
+  std::string text = errorText;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+  if (text.empty() && !messages.empty()) text = messages.back();
+  return text;
+}
+
 std::string ReportJson(const AnalysisReport& r) {
   JsonWriter j;
   j.BeginObject();
+  StatusMembers(j, r.exitCode, r.failure);
   j.Member("image", r.image);
   j.Member("fftSize", r.fftSize);
   j.Member("gridWidth", r.gridWidth);
   j.Member("gridHeight", r.gridHeight);
   j.Member("rms", r.rms);
   j.Member("pv", r.pv);
+  j.Member("pvZernike", r.pvZernike);
+  j.Member("pvr", r.pvr);
   j.Member("strehl", r.strehl);
   j.Member("bestConic", r.bestConic);
   j.Member("unwrapErrors", r.unwrapErrors);
   j.Member("inverted", r.inverted);
+  j.Member("signDecided", r.signDecided);
   j.Member("zernike", r.zernike);
   j.Member("messages", r.messages);
   j.Member("warnings", r.warnings);
@@ -221,10 +271,15 @@ void WriteSummary(const AnalysisReport& r, std::ostream& out) {
   out << CFormat("FFT size       %d x %d, wavefront grid %d x %d\n", r.fftSize, r.fftSize,
                  r.gridWidth, r.gridHeight);
   out << CFormat("RMS            %.4lf waves at 550 nm\n", r.rms);
-  out << CFormat("PV             %.4lf waves at 550 nm\n", r.pv);
-  out << CFormat("Strehl         %.4lf\n", r.strehl);
+  out << CFormat("PV             %.4lf waves at 550 nm (highest minus lowest point of the map)\n",
+                 r.pv);
+  out << CFormat("PV Zernike     %.4lf waves at 550 nm (of the fitted surface)\n", r.pvZernike);
+  out << CFormat("PVr            %.4lf waves at 550 nm (robust PV: quote this one)\n", r.pvr);
+  out << "Strehl         " << optics::StrehlText(r.strehl, "%.4lf") << "\n";
   out << CFormat("Best-fit conic %.4lf\n", r.bestConic);
-  out << CFormat("Unwrap errors  %d%s\n", r.unwrapErrors, r.inverted ? ", wavefront inverted" : "");
+  out << CFormat("Unwrap errors  %d%s%s\n", r.unwrapErrors,
+                 r.inverted ? ", wavefront inverted" : "",
+                 r.signDecided ? "" : ", sign not decided from the conic");
   for (const std::string& w : r.warnings)
     out << "Warning: " << w << "\n";
   out << CFormat("Zernike terms, waves at %.1lf nm (fitted, before term removal):\n",

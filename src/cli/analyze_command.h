@@ -26,18 +26,35 @@ struct AnalysisReport {
   int fftSize = 0;
   int gridWidth = 0;
   int gridHeight = 0;
-  double rms = 0;  // waves at 550 nm
-  double pv = 0;   // waves at 550 nm: max − min of the displayed grid's valid cells
+  double rms = 0;        // waves at 550 nm
+  double pv = 0;         // waves at 550 nm: max − min of the displayed grid's valid cells
+  double pvZernike = 0;  // waves at 550 nm: PV of the fitted surface (CurrentMetrics)
+  double pvr = 0;        // waves at 550 nm: robust PV (CurrentMetrics)
   double strehl = 0;
   double bestConic = 0;
   int unwrapErrors = 0;
   bool inverted = false;
+  //! The conic's spherical term was large enough against the fitted one to tell the sign.
+  bool signDecided = true;
   optics::ZernikeCoefficients zernike{};  // fitted, before any term removal, test waves
   std::vector<std::string> messages;
   //! What the result cannot vouch for, one text each (what the user can do included).
   std::vector<std::string> warnings;
   optics::MirrorConfig mirror;
+  int exitCode = 0;     //!< the run's ExitCode: "status" is "ok" for 0, "error" otherwise
+  std::string failure;  //!< why the run did not succeed (empty on success)
 };
+
+//! What an exit code means, as --help and the README say it.
+const char* ExitCodeMeaning(int code);
+
+//! The one JSON object of a run that stopped before it had figures: status "error",
+//! message, exitCode and exitMeaning.
+std::string FailureJson(int code, const std::string& message);
+
+//! The reason of a failed run for its JSON: the text the run wrote to standard error
+//! itself, or (when the reason was a message of the session) the last message shown.
+std::string FailureMessage(const std::string& errorText, const std::vector<std::string>& messages);
 
 //! The answers the flags give to the session's questions.
 PrompterAnswers AnswersFor(const AnalyzeOptions& options);
@@ -56,7 +73,8 @@ int AnalyzeInSession(const AnalyzeOptions& options, app::AnalysisSession& sessio
 //! there are none.
 double GridPv(const wavefront::WavefrontGrid& grid);
 
-//! The report as one JSON object (one line).
+//! The report as one JSON object (one line), with its status, and the failure's message
+//! and meaning when exitCode is not 0.
 std::string ReportJson(const AnalysisReport& report);
 //! The report as a short text for people.
 void WriteSummary(const AnalysisReport& report, std::ostream& out);

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <streambuf>
 
 #include "app/analysis_session.h"
 #include "base/fftw.h"
@@ -73,7 +74,8 @@ Pictures of the result (analyze; --surface3d and --view-size also for simulate),
 as the desktop program draws them in a view of the view size and written whole or not at
 all (a failed picture exits with 1; the format follows the extension: .png, .bmp, .jpg):
   --contour FILE.png           The "CONTOUR" page: the filled map with its contour lines,
-                               colour bar and the headline with RMS, Strehl and best conic.
+                               colour bar and the headline with RMS, Strehl, best conic,
+                               PVz (pvZernike) and PVr (pvr).
   --report-page FILE.png       The "Report" page: the map, the summary box, the Zernike
                                term table and the 3-D view; the places of the profile
                                graph and the nulled Foucault image stay framed and empty.
@@ -117,11 +119,19 @@ mirror the user configured). quellmark-cli never writes the settings.
 Questions are answered from the flags; nothing waits for a person. Messages and the
 questions with their answers go to standard error.
 
-Output of analyze --json, one object: image, fftSize (N), gridWidth, gridHeight, rms, pv,
-strehl, bestConic (waves at 550 nm; pv is max - min of the displayed wavefront),
-unwrapErrors, inverted, zernike (the 42 fitted coefficients in waves of the test
-wavelength, before any term is removed), messages (every message shown).
-Numbers are written with a full stop whatever the locale.
+Output of analyze --json, one object: status ("ok", or "error" with message, the reason),
+exitCode, exitMeaning, image, fftSize (N), gridWidth, gridHeight, rms, pv,
+pvZernike, pvr, strehl, bestConic (waves at 550 nm; pv is max - min of the displayed
+wavefront, pvZernike the PV of the fitted Zernike surface with the same terms removed,
+pvr the robust PV: the PV of the terms through order 10 plus 3 x the RMS of the rest),
+unwrapErrors, inverted, signDecided (false when the conic's spherical term was too small
+against the measured one to tell the sign of the wavefront), zernike (the 42 fitted
+coefficients in waves of the test wavelength, before any term is removed), messages
+(every message shown). A run that stops before it has figures prints one object with
+status "error", message, exitCode and exitMeaning (the message stays on standard error);
+a command line that is not understood prints only its message, on standard error.
+Numbers are written with a full stop whatever the locale. Texts print a Strehl ratio
+below 0.001 as "< 0.001" (the JSON keeps the number).
 
 Exit codes: 0 success; 1 the analysis stopped or a file could not be written (the reason
 is on standard error); 2 the command line was not understood; 3 an input file could not
@@ -168,6 +178,34 @@ int TuneFft(std::ostream& out, std::ostream& err) {
   return kOk;
 }
 
+// Writes to a stream and keeps a copy: the reason of a failure stays on standard error and
+// goes into the JSON too.
+class CopyingBuffer : public std::streambuf {
+ public:
+  CopyingBuffer(std::ostream& target, std::string& copy) : target_(target), copy_(copy) {}
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    target_.put(static_cast<char>(c));
+    copy_.push_back(static_cast<char>(c));
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    target_.write(s, n);
+    copy_.append(s, static_cast<size_t>(n));
+    return n;
+  }
+  int sync() override {
+    target_.flush();
+    return 0;
+  }
+
+ private:
+  std::ostream& target_;
+  std::string& copy_;
+};
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -194,8 +232,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   SettingsSnapshot settings;
   std::string error;
+  const bool json = line.command == Command::kAnalyze && line.analyze.json;
   if (!settings.Open(line.settings, &error)) {
     err << "quellmark-cli: " << error << "\n";
+    if (json) out << FailureJson(kFailed, "quellmark-cli: " + error) << "\n";
     return kFailed;
   }
   if (!settings.ignored().empty()) err << "quellmark-cli: " << settings.ignored() << "\n";
@@ -206,13 +246,21 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   if (line.command == Command::kAnalyze) {
     AnalysisReport report;
-    const int code = AnalyzeInSession(line.analyze, session, prompter, err, report);
-    if (code != kOk && report.fftSize == 0) return code;
-    if (line.analyze.json) {
-      out << ReportJson(report) << "\n";
-    } else {
-      WriteSummary(report, out);
+    std::string errorText;
+    CopyingBuffer copying(err, errorText);
+    std::ostream copyingErr(&copying);
+    const int code = AnalyzeInSession(line.analyze, session, prompter, copyingErr, report);
+    copyingErr.flush();
+    if (json) {
+      report.exitCode = code;
+      if (code != kOk) report.failure = FailureMessage(errorText, prompter.messages());
+      out << (code != kOk && report.fftSize == 0 ? FailureJson(code, report.failure)
+                                                 : ReportJson(report))
+          << "\n";
+      return code;
     }
+    if (code != kOk && report.fftSize == 0) return code;
+    WriteSummary(report, out);
     return code;
   }
   if (line.command == Command::kSimulate) {

@@ -7,6 +7,7 @@
 #include "base/text_format.h"
 #include "cli/cli.h"
 #include "cli/settings_snapshot.h"
+#include "optics/metrics_text.h"
 #include "raster/image_file.h"
 
 namespace qm::cli {
@@ -69,6 +70,8 @@ AnalysisReport TrueFigures(const optics::ZernikeCoefficients& c, const optics::M
   session.wavefronts().ShowWavefront(std::move(truth), app::DisplayMode::Contour);
   r.rms = session.metrics().rms;
   r.pv = GridPv(session.wavefronts().displayed()) * session.mirror().LambdaScale();
+  r.pvZernike = session.metrics().pvZernike;
+  r.pvr = session.metrics().pvr;
   r.strehl = session.metrics().strehl;
   r.bestConic = session.metrics().bestConic;
   r.zernike = c;
@@ -139,9 +142,15 @@ int RunDemo(std::ostream& out, std::ostream& err) {
   const auto row = [&](const char* name, double t, double f) {
     out << CFormat("  %-28s %9.4lf  %9.4lf  %+10.4lf\n", name, t, f, f - t);
   };
+  const auto strehlRow = [&](double t, double f) {
+    out << CFormat("  %-28s %9s  %9s  %+10.4lf\n", "Strehl", optics::StrehlText(t, "%.4lf").c_str(),
+                   optics::StrehlText(f, "%.4lf").c_str(), f - t);
+  };
   row("RMS", truth.rms, found.rms);
-  row("PV", truth.pv, found.pv);
-  row("Strehl", truth.strehl, found.strehl);
+  row("PV (map max - min)", truth.pv, found.pv);
+  row("PV of the Zernike fit", truth.pvZernike, found.pvZernike);
+  row("PVr (robust PV)", truth.pvr, found.pvr);
+  strehlRow(truth.strehl, found.strehl);
   row("Best-fit conic", truth.bestConic, found.bestConic);
   out << CFormat("Zernike terms (waves at %.1lf nm)\n", m.wavelengthNm);
   for (int j = 3; j <= 10; ++j) {
@@ -150,9 +159,13 @@ int RunDemo(std::ostream& out, std::ostream& err) {
   }
   out << "Tilt (terms 1, 2) and piston are the set-up's; terms 0 to 3, 6 and 7 and the\n"
          "artificial null are removed before RMS, PV and Strehl, as in the desktop program.\n"
-         "The PV is the highest minus the lowest point of the map, so it is set by the\n"
-         "outermost pixels, where the demodulation is least certain; the RMS and the\n"
-         "Strehl ratio average over the whole mirror.\n";
+         "PV is the highest minus the lowest point of the map, so it is set by the\n"
+         "outermost pixels, where the demodulation is least certain. PV of the Zernike fit\n"
+         "is the PV of the fitted surface (the same terms and null removed), sampled over\n"
+         "the mirror: the noise and the edge pixels do not reach it, nor does fine structure\n"
+         "the terms cannot follow. PVr, the robust PV (Evans), is the PV of the terms\n"
+         "through order 10 plus 3 x the RMS of everything they leave: the figure to quote.\n"
+         "The RMS and the Strehl ratio average over the whole mirror.\n";
   return kOk;
 }
 

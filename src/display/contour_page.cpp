@@ -13,6 +13,7 @@
 #include "base/text_format.h"
 #include "display/colour_table.h"
 #include "image/ruler.h"
+#include "optics/metrics_text.h"
 #include "raster/painter_canvas.h"
 
 namespace qm::display {
@@ -109,18 +110,26 @@ std::string ContourFontFamily() {
 std::string ContourHeadline(bool unitsWaves, double rms, double strehl, double bestConic) {
   std::string text = " Wavefront error";
   if (unitsWaves) text += " in Waves at 550nm  ";
-  text += CFormat(" RMS:%6.3lf Strehl:%6.3lf CC:%6.3lf", rms, strehl, bestConic);
+  text += CFormat(" RMS:%6.3lf Strehl:", rms) + optics::StrehlText(strehl, "%6.3lf") +
+          CFormat(" CC:%6.3lf", bestConic);
   return text;
 }
 
+std::string ContourHeadline(bool unitsWaves, double rms, double strehl, double bestConic,
+                            double pvZernike, double pvr) {
+  return ContourHeadline(unitsWaves, rms, strehl, bestConic) +
+         CFormat(" PVz:%6.3lf PVr:%6.3lf", pvZernike, pvr);
+}
+
 std::string FftMapCaption(const std::string& name, double strehl, double bestConic) {
-  return CFormat("%s Strehl:%6.3lf CC:%6.3lf", CutName(name).c_str(), strehl, bestConic);
+  return CutName(name) + " Strehl:" + optics::StrehlText(strehl, "%6.3lf") +
+         CFormat(" CC:%6.3lf", bestConic);
 }
 
 std::string ZernikeTileCaption(const std::string& name, const optics::CurrentMetrics& metrics,
                                bool hasObstruction) {
   std::string text =
-      CFormat("%s Strehl:%6.3lf\n%s", CutName(name).c_str(), metrics.strehl, "Wavefront");
+      CutName(name) + " Strehl:" + optics::StrehlText(metrics.strehl, "%6.3lf") + "\nWavefront";
   if (hasObstruction)
     text += CFormat(" PV:%6.3lf RMS:%6.3lf", metrics.annularPv, metrics.annularRms);
   else

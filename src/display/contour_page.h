@@ -41,6 +41,12 @@ inline constexpr double kBarLabelPixels = 12.0 * 96.0 / 72.0;
 //! " Wavefront error", then " in Waves at 550nm  " when unitsWaves, then
 //! " RMS:%6.3lf Strehl:%6.3lf CC:%6.3lf".
 std::string ContourHeadline(bool unitsWaves, double rms, double strehl, double bestConic);
+//! The same headline followed by " PVz:%6.3lf PVr:%6.3lf": the PV of the fitted Zernike
+//! surface and the robust PV (CurrentMetrics), both in waves at 550 nm.
+std::string ContourHeadline(bool unitsWaves, double rms, double strehl, double bestConic,
+                            double pvZernike, double pvr);
+//! A Strehl ratio below optics::kTinyStrehl is written optics::kTinyStrehlText in each of
+//! these texts.
 //! The name cut to 40 characters (UTF-8, whole characters), then " Strehl:%6.3lf CC:%6.3lf".
 std::string FftMapCaption(const std::string& name, double strehl, double bestConic);
 //! A tile of the Zernike source: "%s Strehl:%6.3lf\n%s" (name cut to 40 characters, Strehl,

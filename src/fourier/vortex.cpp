@@ -555,7 +555,19 @@ VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,
   // The sign of an interferogram's phase is not fixed by the picture; the spherical term
   // the conic implies tells which it is.
   const double conic = request.mirror.conic;
-  if (conic != 0) {
+  const double conicZ8 = conic * request.mirror.nullPerConic;
+  if (conic != 0 && std::fabs(fit[8]) < kSignDecisionRatio * std::fabs(conicZ8)) {
+    // Too little spherical to tell: the latch keeps what the user chose before.
+    result.signDecided = false;
+    if (state.invertAlways) {
+      result.inverted = true;
+      for (double& v : entry.grid.values)
+        v = -v;
+      if (wavefront::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, fit,
+                                       progress) != wavefront::FitStatus::kOk)
+        return singular();
+    }
+  } else if (conic != 0) {
     const int sZ = fit[8] > 0 ? 1 : (fit[8] < 0 ? -1 : 0);
     const int sC = conic < 0 ? -1 : 1;
     if (sZ != sC) {

@@ -29,6 +29,16 @@ inline constexpr const char* kMirrorNotVisibleMessage =
     "Not all of mirror is visible inside the image.\nAnalysis aborted";
 inline constexpr const char* kInvertQuestion =
     "The wavefront appears to be inverted.\nDo you want to invert it?";
+//! Said in place of kInvertQuestion when the fitted term 8 is too small to tell the sign.
+inline constexpr const char* kSignUndecidedMessage =
+    "The sign of the wavefront could not be decided from the conic; check it against the "
+    "fringes";
+//! The sign is told by the conic only when |fitted term 8| >= this x |K S|. Of the two
+//! readings +c8 and -c8, the one taken is then at most 3/5 as far from the conic's K S as
+//! the other ((|K S| - |c8|) / (|K S| + |c8|) <= 3/5); below it a sphere tested for a
+//! paraboloid (c8 near 0) would flip on noise, and a mirror a quarter of the way from the
+//! sphere to its conic reads as well with either sign.
+inline constexpr double kSignDecisionRatio = 0.25;
 inline constexpr const char* kEmptyVortexMaskMessage =
     "No pixel of the mirror lies inside the outline and outside the obstruction.\nAnalysis "
     "aborted";
@@ -143,6 +153,9 @@ struct VortexSurfaceResult {
   std::vector<VortexDebugOutput> debug;  //!< one per checked box, in the box order
   bool askedInversion = false;
   bool inverted = false;
+  //! False when the fitted term 8 was too small against K S to tell the sign: nothing was
+  //! asked and the latch's choice was kept.
+  bool signDecided = true;
   bool ok() const { return !nothingToDo && surface.ok(); }
 };
 
@@ -153,7 +166,10 @@ struct VortexSurfaceResult {
 //! crops to x0 = ⌊cx − rx⌋ … x1 = ⌊cx + rx⌋ (width x1 − x0 + 1, likewise the height), moves the
 //! outline by (−x0, −y0), takes GridObstruction and fits. With a conic ≠ 0 whose sign differs from
 //! the sign of the fitted term 8 the grid is inverted when the latch is set or askInvert
-//! says Yes (which sets the latch), and refitted in either case. Finally piston and tilts
+//! says Yes (which sets the latch), and refitted in either case. When |term 8| is below
+//! kSignDecisionRatio |K S| (S = mirror.nullPerConic) the sign is not decided: nothing is
+//! asked, signDecided is false, and the grid is inverted (and refitted) only when the
+//! latch is set. Finally piston and tilts
 //! come off. Neither the session's lists nor its title are touched.
 VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,
                                          const VortexSurfaceRequest& request,

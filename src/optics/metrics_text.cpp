@@ -30,18 +30,26 @@ std::string TermTableText(const std::vector<TermTableRow>& rows) {
   return text;
 }
 
+std::string StrehlText(double strehl, const char* format) {
+  if (strehl < kTinyStrehl) return kTinyStrehlText;
+  return CFormat(format, strehl);
+}
+
 std::string SurfaceCaption(const CurrentMetrics& metrics, double defocusOffset,
                            double liveDefocus) {
-  std::string text = CFormat("Strehl =%.3lf rms wavefront= 1/%4.1lf Waves Best Conic=%6.3lf",
-                             metrics.strehl, 1.0 / metrics.rms, metrics.bestConic);
+  std::string text = "Strehl =" + StrehlText(metrics.strehl, "%.3lf") +
+                     CFormat(" rms wavefront= 1/%4.1lf Waves Best Conic=%6.3lf", 1.0 / metrics.rms,
+                             metrics.bestConic);
   if (std::fabs(defocusOffset) > 0.01) text += CFormat(" Defocus:%6.3lf", liveDefocus);
   return text;
 }
 
 std::string ThumbnailCaption(const std::string& name, const CurrentMetrics& metrics) {
   // The format asks for a long double.
-  return CFormat("%s Strehl:%6.3Lf CC:%6.3lf", name.c_str(),
-                 static_cast<long double>(metrics.strehl), metrics.bestConic);
+  const std::string strehl = metrics.strehl < kTinyStrehl
+                                 ? std::string(kTinyStrehlText)
+                                 : CFormat("%6.3Lf", static_cast<long double>(metrics.strehl));
+  return name + " Strehl:" + strehl + CFormat(" CC:%6.3lf", metrics.bestConic);
 }
 
 }  // namespace qm::optics

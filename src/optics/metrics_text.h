@@ -43,6 +43,14 @@ std::vector<TermTableRow> TermTableRows(const ZernikeCoefficients& live,
 //! The header followed by every row, as the summary panel shows it.
 std::string TermTableText(const std::vector<TermTableRow>& rows);
 
+//! Strehl ratios below this are printed as kTinyStrehlText: the Marechal formula is
+//! meaningless there, and "1.5e-22" reads as a figure.
+inline constexpr double kTinyStrehl = 0.001;
+inline constexpr const char* kTinyStrehlText = "< 0.001";
+//! `strehl` in the C format `format` (one double), or kTinyStrehlText when it is below
+//! kTinyStrehl.
+std::string StrehlText(double strehl, const char* format);
+
 //! The 3-D view's caption: "Strehl =%.3lf rms wavefront= 1/%4.1lf Waves Best Conic=%6.3lf"
 //! with strehl, 1/rms and bestConic, followed by " Defocus:%6.3lf" of `liveDefocus` (live
 //! term 3) when |defocusOffset| > 0.01.

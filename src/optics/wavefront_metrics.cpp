@@ -1,5 +1,8 @@
 #include "optics/wavefront_metrics.h"
 
+#include "optics/zernike_basis.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -80,6 +83,50 @@ AnnularSample SampleAnnulus(const ZernikeSurface& surface, const PupilEllipse* r
   return result;
 }
 
+// The PV of the whole surface and of its low-order terms, on the same polar rule.
+struct SurfacePvs {
+  double full = kNaN;
+  double lowOrder = kNaN;
+};
+
+SurfacePvs SampleSurfacePvs(const ZernikeCoefficients& effective, const PupilEllipse* regions,
+                            int regionCount, double rhoMax) {
+  std::vector<double> cosines, sines;
+  for (double theta = 0; theta <= 6.283185; theta += 0.01) {
+    cosines.push_back(std::cos(theta));
+    sines.push_back(std::sin(theta));
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  double lo = inf, hi = -inf, lowLo = inf, lowHi = -inf;
+  ZernikeCoefficients z{};
+  for (double rho = 0; rho <= rhoMax; rho += 0.01) {
+    for (size_t k = 0; k < cosines.size(); ++k) {
+      const double x = rho * cosines[k];
+      const double y = rho * sines[k];
+      bool excluded = false;
+      for (int i = 0; i < regionCount && !excluded; ++i)
+        excluded = regions[i].Contains(x, y);
+      if (excluded) continue;
+      EvaluateZernikeTerms(x, y, z);
+      double low = 0;
+      for (int j = 0; j < kRobustPvTermCount; ++j)
+        low += effective[j] * z[j];
+      double w = low;
+      for (int j = kRobustPvTermCount; j < kZernikeTermCount; ++j)
+        w += effective[j] * z[j];
+      lo = std::min(lo, w);
+      hi = std::max(hi, w);
+      lowLo = std::min(lowLo, low);
+      lowHi = std::max(lowHi, low);
+    }
+  }
+  SurfacePvs result;
+  if (hi < lo) return result;  // every point excluded
+  result.full = hi - lo;
+  result.lowOrder = lowHi - lowLo;
+  return result;
+}
+
 }  // namespace
 
 double MarechalStrehl(double rms) {
@@ -102,6 +149,51 @@ void ComputeMetrics(const MetricsInputs& in, CurrentMetrics& metrics) {
   metrics.annularPv = 0;
   metrics.annularStrehl = 0;
 
+  metrics.pvZernike = 0;
+  metrics.pvr = 0;
+
+  // The obstruction: the configured central one and the set's own ellipse, the latter
+  // placed relative to the set's outline (without an outline it cannot be placed).
+  PupilEllipse regions[2];
+  int regionCount = 0;
+  const bool configured = in.mirror.obstruction > 0;
+  const bool ownEllipse = !in.setObstruction.IsEmpty() && !in.setOutline.IsEmpty();
+  if (configured) {
+    const double r = in.mirror.obstruction / in.mirror.diameter;
+    regions[regionCount++] = {0, 0, r, r};
+  }
+  if (ownEllipse) {
+    const OutlineRecord& o = in.setOutline;
+    const OutlineRecord& b = in.setObstruction;
+    // Pupil y is up, image rows down.
+    regions[regionCount++] = {(b.cx - o.cx) / o.rx, -(b.cy - o.cy) / o.ry, b.rx / o.rx,
+                              b.ry / o.ry};
+  }
+
+  // The PV of the fitted surface and the robust PV, for either source.
+  const ZernikeSurface surface(in.live, in.surfaceTermEnabled, nulls);
+  const bool displayedModel = in.source == MetricsSource::kWavefront && in.hasDisplayedModel;
+  const ZernikeCoefficients& effective =
+      displayedModel ? in.displayedModel : surface.EffectiveCoefficients();
+  const SurfacePvs pvs = SampleSurfacePvs(effective, regions, regionCount, in.rhoMax);
+  double residualRms = 0;  // waves at 550 nm
+  if (in.source == MetricsSource::kWavefront) {
+    if (!in.displayedGrid.values.empty()) {
+      ZernikeCoefficients lowOrder = effective;
+      for (int j = kRobustPvTermCount; j < kZernikeTermCount; ++j)
+        lowOrder[j] = 0;
+      residualRms = ResidualGridRms(in.displayedGrid, lowOrder, in.gridOutline, in.gridObstruction,
+                                    in.lambdaScale, in.gridMargin);
+    }
+  } else {
+    double high = 0;
+    for (int j = kRobustPvTermCount; j < kZernikeTermCount; ++j)
+      high += effective[j] * effective[j] / ZernikeRmsDivisor(j);
+    residualRms = std::sqrt(high) * in.lambdaScale;
+  }
+  metrics.pvZernike = pvs.full * in.lambdaScale;
+  metrics.pvr = pvs.lowOrder * in.lambdaScale + 3 * residualRms;
+
   if (in.source == MetricsSource::kWavefront) {
     metrics.rms = metrics.gridRms;
     metrics.strehl = MarechalStrehl(metrics.rms);
@@ -117,26 +209,7 @@ void ComputeMetrics(const MetricsInputs& in, CurrentMetrics& metrics) {
   metrics.rms = std::sqrt(sum) * in.lambdaScale;
   metrics.strehl = MarechalStrehl(metrics.rms);
 
-  // The obstruction: the configured central one and the set's own ellipse, the latter
-  // placed relative to the set's outline (without an outline it cannot be placed).
-  PupilEllipse regions[2];
-  int regionCount = 0;
-  const bool configured = in.mirror.obstruction > 0;
-  const bool ownEllipse = !in.setObstruction.IsEmpty() && !in.setOutline.IsEmpty();
   if (!configured && !ownEllipse) return;
-  if (configured) {
-    const double r = in.mirror.obstruction / in.mirror.diameter;
-    regions[regionCount++] = {0, 0, r, r};
-  }
-  if (ownEllipse) {
-    const OutlineRecord& o = in.setOutline;
-    const OutlineRecord& b = in.setObstruction;
-    // Pupil y is up, image rows down.
-    regions[regionCount++] = {(b.cx - o.cx) / o.rx, -(b.cy - o.cy) / o.ry, b.rx / o.rx,
-                              b.ry / o.ry};
-  }
-
-  const ZernikeSurface surface(in.live, in.surfaceTermEnabled, nulls);
   const AnnularSample annulus = SampleAnnulus(surface, regions, regionCount, in.rhoMax);
   metrics.hasAnnular = true;
   metrics.annularPv = annulus.pv * in.lambdaScale;
@@ -216,6 +289,44 @@ double GridRms(const GridView& grid, const OutlineRecord& outline, const Outline
     const double d = v - mean;
     total += d * d;
   }
+  return std::sqrt(total / n) * lambdaScale;
+}
+
+double ResidualGridRms(const GridView& grid, const ZernikeCoefficients& surface,
+                       const OutlineRecord& outline, const OutlineRecord& obstruction,
+                       double lambdaScale, int outsideMargin) {
+  if (grid.width <= 0 || grid.height <= 0 || outline.IsEmpty()) return kNaN;
+  const size_t w = static_cast<size_t>(grid.width);
+  const size_t h = static_cast<size_t>(grid.height);
+  if (grid.values.size() / w < h) return kNaN;
+  RowTest inOutline(outline, outsideMargin);
+  RowTest inObstruction(obstruction, 0);
+  std::vector<double> kept;
+  kept.reserve(w * h);
+  double sum = 0;
+  ZernikeCoefficients z{};
+  for (int r = 0; r < grid.height; ++r) {
+    inOutline.SetRow(r);
+    inObstruction.SetRow(r);
+    const double y = -(r + 0.5 - outline.cy) / outline.ry;
+    const double* row = grid.values.data() + static_cast<size_t>(r) * w;
+    for (int c = 0; c < grid.width; ++c) {
+      const double v = row[c];
+      if (v == 0.0 || !inOutline.Inside(c) || inObstruction.Inside(c)) continue;
+      EvaluateZernikeTerms((c + 0.5 - outline.cx) / outline.rx, y, z);
+      double model = 0;
+      for (int j = 0; j < kZernikeTermCount; ++j)
+        model += surface[j] * z[j];
+      kept.push_back(v - model);
+      sum += v - model;
+    }
+  }
+  if (kept.empty()) return kNaN;
+  const double n = static_cast<double>(kept.size());
+  const double mean = sum / n;
+  double total = 0;
+  for (double d : kept)
+    total += (d - mean) * (d - mean);
   return std::sqrt(total / n) * lambdaScale;
 }
 

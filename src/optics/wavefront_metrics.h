@@ -18,6 +18,13 @@
 
 namespace qm::optics {
 
+//! A wavefront grid as plain data: values[r * width + c], row 0 at the top, 0.0 = no data.
+struct GridView {
+  std::span<const double> values;
+  int width = 0;
+  int height = 0;
+};
+
 //! The session's metrics, overwritten by every computation.
 struct CurrentMetrics {
   double rms = 0;        // waves at 550 nm: from the coefficients, or the grid's gridRms
@@ -29,7 +36,22 @@ struct CurrentMetrics {
   double annularRms = 0;    // waves at 550 nm
   double annularPv = 0;     // waves at 550 nm
   double annularStrehl = 0;
+  //! Waves at 550 nm, for both sources: the PV of the fitted Zernike surface (the live
+  //! coefficients with the enabled terms, Bath astigmatism and artificial null as the
+  //! Zernike displays draw them; for a wavefront the model of its displayed map), sampled on the
+  //! polar grid of the annular figures (rho <= rhoMax, outside the obstruction). Unlike the grid's
+  //! max - min, it is not set by a few noisy edge pixels.
+  double pvZernike = 0;
+  //! Robust PV (Evans): the PV of the surface of the enabled low-order terms (0 to
+  //! kRobustPvTermCount - 1) on the same polar grid, plus 3 x the RMS of what those terms
+  //! leave: of the displayed grid minus that surface for the wavefront source, of the
+  //! enabled higher terms for the Zernike source.
+  double pvr = 0;
 };
+
+//! The low-order set of the robust PV: the 36 Fringe terms through radial plus azimuthal
+//! order 10 (piston to the 10th-order spherical term).
+inline constexpr int kRobustPvTermCount = 36;
 
 //! Which result the metrics describe.
 enum class MetricsSource {
@@ -48,6 +70,17 @@ struct MetricsInputs {
   OutlineRecord setOutline;            // current Zernike set's outline, image pixels
   OutlineRecord setObstruction;        // current Zernike set's obstruction; empty = none
   double rhoMax = 1;                   // displayed radius limit (edge scale), pupil units
+  //! Wavefront source: the displayed grid and the region its RMS is taken over (the
+  //! outline reduced by gridMargin pixels, outside gridObstruction), for the residual of
+  //! the robust PV. An empty grid leaves that residual out.
+  GridView displayedGrid;
+  //! Wavefront source: the model of the displayed map (the fit minus what the display
+  //! takes off, nulls included). Without it the live set's surface stands in.
+  bool hasDisplayedModel = false;
+  ZernikeCoefficients displayedModel{};
+  OutlineRecord gridOutline;
+  OutlineRecord gridObstruction;
+  int gridMargin = 0;
 };
 
 //! Fills `metrics` for `in.source`. `metrics.gridRms` is an input of the wavefront source
@@ -63,6 +96,8 @@ struct MetricsInputs {
 //! PV and Strehl are filled (NaN when no point is left); strehl becomes the annular
 //! Strehl, rms stays.
 //! Wavefront source: rms = gridRms, Strehl from it; no obstruction sampling.
+//! Both: pvZernike and pvr as described at CurrentMetrics (NaN when no sample point is
+//! left).
 //! Both: bestConic = K + 0.000384 R^3 lambda (c8 - K*S) / D^4, from the live c8 whatever
 //! the enable flags say.
 void ComputeMetrics(const MetricsInputs& in, CurrentMetrics& metrics);
@@ -73,13 +108,6 @@ double MarechalStrehl(double rms);
 //! K + 0.000384 R^3 lambda (c8 - nullZ8) / D^4 (R, D in mm, lambda in nm; c8 and nullZ8 in
 //! waves): the conic whose artificial null the measured spherical term matches.
 double BestConic(const MirrorConfig& mirror, double c8, double nullZ8);
-
-//! A wavefront grid as plain data: values[r * width + c], row 0 at the top, 0.0 = no data.
-struct GridView {
-  std::span<const double> values;
-  int width = 0;
-  int height = 0;
-};
 
 //! Inside test of an outline at the centre of cell (column, row), with the radii reduced by
 //! `margin` pixels (negative: enlarged). A point on the boundary is outside; an empty
@@ -92,6 +120,13 @@ bool InsideOutline(const OutlineRecord& outline, int column, int row, int margin
 //! (or a grid whose values are fewer than width * height) gives NaN.
 double GridRms(const GridView& grid, const OutlineRecord& outline, const OutlineRecord& obstruction,
                double lambdaScale, int outsideMargin = 0);
+
+//! RMS about its own mean of grid - sum over j of surface[j] Zj, times lambdaScale, over the
+//! cells GridRms counts (same region, same "0.0 = no data" rule); the pupil point of a
+//! cell is placed by `outline` as at the top of this file. NaN where GridRms gives NaN.
+double ResidualGridRms(const GridView& grid, const ZernikeCoefficients& surface,
+                       const OutlineRecord& outline, const OutlineRecord& obstruction,
+                       double lambdaScale, int outsideMargin = 0);
 
 //! The obstruction over which the RMS of a displayed wavefront grid is taken, in cells:
 //! the wavefront's own obstruction; both radii replaced by `edgeIgnoreCenter` when that

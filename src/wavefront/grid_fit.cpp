@@ -376,15 +376,10 @@ FitStatus FitZernikesToGrid(const WavefrontGrid& grid, const image::EllipseOutli
   return FitStatus::kOk;
 }
 
-WavefrontGrid SubtractZernikesFromGrid(const WavefrontGrid& grid,
-                                       const image::EllipseOutline& outline,
-                                       const image::EllipseOutline& obstruction,
-                                       const optics::ZernikeCoefficients& fit, int first, int end,
-                                       const TermRemoval& removal) {
-  WavefrontGrid out(grid.width, grid.height);
+optics::ZernikeCoefficients RemovedTerms(const optics::ZernikeCoefficients& fit, int first, int end,
+                                         const TermRemoval& removal) {
   if (first < 0) first = 0;
   if (end > optics::kZernikeTermCount) end = optics::kZernikeTermCount;
-  // Everything that comes off, as one set of coefficients, then as one polynomial.
   optics::ZernikeCoefficients removed{};
   for (int k = first; k < end; ++k) {
     if (removal.nullTermEnabled[k]) removed[k] = fit[k];
@@ -393,7 +388,17 @@ WavefrontGrid SubtractZernikesFromGrid(const WavefrontGrid& grid,
     removed[8] += removal.artificialNullZ8;
     if (removal.removeBath) removed[4] += removal.bathAstigWaves;
   }
-  const PupilPolynomial poly(removed);
+  return removed;
+}
+
+WavefrontGrid SubtractZernikesFromGrid(const WavefrontGrid& grid,
+                                       const image::EllipseOutline& outline,
+                                       const image::EllipseOutline& obstruction,
+                                       const optics::ZernikeCoefficients& fit, int first, int end,
+                                       const TermRemoval& removal) {
+  WavefrontGrid out(grid.width, grid.height);
+  // Everything that comes off, as one set of coefficients, then as one polynomial.
+  const PupilPolynomial poly(RemovedTerms(fit, first, end, removal));
   const int degree = poly.Degree();
   double q[PupilPolynomial::kMaxDegree + 1] = {};
   constexpr int kBlock = 8;

@@ -106,6 +106,12 @@ struct TermRemoval {
   int edgeIgnoreCenter = 0;                    // pixels: the obstruction enlarged by this much
 };
 
+//! What SubtractZernikesFromGrid takes off, as coefficients: the fitted terms first ..
+//! end-1 whose nullTermEnabled flag is set, and when end > 7 the artificial null added to
+//! term 8 and (removeBath) the Bath astigmatism to term 4.
+optics::ZernikeCoefficients RemovedTerms(const optics::ZernikeCoefficients& fit, int first, int end,
+                                         const TermRemoval& removal);
+
 //! The grid minus the fitted terms first .. end-1 whose nullTermEnabled flag is set, and
 //! when end > 7 minus the artificial null (term 8) and the Bath astigmatism (term 4).
 //! 0.0 outside the outline shrunk by edgeIgnoreOutside, inside the obstruction enlarged by

@@ -603,6 +603,69 @@ TEST_F(SessionFftTest, SimulatedIgramAnalysesToItsCoefficients) {
   }
 }
 
+// The sign of the surface from the conic: a spherical term of the conic's sign is taken as
+// it is, one of the other sign asks; one too small against K S to tell (a sphere tested for
+// a paraboloid) asks nothing, says so, and keeps what the invert latch says.
+TEST_F(SessionFftTest, SignIsLeftToTheLatchWhenTheSphericalTermIsTooSmall) {
+  struct Case {
+    const char* name;
+    double c8PerKs;   // drawn term 8 in units of the mirror's K S
+    bool latchFirst;  // an earlier inverted picture (answered Yes) set the latch
+    bool asked, inverted, decided;
+  } cases[] = {
+      // The simulated picture demodulates to the negated surface (its fringes do not tell
+      // the sign): a drawn term of the other sign than K S is fitted with the conic's sign.
+      {"fitted with the conic's sign", -0.5, false, false, false, true},
+      {"fitted with the other sign", 0.5, false, true, true, true},
+      {"sphere", 0.0, false, false, false, false},
+      {"small, fitted with the other sign", 0.15, false, false, false, false},
+      {"small, fitted with the conic's sign", -0.15, false, false, false, false},
+      {"sphere after an inverted picture", 0.0, true, false, true, false},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter = ScriptedPrompter();
+    AnalysisSession& s = Restart();
+    const double ks = s.mirror().conic * s.mirror().nullPerConic;
+    ASSERT_NEAR(ks, -0.801282, 1e-6);
+    EditSurfaceTerms(s, [](optics::ZernikeTermFlags& terms) { terms.fill(true); });
+    const auto analyse = [&](double c8) {
+      EditLive(s, [&](optics::ZernikeCoefficients& live) {
+        live.fill(0);
+        live[1] = 6;
+        live[2] = 3.6;
+        live[3] = 0.2;
+        live[8] = c8;
+      });
+      s.fourier().ShowSimulatedIgram();
+      s.interferogram().SetChannel(image::Channel::kGreen);
+      s.fourier().SetSpikeMaskRadius(3);
+      ASSERT_TRUE(s.fourier().ComputeSpectrum());
+      ASSERT_TRUE(s.fourier().ComputeVortexSurface());
+    };
+    if (c.latchFirst) {
+      prompter.yesNo = {true};
+      analyse(0.5 * ks);
+      ASSERT_TRUE(s.fourier().lastFftInverted());
+    }
+    prompter.questions.clear();
+    prompter.messages.clear();
+    prompter.yesNo = {true};
+    analyse(c.c8PerKs * ks);
+    const bool asked = std::find(prompter.questions.begin(), prompter.questions.end(),
+                                 fourier::kInvertQuestion) != prompter.questions.end();
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(s.fourier().lastFftInverted(), c.inverted);
+    EXPECT_EQ(s.fourier().lastFftSignDecided(), c.decided);
+    const bool said = std::find(prompter.messages.begin(), prompter.messages.end(),
+                                fourier::kSignUndecidedMessage) != prompter.messages.end();
+    EXPECT_EQ(said, !c.decided);
+    // The fitted term 8 is the drawn one negated, unless the surface was inverted.
+    EXPECT_NEAR(s.fourier().lastFftFit()[8], (c.inverted ? 1 : -1) * c.c8PerKs * ks, 0.01);
+  }
+}
+
 // Green level along the circle of radius 0.5 of the mirror, at `count` angles.
 std::vector<int> GreensAround(const raster::ArgbImage& p, double cx, double cy, double r,
                               int count) {

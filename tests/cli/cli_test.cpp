@@ -166,6 +166,20 @@ QJsonObject ParseJson(const std::string& text) {
   return doc.object();
 }
 
+// A run with --json that stopped: one object on one line with status "error", the exit
+// code and its meaning, and the reason (also on standard error).
+void ExpectFailureJson(const Result& r, int code, const std::string& inMessage) {
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+  const QJsonObject o = ParseJson(r.out);
+  EXPECT_EQ(o["status"].toString().toStdString(), "error") << r.out;
+  EXPECT_EQ(o["exitCode"].toInt(-1), code) << r.out;
+  EXPECT_FALSE(o["exitMeaning"].toString().isEmpty()) << r.out;
+  const std::string message = o["message"].toString().toStdString();
+  EXPECT_NE(message.find(inMessage), std::string::npos) << message;
+  EXPECT_NE(r.err.find(inMessage), std::string::npos) << r.err;
+}
+
 class CliAnalyzeTest : public CliTest {
  protected:
   // The test's 640 x 640 picture of kSurface (circle (320, 320) radius 315), made on first
@@ -371,7 +385,7 @@ TEST_F(CliAnalyzeTest, StopsAndUnreadableInputs) {
   EXPECT_NE(stop.err.find("Not all of mirror is visible inside the image.\nAnalysis aborted"),
             std::string::npos)
       << stop.err;
-  EXPECT_TRUE(stop.out.empty()) << stop.out;
+  ExpectFailureJson(stop, kFailed, "Not all of mirror is visible inside the image.");
 
   // An obstruction covering the whole mirror stops the spectrum.
   const Result covered = Analyze(Shared("igram.png"), {"--obstruction", "320,320,400"});
@@ -390,7 +404,7 @@ TEST_F(CliAnalyzeTest, StopsAndUnreadableInputs) {
     const Result r = Analyze(path, {"--json"});
     EXPECT_EQ(r.code, kUnreadable);
     EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
-    EXPECT_TRUE(r.out.empty());
+    ExpectFailureJson(r, kUnreadable, path);
   }
   // A picture whose transform would need gigabytes is refused before any is allocated.
   ASSERT_TRUE(
@@ -439,6 +453,120 @@ TEST_F(CliAnalyzeTest, WritesWavefrontAndZernikeFilesAndReportsFailedWrites) {
     ASSERT_FALSE(b["messages"].toArray().isEmpty());
     EXPECT_NE(b["messages"].toArray().last().toString().toStdString().find(target),
               std::string::npos);
+  }
+}
+
+// Every analyze --json prints one object with its status: "ok" with the figures; "error"
+// with the reason and the exit code's meaning, with the figures when the analysis itself
+// was done (a file could not be written).
+TEST_F(CliAnalyzeTest, JsonSaysTheStatusOfEveryRun) {
+  std::ofstream(Path("garbage.ini")) << "not a mirror\n";
+  const std::string unwritable = Path("no/such/folder/out.wft");
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    int code;
+    bool figures;
+    std::string inMessage;
+  } cases[] = {
+      {"success", {}, kOk, true, ""},
+      {"unwritable wavefront file", {"--wft", unwritable}, kFailed, true, unwritable},
+      {"unreadable mirror file",
+       {"--mirror", Path("garbage.ini")},
+       kUnreadable,
+       false,
+       "is not a valid mirror configuration file."},
+      {"obstruction covers the mirror",
+       {"--obstruction", "320,320,400"},
+       kFailed,
+       false,
+       "Analysis aborted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> extra = c.extra;
+    extra.push_back("--json");
+    const Result r = Analyze(Shared("igram.png"), extra);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    const QJsonObject o = ParseJson(r.out);
+    EXPECT_EQ(o["exitCode"].toInt(-1), c.code);
+    EXPECT_FALSE(o["exitMeaning"].toString().isEmpty());
+    EXPECT_EQ(o.contains("rms"), c.figures);
+    if (c.figures) {
+      for (const char* key : {"pv", "pvZernike", "pvr", "signDecided"})
+        EXPECT_TRUE(o.contains(key)) << key;
+    }
+    if (c.code == kOk) {
+      EXPECT_EQ(o["status"].toString().toStdString(), "ok");
+      EXPECT_FALSE(o.contains("message"));
+    } else {
+      ExpectFailureJson(r, c.code, c.inMessage);
+    }
+  }
+}
+
+// The PV of the fitted surface and the robust PV of the test's picture against the same
+// figures of the exact surface: unlike the map's max - min they are not set by the edge.
+TEST_F(CliAnalyzeTest, PvOfTheFitAndRobustPvMatchTheSurface) {
+  const Result r = Analyze(Shared("igram.png"), {"--json"});
+  ASSERT_EQ(r.code, kOk) << r.err;
+  const QJsonObject o = ParseJson(r.out);
+  wavefront::LoadedWavefront geometry;
+  geometry.grid = wavefront::WavefrontGrid(o["gridWidth"].toInt(), o["gridHeight"].toInt());
+  geometry.outline = image::EllipseOutline(315, 315, 315, 315);
+  const AnalysisReport exact = TrueFigures(SurfaceCoefficients(), optics::MirrorConfig(), geometry);
+  ASSERT_GT(exact.pvZernike, 0.2);
+  EXPECT_NEAR(o["pvZernike"].toDouble(), exact.pvZernike, 0.05 * exact.pvZernike);
+  EXPECT_NEAR(o["pvZernike"].toDouble(), exact.pv, 0.05 * exact.pv);
+  EXPECT_NEAR(o["pvr"].toDouble(), exact.pv, 0.1 * exact.pv);
+  EXPECT_GE(o["pvr"].toDouble(), o["pvZernike"].toDouble() - 0.01);
+  EXPECT_TRUE(o["signDecided"].toBool());
+}
+
+// A sphere tested for the default paraboloid: the fitted spherical term is far too small
+// against K S to tell the sign, so nothing is asked or inverted, and the run says so.
+TEST_F(CliAnalyzeTest, SignOfASphereIsNotDecided) {
+  ASSERT_EQ(RunCli({"--no-settings", "simulate", Path("sphere.png"), "--size", "640", "--zernike",
+                    "1=8,2=-3,3=1,8=0.02"})
+                .code,
+            kOk);
+  const Result json = RunCli(
+      {"--no-settings", "analyze", Path("sphere.png"), "--outline", "320,320,315", "--json"});
+  ASSERT_EQ(json.code, kOk) << json.err;
+  const QJsonObject o = ParseJson(json.out);
+  EXPECT_FALSE(o["signDecided"].toBool(true));
+  EXPECT_FALSE(o["inverted"].toBool(true));
+  EXPECT_EQ(json.err.find("The wavefront appears to be inverted."), std::string::npos);
+  const QJsonArray messages = o["messages"].toArray();
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_EQ(messages.last().toString().toStdString(),
+            "The sign of the wavefront could not be decided from the conic; check it against "
+            "the fringes");
+  EXPECT_NEAR(o["zernike"].toArray()[8].toDouble(), 0.02, 0.01);
+  const Result text =
+      RunCli({"--no-settings", "analyze", Path("sphere.png"), "--outline", "320,320,315"});
+  EXPECT_NE(text.out.find("sign not decided"), std::string::npos) << text.out;
+}
+
+// The texts print a Strehl ratio below 0.001 as "< 0.001"; the JSON keeps the number.
+TEST(CliReportTest, TinyStrehlInTheSummaryAndTheJson) {
+  struct Case {
+    double strehl;
+    const char* line;
+  } cases[] = {{1.5e-22, "Strehl         < 0.001\n"},
+               {0.0009, "Strehl         < 0.001\n"},
+               {0.25, "Strehl         0.2500\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strehl);
+    AnalysisReport report;
+    report.road = "vortex";
+    report.strehl = c.strehl;
+    std::ostringstream summary;
+    WriteSummary(report, summary);
+    EXPECT_NE(summary.str().find(c.line), std::string::npos) << summary.str();
+    const QJsonObject o = ParseJson(ReportJson(report));
+    EXPECT_DOUBLE_EQ(o["strehl"].toDouble(), c.strehl);
+    EXPECT_EQ(o["status"].toString().toStdString(), "ok");
   }
 }
 

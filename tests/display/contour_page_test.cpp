@@ -118,6 +118,21 @@ TEST(ContourTexts, HeadlineAndCaptions) {
             "set Strehl: 0.800\nWavefront PV: 0.300 RMS: 0.050");
 }
 
+// The headline with the PV of the fitted surface and the robust PV; a Strehl below 0.001
+// reads "< 0.001" in the headline and the captions.
+TEST(ContourTexts, HeadlinePvAndTinyStrehl) {
+  EXPECT_EQ(ContourHeadline(true, 0.0512, 0.9, -1.02, 0.2345, 0.3),
+            " Wavefront error in Waves at 550nm   RMS: 0.051 Strehl: 0.900 CC:-1.020 PVz: 0.234 "
+            "PVr: 0.300");
+  EXPECT_EQ(ContourHeadline(false, 2.5, 1.5e-22, -1.02, 7.25, 8),
+            " Wavefront error RMS: 2.500 Strehl:< 0.001 CC:-1.020 PVz: 7.250 PVr: 8.000");
+  EXPECT_EQ(FftMapCaption("m1", 1e-9, -0.98), "m1 Strehl:< 0.001 CC:-0.980");
+  optics::CurrentMetrics m;
+  m.strehl = 1e-5;
+  m.rms = 3;
+  EXPECT_EQ(ZernikeTileCaption("set", m, false), "set Strehl:< 0.001\nWavefront RMS: 3.000");
+}
+
 // ---- Geometry -------------------------------------------------------------------------------
 
 TEST(ContourTileLayout, GrowsColumnsAndRowsAlternately) {

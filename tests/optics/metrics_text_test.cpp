@@ -98,6 +98,32 @@ TEST(MetricCaptions, SurfaceAndThumbnail) {
   EXPECT_EQ(SurfaceCaption(m, 0, 0), "Strehl =1.000 rms wavefront= 1/ inf Waves Best Conic=-0.988");
 }
 
+// A Strehl ratio below 0.001 is no figure to print: the texts say "< 0.001"; from 0.001 up
+// the format prints it.
+TEST(MetricCaptions, TinyStrehlIsWrittenAsBelowOneThousandth) {
+  struct Case {
+    double strehl;
+    const char* text;       // StrehlText with "%6.3lf"
+    const char* thumbnail;  // ThumbnailCaption of "m"
+    const char* surface;    // the start of SurfaceCaption
+  } cases[] = {
+      {1.5e-22, "< 0.001", "m Strehl:< 0.001 CC: 0.000", "Strehl =< 0.001 rms"},
+      {0.000999, "< 0.001", "m Strehl:< 0.001 CC: 0.000", "Strehl =< 0.001 rms"},
+      {0.0, "< 0.001", "m Strehl:< 0.001 CC: 0.000", "Strehl =< 0.001 rms"},
+      {0.001, " 0.001", "m Strehl: 0.001 CC: 0.000", "Strehl =0.001 rms"},
+      {0.5, " 0.500", "m Strehl: 0.500 CC: 0.000", "Strehl =0.500 rms"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strehl);
+    EXPECT_EQ(StrehlText(c.strehl, "%6.3lf"), c.text);
+    CurrentMetrics m;
+    m.strehl = c.strehl;
+    m.rms = 1;
+    EXPECT_EQ(ThumbnailCaption("m", m), c.thumbnail);
+    EXPECT_EQ(SurfaceCaption(m, 0, 0).rfind(c.surface, 0), 0u) << SurfaceCaption(m, 0, 0);
+  }
+}
+
 TEST(MetricCaptions, IndependentOfTheProcessLocale) {
   const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   if (german == nullptr) GTEST_SKIP() << "no German locale installed";

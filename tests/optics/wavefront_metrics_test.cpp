@@ -279,6 +279,128 @@ TEST_F(MetricsTest, WavefrontSourceUsesTheGridRms) {
   EXPECT_EQ(m.annularPv, 0.0);
 }
 
+// The PV of the fitted surface and the robust PV against surfaces whose extremes are known:
+// the polar rule's outer ring is rho = 0.99, so defocus a (2 rho^2 - 1) spans 2 a 0.99^2
+// and astigmatism a rho^2 cos 2 theta the same; the robust PV adds 3 x the RMS of the terms
+// past the low-order set.
+TEST_F(MetricsTest, PvOfTheFittedSurfaceAndRobustPvOfKnownSurfaces) {
+  const double ring = 0.99 * 0.99;
+  const double highRms = 0.2 / std::sqrt(ZernikeRmsDivisor(39));
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, double>> live;
+    std::vector<int> enabled;
+    double obstructionMm;
+    double pvZernike, pvr;  // test waves; scaled by lambdaScale below
+    double tolerance;
+    bool termEightAtTheNull = false;  // live term 8 = K S of the mirror
+  } cases[] = {
+      {"defocus", {{3, 0.5}}, {3}, 0, 2 * 0.5 * ring, 2 * 0.5 * ring, 1e-9},
+      {"astigmatism", {{4, 0.3}}, {4}, 0, 2 * 0.3 * ring, 2 * 0.3 * ring, 1e-4},
+      {"disabled terms add nothing",
+       {{3, 0.5}, {4, 0.3}},
+       {4},
+       0,
+       2 * 0.3 * ring,
+       2 * 0.3 * ring,
+       1e-4},
+      {"12th-order spherical is residual",
+       {{3, 0.5}, {39, 0.2}},
+       {3, 39},
+       0,
+       -1,
+       2 * 0.5 * ring + 3 * highRms,
+       1e-9},
+      {"the null removes K S", {}, {8}, 0, 0, 0, 1e-12, true},
+      // Outside a 0.3 obstruction defocus starts at the first ring past rho = 0.3.
+      {"obstruction",
+       {{3, 0.5}},
+       {3},
+       60,
+       2 * 0.5 * (ring - 0.0905),
+       2 * 0.5 * (ring - 0.0905),
+       0.5 * 0.0045},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MetricsInputs in = Inputs();
+    in.mirror.obstruction = c.obstructionMm;
+    in.surfaceTermEnabled = AllOff();
+    for (int j : c.enabled)
+      in.surfaceTermEnabled[j] = true;
+    for (const auto& [j, v] : c.live)
+      in.live[j] = v;
+    if (c.termEightAtTheNull) in.live[8] = NullZ8(in);
+    const CurrentMetrics m = Compute(in);
+    if (c.pvZernike >= 0) {
+      EXPECT_NEAR(m.pvZernike, c.pvZernike * in.lambdaScale, c.tolerance * in.lambdaScale);
+    }
+    EXPECT_NEAR(m.pvr, c.pvr * in.lambdaScale, c.tolerance * in.lambdaScale);
+    // The robust PV never drops below the PV of the low-order surface.
+    EXPECT_GE(m.pvr + 1e-12, m.pvZernike - 3 * highRms * in.lambdaScale);
+  }
+}
+
+// Wavefront source: the robust PV's residual is that of the displayed grid minus the
+// low-order surface, over the cells the grid's RMS counts.
+TEST_F(MetricsTest, RobustPvOfAWavefrontAddsThreeTimesTheGridResidual) {
+  const int side = 101;
+  const OutlineRecord outline{50.5, 50.5, 50.5, 50.5};
+  const double a = 0.4, ripple = 0.02;
+  std::vector<double> values(side * side, 0.0);
+  for (int r = 0; r < side; ++r) {
+    for (int col = 0; col < side; ++col) {
+      if (!InsideOutline(outline, col, r)) continue;
+      const double x = (col + 0.5 - outline.cx) / outline.rx;
+      const double y = -(r + 0.5 - outline.cy) / outline.ry;
+      // Defocus plus a checkerboard ripple no low-order term can follow; +3 keeps every cell
+      // away from 0.0 ("no data").
+      values[r * side + col] =
+          3 + a * (2 * (x * x + y * y) - 1) + ((r + col) % 2 ? ripple : -ripple);
+    }
+  }
+  MetricsInputs in = Inputs();
+  in.source = MetricsSource::kWavefront;
+  in.surfaceTermEnabled = Only({3});
+  in.live[3] = a;
+  const CurrentMetrics noGrid = Compute(in);
+  EXPECT_NEAR(noGrid.pvZernike, 2 * a * 0.9801 * in.lambdaScale, 1e-9);
+  EXPECT_DOUBLE_EQ(noGrid.pvr, noGrid.pvZernike);  // no grid, no residual
+
+  in.displayedGrid = {values, side, side};
+  in.gridOutline = outline;
+  const CurrentMetrics m = Compute(in);
+  EXPECT_DOUBLE_EQ(m.pvZernike, noGrid.pvZernike);
+  EXPECT_NEAR(m.pvr, noGrid.pvZernike + 3 * ripple * in.lambdaScale, 1e-4);
+
+  // The model of the displayed map, when given, stands in for the live set's surface.
+  in.hasDisplayedModel = true;
+  in.displayedModel[3] = a;
+  in.live[3] = 5 * a;
+  const CurrentMetrics model = Compute(in);
+  EXPECT_DOUBLE_EQ(model.pvZernike, m.pvZernike);
+  EXPECT_DOUBLE_EQ(model.pvr, m.pvr);
+  in.source = MetricsSource::kZernikeSet;  // the Zernike displays draw the live set
+  EXPECT_NEAR(Compute(in).pvZernike, 5 * m.pvZernike, 1e-9);
+
+  // The residual alone, with and without a central obstruction and an edge margin: the
+  // ripple is all that is left wherever it is taken.
+  ZernikeCoefficients defocus{};
+  defocus[3] = a;
+  const GridView grid{values, side, side};
+  const OutlineRecord centre{50.5, 50.5, 20, 20};
+  for (const auto& [obstruction, margin] :
+       {std::pair{OutlineRecord{}, 0}, std::pair{centre, 0}, std::pair{centre, 5}}) {
+    EXPECT_NEAR(ResidualGridRms(grid, defocus, outline, obstruction, 2.0, margin), 2 * ripple,
+                1e-4);
+  }
+  // Without the model the defocus is residual too; an empty outline or a short grid has none.
+  EXPECT_GT(ResidualGridRms(grid, ZernikeCoefficients{}, outline, {}, 1.0), 0.1);
+  EXPECT_TRUE(std::isnan(ResidualGridRms(grid, defocus, OutlineRecord{}, {}, 1.0)));
+  EXPECT_TRUE(std::isnan(
+      ResidualGridRms({std::span(values).first(side), side, side}, defocus, outline, {}, 1.0)));
+}
+
 TEST(MetricsFormulas, StrehlAndBestConic) {
   EXPECT_EQ(MarechalStrehl(0), 1.0);
   EXPECT_NEAR(MarechalStrehl(1.0 / 14), 0.8176, 0.0001);  // the diffraction-limit figure
