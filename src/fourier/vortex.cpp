@@ -482,7 +482,10 @@ VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,
     result.surface.message = kMirrorNotVisibleMessage;
     return result;
   }
-  std::vector<uint8_t> mask = VortexMask(outline, request.obstruction, n);
+  std::vector<uint8_t> mask = state.preparedSupport.size() == cells
+                                  ? std::move(state.preparedSupport)
+                                  : VortexMask(outline, request.obstruction, n);
+  state.preparedSupport = std::vector<uint8_t>();
   const int smoothing = OrientationSmoothingWidth(request.smoothingSlider, n);
   const double spike = state.spikeMaskRadius * 2.0 / n;
 
