@@ -199,6 +199,16 @@ IgramParams OffCentreElliptical() {
   s.ry = 262;
   return s;
 }
+IgramParams NearTheBorder() {
+  // The mirror fills the picture but for 5 pixels on each side, with a strong defocus.
+  IgramParams s = testing::TypicalMirror();
+  s.r = 315;
+  s.terms[1] = 9;
+  s.terms[2] = -3;
+  s.terms[3] = 1;
+  s.terms[8] = -0.5;
+  return s;
+}
 IgramParams Fringes8() {
   return WithTilt(testing::TypicalMirror(), 8);
 }
@@ -233,7 +243,7 @@ RoadRun RunRoad(const IgramParams& s, const FringeConditioning& conditioning) {
   EXPECT_EQ(ComputeSpectrum(state, testing::RenderIgram(s), image::Channel::kGreen, outline, hole,
                             conditioning),
             "");
-  state.spikeMaskRadius = 3;
+  state.spikeMaskRadius = 3;  // the panel's setting for pictures like these
   VortexSurfaceRequest req;
   req.outline = outline;
   req.obstruction = hole;
@@ -279,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"visibility_0_3_uneven", LowVisibilityUneven(), 15, 0.15},
                       PictureCase{"obstruction_25", Obstructed(), 15},
                       PictureCase{"off_centre_elliptical", OffCentreElliptical(), 15},
+                      PictureCase{"near_the_border", NearTheBorder(), 19},
                       PictureCase{"eight_fringes", Fringes8(), 8},
                       PictureCase{"ten_fringes", Fringes10(), 10},
                       PictureCase{"twelve_fringes", Fringes12(), 12},
