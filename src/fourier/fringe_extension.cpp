@@ -21,24 +21,38 @@ double Frequency(int i, int n) {
 
 //! One pass of a box of `width` (odd) along the rows, then along the columns; the window is
 //! cut at the borders (zeros beyond them), which the normalised convolution divides out.
+//! The columns run as whole rows of running sums, so that memory is read in order.
 void BoxBlur(std::vector<double>& a, int n, int width) {
   const int h = width / 2;
-  std::vector<double> line(static_cast<std::size_t>(n) + 1);
-  auto pass = [&](std::size_t start, std::size_t stride) {
+  const auto un = static_cast<std::size_t>(n);
+  std::vector<double> line(un + 1);
+  for (int y = 0; y < n; ++y) {
+    double* row = a.data() + static_cast<std::size_t>(y) * un;
     line[0] = 0;
-    for (int i = 0; i < n; ++i)
-      line[static_cast<std::size_t>(i) + 1] =
-          line[static_cast<std::size_t>(i)] + a[start + stride * static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < un; ++i)
+      line[i + 1] = line[i] + row[i];
     for (int i = 0; i < n; ++i) {
       const int lo = std::max(0, i - h), hi = std::min(n, i + h + 1);
-      a[start + stride * static_cast<std::size_t>(i)] =
-          line[static_cast<std::size_t>(hi)] - line[static_cast<std::size_t>(lo)];
+      row[i] = line[static_cast<std::size_t>(hi)] - line[static_cast<std::size_t>(lo)];
     }
-  };
-  for (int y = 0; y < n; ++y)
-    pass(static_cast<std::size_t>(y) * n, 1);
-  for (int x = 0; x < n; ++x)
-    pass(static_cast<std::size_t>(x), static_cast<std::size_t>(n));
+  }
+  // prefix row k holds the sum of rows 0 … k − 1.
+  std::vector<double> prefix((un + 1) * un, 0.0);
+  for (std::size_t y = 0; y < un; ++y) {
+    const double* above = prefix.data() + y * un;
+    const double* row = a.data() + y * un;
+    double* next = prefix.data() + (y + 1) * un;
+    for (std::size_t x = 0; x < un; ++x)
+      next[x] = above[x] + row[x];
+  }
+  for (int y = 0; y < n; ++y) {
+    const int lo = std::max(0, y - h), hi = std::min(n, y + h + 1);
+    const double* top = prefix.data() + static_cast<std::size_t>(lo) * un;
+    const double* bottom = prefix.data() + static_cast<std::size_t>(hi) * un;
+    double* row = a.data() + static_cast<std::size_t>(y) * un;
+    for (std::size_t x = 0; x < un; ++x)
+      row[x] = bottom[x] - top[x];
+  }
 }
 
 void Smooth(std::vector<double>& a, int n, int width) {
