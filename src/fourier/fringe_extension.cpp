@@ -201,6 +201,33 @@ FringeExtensionResult ExtendFringes(std::vector<double>& image, int n,
     result.iterations = it + 1;
     if (size > 0 && change <= options.tolerance * options.tolerance * size) break;
   }
+  if (options.maxAmplitudeGain > 1) {
+    // The continued fringes fade with the distance from the measured pixels, and the vortex
+    // transform reads a change of fringe amplitude across the outline as a bend of the phase
+    // there: the continued fringes are lifted towards the measured pixels' amplitude (local
+    // RMS over one period), by at most maxAmplitudeGain so that noise is not blown up.
+    const double period = n / k0;
+    const int w = std::clamp(static_cast<int>(std::lround(period)) | 1, 3, std::max(3, n | 1));
+    std::vector<double> power(cells);
+    for (std::size_t i = 0; i < cells; ++i) {
+      const double v = mask[i] ? image[i] : outside[i];
+      power[i] = v * v;
+    }
+    Smooth(power, n, w);
+    double measuredPower = 0, count = 0;
+    for (std::size_t i = 0; i < cells; ++i) {
+      if (mask[i]) {
+        measuredPower += power[i];
+        ++count;
+      }
+    }
+    const double target = std::sqrt(measuredPower / std::max(1.0, count));
+    for (std::size_t i = 0; i < cells; ++i) {
+      if (mask[i]) continue;
+      const double local = std::sqrt(power[i]);
+      if (local > 1e-3 * target) outside[i] *= std::min(options.maxAmplitudeGain, target / local);
+    }
+  }
   // The continuation is trusted for about one fringe period past the measured pixels and
   // tapered to nothing over the next: farther out the band-limited field is mostly the
   // spread of the outline's own transform, which would only disturb the demodulation.

@@ -42,8 +42,9 @@ void NormaliseFringeContrast(std::vector<double>& image, int n, std::span<const 
 //! but the two discs of radius bandFraction × |carrier| about ±carrier is cleared, the
 //! result transformed back, and the measured pixels put back inside the mask; this is
 //! repeated `iterations` times or until the change of the extrapolated pixels falls below
-//! `tolerance` (relative RMS). The pixels outside the mask then carry the continued
-//! fringes, those inside it are untouched.
+//! `tolerance` (relative RMS). The continued fringes are then brought towards the measured
+//! amplitude and tapered off past reachPeriods / 2 periods. The pixels outside the mask carry
+//! the continued fringes, those inside it are untouched.
 struct FringeExtensionOptions {
   int iterations = 8;
   double bandFraction = 1.0;
@@ -51,6 +52,11 @@ struct FringeExtensionOptions {
   //! The continued fringes are kept over this many fringe periods past the mask (full
   //! strength over the first half, tapered over the second).
   double reachPeriods = 2;
+  //! The continued fringes are lifted towards the measured fringes' local amplitude by at
+  //! most this factor (1: left as the extrapolation gives them). Measured on the simulated
+  //! pictures: 2 takes the demo's PV from 1.17 to 1.11 times the truth and changes no other
+  //! case by more than 0.006; 10 makes uneven light worse (its noisy dark edge is blown up).
+  double maxAmplitudeGain = 2;
 };
 struct FringeExtensionResult {
   int iterations = 0;  //!< iterations run

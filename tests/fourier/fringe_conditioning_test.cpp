@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"uneven_light_3_to_1", UnevenLight(), 15},
                       PictureCase{"visibility_0_3", LowVisibility(), 15},
                       // The hardest: the dark side's fringes are 5 times the noise, whose
-                      // spikes alone lift the PV; measured 1.118 (plain road 1.41).
+                      // spikes alone lift the PV; measured 1.114 (plain road 1.41).
                       PictureCase{"visibility_0_3_uneven", LowVisibilityUneven(), 15, 0.15},
                       PictureCase{"obstruction_25", Obstructed(), 15},
                       PictureCase{"off_centre_elliptical", OffCentreElliptical(), 15},
