@@ -3,8 +3,9 @@
 //
 // BM_Road reports `x_fft`: the whole road (spectrum, vortex demodulation, the two unwraps,
 // the error count, the fit) in units of one forward FFT of the same size timed in the same
-// process, and `from_wisdom`: whether the plans came from the user's FFTW wisdom (set
-// QUELLMARK_FFTW_WISDOM to a missing file to time pure estimate plans).
+// process (BM_RoadConditioned: the same with the picture's contrast normalised and its
+// fringes continued past the outline), and `from_wisdom`: whether the plans came from the user's
+// FFTW wisdom (set QUELLMARK_FFTW_WISDOM to a missing file to time pure estimate plans).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "../tests/fourier/fft_road_fixture.h"
 #include "base/fftw.h"
+#include "fourier/fringe_extension.h"
 #include "fourier/fringe_transform.h"
 #include "fourier/phase_unwrap.h"
 #include "fourier/vortex.h"
@@ -195,7 +197,7 @@ void BM_VortexSurface(benchmark::State& state) {
   }
 }
 
-void BM_Road(benchmark::State& state) {
+void RoadWith(benchmark::State& state, const fourier::FringeConditioning& conditioning) {
   const int n = static_cast<int>(state.range(0));
   const Road& r = RoadOf(n);
   const fourier::VortexSurfaceRequest req = Request(r);
@@ -204,7 +206,7 @@ void BM_Road(benchmark::State& state) {
   for (auto _ : state) {
     const auto a = std::chrono::steady_clock::now();
     fourier::FftAnalysisState s;
-    fourier::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {});
+    fourier::ComputeSpectrum(s, r.picture, image::Channel::kGreen, r.outline, {}, conditioning);
     benchmark::DoNotOptimize(fourier::ComputeVortexSurface(s, req, progress));
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
   }
@@ -215,6 +217,30 @@ void BM_Road(benchmark::State& state) {
   }
   state.counters["fft_ms"] = fft * 1e3;
   state.counters["x_fft"] = total / static_cast<double>(state.iterations()) / fft;
+}
+
+void BM_Road(benchmark::State& state) {
+  RoadWith(state, {});
+}
+
+//! The road with the picture's contrast normalised and its fringes continued past the
+//! outline, as the session runs it by default.
+void BM_RoadConditioned(benchmark::State& state) {
+  RoadWith(state, {.normaliseContrast = true, .extendFringes = true});
+}
+
+//! The conditioning alone.
+void BM_ConditionFringeImage(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Road& r = RoadOf(n);
+  const fourier::PreparedImage prepared =
+      fourier::PrepareFringeImage(r.picture, image::Channel::kGreen, r.outline, {});
+  const std::vector<uint8_t> mask = fourier::VortexMask(r.outline, {}, prepared.size);
+  for (auto _ : state) {
+    std::vector<double> image = prepared.values;
+    benchmark::DoNotOptimize(fourier::ConditionFringeImage(
+        image, prepared.size, mask, {.normaliseContrast = true, .extendFringes = true}));
+  }
 }
 
 }  // namespace
@@ -228,3 +254,5 @@ BENCHMARK(BM_CountUnwrapErrors)->Arg(640)->Arg(1000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_FitZernikes)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VortexSurface)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Road)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoadConditioned)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConditionFringeImage)->Arg(640)->Arg(1000)->Unit(benchmark::kMillisecond);

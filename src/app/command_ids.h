@@ -86,6 +86,8 @@ inline constexpr int SimulationSize = 32956;
 inline constexpr int ContourLinesOnly = 32964;
 inline constexpr int ContourLines = 32966;
 inline constexpr int DefaultResizeValue = 32978;
+inline constexpr int ExtendFringesPastEdge = 33001;
+inline constexpr int NormaliseFringeContrast = 33002;
 
 // ---- Fringe-tracing and image filters
 inline constexpr int Gaussian3x3 = 32806;

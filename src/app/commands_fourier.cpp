@@ -70,6 +70,19 @@ std::vector<Command> FourierCommands() {
       VortexBoxRow(cmd::VortexOrient, VortexDebugBox::kOrient),
       VortexBoxRow(cmd::VortexFdom3, VortexDebugBox::kFdom3),
       VortexBoxRow(cmd::VortexWrapped, VortexDebugBox::kWrapped),
+      // ---- Conditioning of the prepared image (Configuration menu) ----------------------
+      {.id = cmd::ExtendFringesPastEdge,
+       .text = "Extend fringes past the edge",
+       .prompt = "Continue the fringes past the mirror's edge and into the obstruction before "
+                 "the FFT, so that the outermost pixels are measured like the inner ones",
+       .run = [](S& s) { s.options().SetExtendFringes(!s.options().extendFringes()); },
+       .checked = [](const S& s) { return s.options().extendFringes(); }},
+      {.id = cmd::NormaliseFringeContrast,
+       .text = "Normalise fringe contrast",
+       .prompt = "Remove uneven lighting and even out the fringe contrast inside the mirror "
+                 "before the FFT",
+       .run = [](S& s) { s.options().SetNormaliseContrast(!s.options().normaliseContrast()); },
+       .checked = [](const S& s) { return s.options().normaliseContrast(); }},
       {.id = cmd::SmoothOrientationSlider,
        .text = "Smooth Orientation",
        .panelControl = true,

@@ -43,6 +43,8 @@ void FourierRoad::ResetForNewImage() {
   // from them would carry the new picture's name.
   fft_.preparedImage.clear();
   fft_.preparedImage.shrink_to_fit();
+  fft_.preparedSupport.clear();
+  fft_.preparedSupport.shrink_to_fit();
 }
 
 FourierRoad::Step FourierRoad::Tell(const std::string& message) {
@@ -51,10 +53,16 @@ FourierRoad::Step FourierRoad::Tell(const std::string& message) {
 }
 
 bool FourierRoad::ComputeSpectrum() {
-  return Spectrum(session_.options().resizeValue()).ok;
+  return Spectrum(session_.options().resizeValue(), StoredConditioning()).ok;
 }
 
-FourierRoad::Step FourierRoad::Spectrum(int resizeValue) {
+fourier::FringeConditioning FourierRoad::StoredConditioning() const {
+  return {.normaliseContrast = session_.options().normaliseContrast(),
+          .extendFringes = session_.options().extendFringes()};
+}
+
+FourierRoad::Step FourierRoad::Spectrum(int resizeValue,
+                                        const fourier::FringeConditioning& conditioning) {
   if (!session_.interferogram().HasInterferogram()) return Tell(fourier::kNoImageMessage);
   if (fourier::IsLargeImageForFft(session_.interferogram().outlines().mirror.outline) &&
       session_.prompter().AskYesNo(fourier::kLargeImageQuestion)) {
@@ -77,7 +85,8 @@ FourierRoad::Step FourierRoad::Spectrum(int resizeValue) {
     message = fourier::ComputeSpectrum(fft_, session_.interferogram().igram().WorkingImage(),
                                        session_.interferogram().igram().CurrentChannel(),
                                        session_.interferogram().outlines().mirror.outline,
-                                       session_.interferogram().outlines().obstruction.outline);
+                                       session_.interferogram().outlines().obstruction.outline,
+                                       conditioning);
   } catch (const std::bad_alloc&) {
     message = kFftOutOfMemoryMessage;
   }
@@ -306,7 +315,8 @@ FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
     result.told = step.told;
     return result;
   };
-  Step step = Spectrum(request.resize.value_or(session_.options().resizeValue()));
+  Step step = Spectrum(request.resize.value_or(session_.options().resizeValue()),
+                       request.asSpecified ? fourier::FringeConditioning{} : StoredConditioning());
   result.fftSize = fft_.fftSize;
   if (!step.ok) return stopped(FourierRoadResult::Stop::kSpectrum, step);
   if (!request.sidelobe) {

@@ -38,6 +38,9 @@ struct AnalyzeRequest {
   //! The manual sidelobe road: a click at this spectrum point, then "Center Ellipse".
   std::optional<std::pair<double, double>> sidelobe;
   std::optional<fourier::SidelobeFilterMode> filterMode;
+  //! The road exactly as the plain spectrum and demodulation give it, whatever the
+  //! settings say: no contrast normalisation and no fringe continuation, for this run only.
+  bool asSpecified = false;
 };
 
 //! What the run gave: where it stopped, and the figures of the road itself.
@@ -232,7 +235,9 @@ class FourierRoad {
     bool told = false;
   };
   Step Tell(const std::string& message);
-  Step Spectrum(int resizeValue);
+  Step Spectrum(int resizeValue, const fourier::FringeConditioning& conditioning);
+  //! The conditioning steps the settings ask for.
+  fourier::FringeConditioning StoredConditioning() const;
   Step VortexSurface();
   Step SidelobeSurface();
   bool CenterAndResizeTo(int resizeValue);

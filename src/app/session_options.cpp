@@ -39,6 +39,8 @@ SessionOptions::SessionOptions(SettingsStore& settings) : settings_(settings) {
   lowerLimitShown_ = s.GetInt(display::SurfaceViewState::kDrawSection, "lower", 1) != 0;
   upperLimitShown_ = s.GetInt(display::SurfaceViewState::kDrawSection, "upper", 1) != 0;
   resizeValue_ = s.GetInt("Resize", "Resize", 640);
+  extendFringes_ = s.GetInt(kFftSection, kExtendFringesName, 1) != 0;
+  normaliseContrast_ = s.GetInt(kFftSection, kNormaliseContrastName, 1) != 0;
   ScanDouble(s.GetText("Foucault", "Gama", ".7"), foucaultGamma_);
   const Colours defaults;
   for (const ColourKey& k : kColourKeys) {
@@ -59,6 +61,16 @@ void SessionOptions::SaveHeightAsDefault(const HeightSettings& h) {
 void SessionOptions::SetResizeValue(int pixels) {
   resizeValue_ = pixels;
   settings_.SetInt("Resize", "Resize", pixels);
+}
+
+void SessionOptions::SetExtendFringes(bool on) {
+  extendFringes_ = on;
+  settings_.SetInt(kFftSection, kExtendFringesName, on ? 1 : 0);
+}
+
+void SessionOptions::SetNormaliseContrast(bool on) {
+  normaliseContrast_ = on;
+  settings_.SetInt(kFftSection, kNormaliseContrastName, on ? 1 : 0);
 }
 
 void SessionOptions::SetFoucaultGamma(double gamma) {

@@ -64,6 +64,18 @@ class SessionOptions {
   void SetFoucaultGamma(double gamma);
   //! "Center and Resize image to %dX%d" with the resize value.
   std::string ResizeButtonText() const;
+  //! Settings section and names of the two conditioning steps of the Fourier road.
+  static constexpr const char* kFftSection = "FFT";
+  static constexpr const char* kExtendFringesName = "Extend fringes past the edge";
+  static constexpr const char* kNormaliseContrastName = "Normalise fringe contrast";
+  //! "Extend fringes past the edge": the fringes are continued past the outline and into
+  //! the obstruction before the transforms (on unless stored off).
+  bool extendFringes() const { return extendFringes_; }
+  void SetExtendFringes(bool on);
+  //! "Normalise fringe contrast": background and fringe modulation are taken out before the
+  //! demodulation (on unless stored off).
+  bool normaliseContrast() const { return normaliseContrast_; }
+  void SetNormaliseContrast(bool on);
   const Colours& colours() const { return colours_; }
   uint32_t colour(ColourSlot slot) const;
   //! Configuration > Colors: the colour (made opaque) is set and stored.
@@ -76,6 +88,8 @@ class SessionOptions {
   bool upperLimitShown_ = true;
   int resizeValue_ = 640;
   double foucaultGamma_ = 0.7;
+  bool extendFringes_ = true;
+  bool normaliseContrast_ = true;
   Colours colours_;
 };
 

@@ -102,6 +102,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   request.smoothOrientation = o.smoothOrientation;
   request.sidelobe = o.sidelobe;
   request.filterMode = o.filterMode;
+  request.asSpecified = o.asSpecified;
 
   // The transform is N x N with N the longer side of the picture, and the road holds a
   // few N x N complex arrays: refuse what would take gigabytes rather than let the

@@ -66,6 +66,11 @@ Options of analyze:
   --sidelobe X,Y               Take the manual sidelobe road: a click at spectrum pixel
                                (X, Y), "Center Ellipse", then "Compute Surface".
   --circle | --half-plane      Filter of the sidelobe road (default: --half-plane).
+  --as-specified               Run the plain road for this run, whatever the settings
+                               "Extend fringes past the edge" and "Normalise fringe
+                               contrast" say (both on by default): the picture goes to
+                               the transform without contrast normalisation and without
+                               the fringes continued past the outline.
   --wft OUT.wft                Write the wavefront file.
   --zrn OUT.zrn                Write the Zernike file of the result.
   --json                       Print one JSON object in place of the summary.

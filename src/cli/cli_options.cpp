@@ -287,6 +287,9 @@ bool ParseAnalyze(Parser& p, AnalyzeOptions& o) {
       if (o.filterMode) return p.Fail("give only one of --circle and --half-plane");
       o.filterMode = a == "--circle" ? fourier::SidelobeFilterMode::kCircle
                                      : fourier::SidelobeFilterMode::kHalfPlane;
+    } else if (a == "--as-specified") {
+      if (!p.First(a)) return false;
+      o.asSpecified = true;
     } else if (a == "--wft") {
       if (!p.First(a) || !p.Value(a, o.wftFile)) return false;
     } else if (a == "--zrn") {

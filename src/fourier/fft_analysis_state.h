@@ -38,6 +38,10 @@ struct FftAnalysisState {
   //! The masked, mean-free, padded image (N × N, row-major, grey levels); consumed by the
   //! vortex road. Empty when there is none.
   std::vector<double> preparedImage;
+  //! When the prepared image carries fringes continued past the outline and into the
+  //! obstruction: 1 where it holds fringe signal (N × N), which the vortex road demodulates
+  //! instead of the mirror pixels alone. Empty otherwise.
+  std::vector<uint8_t> preparedSupport;
   //! The spectrum picture shown in the spectrum display: |F|^0.2 scaled min–max to grey.
   raster::ArgbImage spectrumImage;
 

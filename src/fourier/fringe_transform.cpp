@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/text_format.h"
+#include "fourier/vortex.h"
 #include "image/ellipse_span.h"
 
 namespace qm::fourier {
@@ -140,10 +141,16 @@ PreparedImage PrepareFringeImage(const raster::ArgbImage& image, image::Channel 
 
 std::string ComputeSpectrum(FftAnalysisState& state, const raster::ArgbImage& image,
                             image::Channel channel, const image::EllipseOutline& outline,
-                            const image::EllipseOutline& obstruction) {
+                            const image::EllipseOutline& obstruction,
+                            const FringeConditioning& conditioning) {
   PreparedImage prepared = PrepareFringeImage(image, channel, outline, obstruction);
   if (!prepared.ok()) return prepared.message;
   const int n = prepared.size;
+  std::vector<uint8_t> support;
+  if (conditioning.any()) {
+    const std::vector<uint8_t> mask = VortexMask(outline, obstruction, n);
+    support = ConditionFringeImage(prepared.values, n, mask, conditioning);
+  }
   // The prepared image is real: a real-to-complex transform gives half of its spectrum (a
   // third of a complex transform's work), and the other half follows by symmetry.
   auto spectrum = FftwComplexBuffer::Uninitialised(n, n);
@@ -165,6 +172,7 @@ std::string ComputeSpectrum(FftAnalysisState& state, const raster::ArgbImage& im
   state.fftSize = n;
   state.spectrum = std::move(spectrum);
   state.preparedImage = std::move(prepared.values);
+  state.preparedSupport = std::move(support);
   return {};
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fourier/fft_analysis_state.h"
+#include "fourier/fringe_extension.h"
 #include "image/channel.h"
 #include "image/ellipse_outline.h"
 #include "image/interferogram.h"
@@ -87,13 +88,16 @@ PreparedImage PrepareFringeImage(const raster::ArgbImage& image, image::Channel 
                                  const image::EllipseOutline& outline,
                                  const image::EllipseOutline& obstruction);
 
-//! "2.    FFT" after its questions: prepares the image, multiplies it by (−1)^(r + c) and
-//! transforms it forward, then replaces fftSize, spectrum, preparedImage and spectrumImage
-//! of `state`. On failure returns the message and leaves `state` unchanged. The caller
-//! clears the title's analysis suffix and shows the spectrum (display mode 20).
+//! "2.    FFT" after its questions: prepares the image, conditions it as `conditioning`
+//! asks (contrast normalisation, fringes continued past the outline; none by default),
+//! multiplies it by (−1)^(r + c) and transforms it forward, then replaces fftSize, spectrum,
+//! preparedImage, preparedExtended and spectrumImage of `state`. On failure returns the message and
+//! leaves `state` unchanged. The caller clears the title's analysis suffix and shows the spectrum
+//! (display mode 20).
 std::string ComputeSpectrum(FftAnalysisState& state, const raster::ArgbImage& image,
                             image::Channel channel, const image::EllipseOutline& outline,
-                            const image::EllipseOutline& obstruction);
+                            const image::EllipseOutline& obstruction,
+                            const FringeConditioning& conditioning = {});
 
 //! The spectrum picture: |F|^0.2 per element scaled linearly from its minimum (grey 0) to
 //! its maximum (grey 255), opaque grey, N × N. All equal: black.

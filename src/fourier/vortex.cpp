@@ -483,6 +483,13 @@ VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,
     return result;
   }
   std::vector<uint8_t> mask = VortexMask(outline, request.obstruction, n);
+  // Fringes continued past the outline are demodulated with the mirror (a mask without a
+  // mirror pixel still fails below).
+  if (state.preparedSupport.size() == cells &&
+      std::find(mask.begin(), mask.end(), uint8_t{1}) != mask.end()) {
+    for (std::size_t i = 0; i < cells; ++i)
+      mask[i] |= state.preparedSupport[i];
+  }
   const int smoothing = OrientationSmoothingWidth(request.smoothingSlider, n);
   const double spike = state.spikeMaskRadius * 2.0 / n;
 
@@ -497,6 +504,7 @@ VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,
   }
   mask = std::vector<uint8_t>();
   state.preparedImage = std::vector<double>();
+  state.preparedSupport = std::vector<uint8_t>();
   std::vector<double>& p = wrapped.values;
   if (std::find(request.debugBoxes.begin(), request.debugBoxes.end(), VortexDebugBox::kWrapped) !=
       request.debugBoxes.end()) {

@@ -160,13 +160,14 @@ struct VortexSurfaceResult {
 };
 
 //! "3. Compute Surface". Checks visibility (kMirrorNotVisibleMessage; the prepared image is
-//! kept), runs the demodulation, collecting the stages of the checked debug boxes on the
-//! way (those made before a failure too), consumes state.preparedImage, zeroes the ignore regions,
-//! unwraps with the outline and obstruction, scales by fringeSpacing, counts the unwrap errors,
-//! crops to x0 = ⌊cx − rx⌋ … x1 = ⌊cx + rx⌋ (width x1 − x0 + 1, likewise the height), moves the
-//! outline by (−x0, −y0), takes GridObstruction and fits. With a conic ≠ 0 whose sign differs from
-//! the sign of the fitted term 8 the grid is inverted when the latch is set or askInvert
-//! says Yes (which sets the latch), and refitted in either case. When |term 8| is below
+//! kept), runs the demodulation (over the mirror pixels, and over state.preparedSupport as
+//! well when the fringes were continued past the outline), collecting the stages of the checked
+//! debug boxes on the way (those made before a failure too), consumes state.preparedImage, zeroes
+//! the ignore regions, unwraps with the outline and obstruction, scales by fringeSpacing, counts
+//! the unwrap errors, crops to x0 = ⌊cx − rx⌋ … x1 = ⌊cx + rx⌋ (width x1 − x0 + 1, likewise the
+//! height), moves the outline by (−x0, −y0), takes GridObstruction and fits. With a conic ≠ 0 whose
+//! sign differs from the sign of the fitted term 8 the grid is inverted when the latch is set or
+//! askInvert says Yes (which sets the latch), and refitted in either case. When |term 8| is below
 //! kSignDecisionRatio |K S| (S = mirror.nullPerConic) the sign is not decided: nothing is
 //! asked, signDecided is false, and the grid is inverted (and refitted) only when the
 //! latch is set. Finally piston and tilts

@@ -89,6 +89,8 @@ const Identifier kIdentifiers[] = {
     {"ContourLinesOnly", cmd::ContourLinesOnly, 32964},
     {"ContourLines", cmd::ContourLines, 32966},
     {"DefaultResizeValue", cmd::DefaultResizeValue, 32978},
+    {"ExtendFringesPastEdge", cmd::ExtendFringesPastEdge, 33001},
+    {"NormaliseFringeContrast", cmd::NormaliseFringeContrast, 33002},
     {"Gaussian3x3", cmd::Gaussian3x3, 32806},
     {"Gaussian5x5", cmd::Gaussian5x5, 32807},
     {"Gaussian7x7", cmd::Gaussian7x7, 32808},

@@ -60,6 +60,44 @@ TEST_F(ConfigCommandTest, EachColourCommandStoresItsOpaqueColourUnderItsOwnKey) 
   }
 }
 
+TEST_F(ConfigCommandTest, FringeConditioningTogglesAreCheckedFromTheirStoredSetting) {
+  struct Case {
+    int id;
+    const char* name;  // in section "FFT"
+    bool (SessionOptions::*on)() const;
+  };
+  const Case cases[] = {
+      {cmd::ExtendFringesPastEdge, "Extend fringes past the edge", &SessionOptions::extendFringes},
+      {cmd::NormaliseFringeContrast, "Normalise fringe contrast",
+       &SessionOptions::normaliseContrast},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnalysisSession& s = Restart();
+    // On by default, with a prompt for the status bar.
+    EXPECT_TRUE((s.options().*c.on)());
+    EXPECT_TRUE(catalogue.IsChecked(c.id, s));
+    EXPECT_FALSE(catalogue.Find(c.id)->prompt.empty());
+    ASSERT_TRUE(catalogue.IsEnabled(c.id, s));
+    ASSERT_TRUE(catalogue.Run(c.id, s));
+    EXPECT_FALSE((s.options().*c.on)());
+    EXPECT_FALSE(catalogue.IsChecked(c.id, s));
+    EXPECT_EQ(store->GetInt(SessionOptions::kFftSection, c.name, -1), 0);
+    // The other setting is untouched.
+    for (const Case& other : cases) {
+      if (other.id != c.id) {
+        EXPECT_TRUE((s.options().*other.on)());
+      }
+    }
+    // Stored for the next start, and back on with a second run.
+    AnalysisSession& again = Restart();
+    EXPECT_FALSE((again.options().*c.on)());
+    ASSERT_TRUE(catalogue.Run(c.id, again));
+    EXPECT_TRUE((again.options().*c.on)());
+    EXPECT_EQ(store->GetInt(SessionOptions::kFftSection, c.name, -1), 1);
+  }
+}
+
 TEST_F(ConfigCommandTest, ResizeValueIsAskedInRangeStoredAndShownOnTheButton) {
   AnalysisSession& s = Session();
   ASSERT_TRUE(catalogue.IsEnabled(cmd::DefaultResizeValue, s));

@@ -77,6 +77,49 @@ TEST_F(SessionFftTest, ClickedOutlineFitsTheMirror) {
   EXPECT_NEAR(o.radiusY, 270, 2.0);
 }
 
+TEST_F(SessionFftTest, SettingsConditionThePictureAndAsSpecifiedRunsThePlainRoad) {
+  // About 20 fringes across: enough for the fringes to be continued.
+  optics::ZernikeCoefficients terms = fringes::testing_support::TypicalMirrorTerms();
+  terms[1] = 9;
+  AnalysisSession& s =
+      Open(fringes::testing_support::SimulateCentredMirror(terms, 600, 270).picture);
+  ClickOutline(s, 300, 300, 270);
+  EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });
+  AnalyzeRequest request;
+  request.outline = s.interferogram().outlines().mirror.outline;
+  request.channel = image::Channel::kGreen;
+  auto run = [&](bool asSpecified) {
+    request.asSpecified = asSpecified;
+    const FourierRoadResult r = s.fourier().Analyze(request);
+    EXPECT_TRUE(r.ok());
+    return r.fit;
+  };
+  // The defaults condition the picture: the prepared image holds continued fringes.
+  ASSERT_TRUE(s.fourier().ComputeSpectrum());
+  EXPECT_FALSE(s.fourier().fft().preparedSupport.empty());
+  const optics::ZernikeCoefficients conditioned = run(false);
+  const optics::ZernikeCoefficients plain = run(true);
+  // Both settings off give exactly the as-specified road.
+  s.options().SetExtendFringes(false);
+  s.options().SetNormaliseContrast(false);
+  ASSERT_TRUE(s.fourier().ComputeSpectrum());
+  EXPECT_TRUE(s.fourier().fft().preparedSupport.empty());
+  const optics::ZernikeCoefficients off = run(false);
+  double differs = 0;
+  for (int j = 0; j < optics::kZernikeTermCount; ++j) {
+    EXPECT_EQ(off[j], plain[j]) << j;
+    // Piston is the unwrap's start, a whole wave either way.
+    if (j > 0) differs = std::max(differs, std::fabs(conditioned[j] - plain[j]));
+  }
+  // The conditioned road is another computation of the same surface.
+  EXPECT_GT(differs, 1e-6);
+  EXPECT_LT(differs, 0.02);
+  // Normalisation alone leaves no continued fringes.
+  s.options().SetNormaliseContrast(true);
+  ASSERT_TRUE(s.fourier().ComputeSpectrum());
+  EXPECT_TRUE(s.fourier().fft().preparedSupport.empty());
+}
+
 TEST_F(SessionFftTest, VortexRoadAddsTheFittedEntry) {
   AnalysisSession& s = Prepared();
   EditMirror(s, [](optics::MirrorConfig& m) { m.conic = 0; });  // no inversion question

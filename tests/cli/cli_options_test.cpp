@@ -62,6 +62,7 @@ TEST(CliOptionsTest, UsageErrorsExitWithTwoBeforeAnythingIsRead) {
       {"obstruction as big as the mirror",
        Analyze({"--diameter", "150", "--obstruction-mm", "150"}), "smaller"},
       {"flag given twice", Analyze({"--json", "--json"}), "more than once"},
+      {"as specified given twice", Analyze({"--as-specified", "--as-specified"}), "more than once"},
       {"same output twice", Analyze({"--wft", "a", "--zrn", "a"}), "same file"},
       {"settings and no settings", {"--no-settings", "--settings", "x.ini", "demo"}, "exclude"},
       {"settings without a file", {"demo", "--settings"}, "needs a file"},
@@ -111,6 +112,7 @@ TEST(CliOptionsTest, AnalyzeValuesAreParsedInCNotation) {
                                           "--zrn",
                                           "o.zrn",
                                           "--json",
+                                          "--as-specified",
                                           "--diameter",
                                           "150",
                                           "--roc",
@@ -140,6 +142,7 @@ TEST(CliOptionsTest, AnalyzeValuesAreParsedInCNotation) {
   EXPECT_EQ(a.sidelobe->second, 300.5);
   EXPECT_EQ(a.filterMode, fourier::SidelobeFilterMode::kCircle);
   EXPECT_TRUE(a.json);
+  EXPECT_TRUE(a.asSpecified);
 
   optics::MirrorConfig m;
   a.mirror.ApplyTo(m);

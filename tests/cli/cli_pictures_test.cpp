@@ -119,8 +119,9 @@ void ExpectSurfaceFrame(const raster::ArgbImage& frame) {
 }
 
 TEST_F(CliPicturesTest, AnalyzeWritesContourReportAndSurfacePictures) {
-  const CliRun r = Analyze({"--contour", Path("contour.png"), "--report-page", Path("report.png"),
-                            "--surface3d", Path("surface.png")});
+  // The pixels probed below are those of the plain road's map.
+  const CliRun r = Analyze({"--as-specified", "--contour", Path("contour.png"), "--report-page",
+                            Path("report.png"), "--surface3d", Path("surface.png")});
   ASSERT_EQ(r.code, kOk) << r.err;
 
   ExpectSurfaceFrame(Picture("surface.png"));

@@ -105,6 +105,7 @@ TEST(CliHelpTest, DocumentsEveryFlagAndEveryJsonField) {
                            "--sidelobe",
                            "--circle",
                            "--half-plane",
+                           "--as-specified",
                            "--wft",
                            "--zrn",
                            "--json",

@@ -28,6 +28,12 @@ struct IgramParams {
   double cx = 320;
   double cy = 320;
   double r = 280;
+  //! Vertical radius of an elliptical mirror outline (pupil y = row offset / ry); 0: a circle
+  //! of radius r.
+  double ry = 0;
+  //! A central obstruction of this fraction of the radius, drawn at the bias like the
+  //! surround; 0: none.
+  double obstruction = 0;
   optics::ZernikeCoefficients terms{};  // waves; terms 1 and 2 are the carrier tilt
   double bias = 128;
   double amplitude = 100;  // fringe visibility = amplitude / bias
@@ -62,20 +68,34 @@ inline IgramParams TypicalMirror(int size = 640) {
 
 //! The wavefront of `s` at image pixel (c, row), waves.
 inline double WavefrontAt(const IgramParams& s, double c, double row) {
-  const double x = (c + 0.5 - s.cx) / s.r, y = -(row + 0.5 - s.cy) / s.r;
+  const double x = (c + 0.5 - s.cx) / s.r, y = -(row + 0.5 - s.cy) / (s.ry > 0 ? s.ry : s.r);
   double w = 0;
   for (int j = 0; j < optics::kZernikeTermCount; ++j)
     if (s.terms[j] != 0) w += s.terms[j] * optics::ZernikeTerm(j, x, y);
   return w;
 }
 
+//! The mirror outline of `s`.
+inline image::EllipseOutline MirrorOutline(const IgramParams& s) {
+  return image::EllipseOutline(s.cx, s.cy, s.r, s.ry > 0 ? s.ry : s.r);
+}
+
+//! The obstruction outline of `s` (radius 0 when there is none).
+inline image::EllipseOutline ObstructionOutline(const IgramParams& s) {
+  if (s.obstruction <= 0) return image::EllipseOutline();
+  const double ry = s.ry > 0 ? s.ry : s.r;
+  return image::EllipseOutline(s.cx, s.cy, s.r * s.obstruction, ry * s.obstruction);
+}
+
 inline raster::ArgbImage RenderIgram(const IgramParams& s) {
   const int w = s.width, h = s.height;
   std::vector<double> grey(static_cast<std::size_t>(w) * h, s.bias);
-  const image::EllipseOutline mirror(s.cx, s.cy, s.r, s.r);
+  const image::EllipseOutline mirror = MirrorOutline(s);
+  const image::EllipseOutline hole = ObstructionOutline(s);
   for (int row = 0; row < h; ++row) {
     for (int c = 0; c < w; ++c) {
       if (!mirror.IsInside(c, row, 0)) continue;
+      if (s.obstruction > 0 && hole.IsInside(c, row, 0)) continue;
       const double x = (c + 0.5 - s.cx) / s.r;
       const double light = 1 - s.unevenness * (x + 1) * 0.5;
       grey[static_cast<std::size_t>(row) * w + c] =
@@ -110,11 +130,6 @@ inline raster::ArgbImage RenderIgram(const IgramParams& s) {
     }
   }
   return img;
-}
-
-//! The mirror outline of `s`.
-inline image::EllipseOutline MirrorOutline(const IgramParams& s) {
-  return image::EllipseOutline(s.cx, s.cy, s.r, s.r);
 }
 
 }  // namespace qm::fourier::testing
