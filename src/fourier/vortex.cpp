@@ -564,17 +564,20 @@ VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,
   // the conic implies tells which it is.
   const double conic = request.mirror.conic;
   const double conicZ8 = conic * request.mirror.nullPerConic;
-  if (conic != 0 && std::fabs(fit[8]) < kSignDecisionRatio * std::fabs(conicZ8)) {
-    // Too little spherical to tell: the latch keeps what the user chose before.
-    result.signDecided = false;
-    if (state.invertAlways) {
+  // Inverts the grid when asked to, then fits it again.
+  const auto refit = [&](bool invert) {
+    if (invert) {
       result.inverted = true;
       for (double& v : entry.grid.values)
         v = -v;
-      if (wavefront::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, fit,
-                                       progress) != wavefront::FitStatus::kOk)
-        return singular();
     }
+    return wavefront::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, fit,
+                                        progress) == wavefront::FitStatus::kOk;
+  };
+  if (conic != 0 && std::fabs(fit[8]) < kSignDecisionRatio * std::fabs(conicZ8)) {
+    // Too little spherical to tell: the latch keeps what the user chose before.
+    result.signDecided = false;
+    if (state.invertAlways && !refit(true)) return singular();
   } else if (conic != 0) {
     const int sZ = fit[8] > 0 ? 1 : (fit[8] < 0 ? -1 : 0);
     const int sC = conic < 0 ? -1 : 1;
@@ -584,15 +587,8 @@ VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,
         result.askedInversion = true;
         invert = request.askInvert && request.askInvert(kInvertQuestion);
       }
-      if (invert) {
-        state.invertAlways = true;
-        result.inverted = true;
-        for (double& v : entry.grid.values)
-          v = -v;
-      }
-      if (wavefront::FitZernikesToGrid(entry.grid, entry.outline, entry.obstruction, fit,
-                                       progress) != wavefront::FitStatus::kOk)
-        return singular();
+      if (invert) state.invertAlways = true;
+      if (!refit(invert)) return singular();
     }
   }
   result.surface.tiltReportLine = TiltReportLine(entry.name, fit);

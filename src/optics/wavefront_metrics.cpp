@@ -23,6 +23,30 @@ struct PupilEllipse {
   }
 };
 
+// Calls visit(rho, x, y) for every point of the polar sample outside the exclusion regions.
+// The sweep steps the radius and the angle by 0.01 by accumulation, as the sample has always
+// been taken; the rounding of the sum ends the radial sweep at the last step that does not
+// exceed rhoMax (0.99 for a limit of 1).
+template <typename Visit>
+void ForEachPolarSample(const PupilEllipse* regions, int regionCount, double rhoMax,
+                        Visit&& visit) {
+  std::vector<double> cosines, sines;
+  for (double theta = 0; theta <= 6.283185; theta += 0.01) {
+    cosines.push_back(std::cos(theta));
+    sines.push_back(std::sin(theta));
+  }
+  for (double rho = 0; rho <= rhoMax; rho += 0.01) {
+    for (size_t k = 0; k < cosines.size(); ++k) {
+      const double x = rho * cosines[k];
+      const double y = rho * sines[k];
+      bool excluded = false;
+      for (int i = 0; i < regionCount && !excluded; ++i)
+        excluded = regions[i].Contains(x, y);
+      if (!excluded) visit(rho, x, y);
+    }
+  }
+}
+
 // The annular sample of the Zernike surface outside the exclusion regions.
 struct AnnularSample {
   double pv = kNaN;
@@ -42,31 +66,15 @@ AnnularSample SampleAnnulus(const ZernikeSurface& surface, const PupilEllipse* r
   };
   std::vector<Point> kept;
   kept.reserve(64000);
-  // The sweep steps the radius and the angle by 0.01 by accumulation, as the sample has
-  // always been taken; the rounding of the sum ends the radial sweep at the last step that
-  // does not exceed rhoMax (0.99 for a limit of 1).
-  std::vector<double> cosines, sines;
-  for (double theta = 0; theta <= 6.283185; theta += 0.01) {
-    cosines.push_back(std::cos(theta));
-    sines.push_back(std::sin(theta));
-  }
-  for (double rho = 0; rho <= rhoMax; rho += 0.01) {
-    for (size_t k = 0; k < cosines.size(); ++k) {
-      const double x = rho * cosines[k];
-      const double y = rho * sines[k];
-      bool excluded = false;
-      for (int i = 0; i < regionCount && !excluded; ++i)
-        excluded = regions[i].Contains(x, y);
-      if (excluded) continue;
-      const double w = surface.EvaluateSurface(x, y, kZernikeTermCount);
-      kept.push_back({rho, w});
-      sumRho += rho;
-      sumW += rho * w;
-      if (w < lo) lo = w;
-      if (w > hi) hi = w;
-      ++count;
-    }
-  }
+  ForEachPolarSample(regions, regionCount, rhoMax, [&](double rho, double x, double y) {
+    const double w = surface.EvaluateSurface(x, y, kZernikeTermCount);
+    kept.push_back({rho, w});
+    sumRho += rho;
+    sumW += rho * w;
+    if (w < lo) lo = w;
+    if (w > hi) hi = w;
+    ++count;
+  });
   AnnularSample result;
   if (count == 0) return result;
   const double n = static_cast<double>(count);
@@ -91,35 +99,22 @@ struct SurfacePvs {
 
 SurfacePvs SampleSurfacePvs(const ZernikeCoefficients& effective, const PupilEllipse* regions,
                             int regionCount, double rhoMax) {
-  std::vector<double> cosines, sines;
-  for (double theta = 0; theta <= 6.283185; theta += 0.01) {
-    cosines.push_back(std::cos(theta));
-    sines.push_back(std::sin(theta));
-  }
   const double inf = std::numeric_limits<double>::infinity();
   double lo = inf, hi = -inf, lowLo = inf, lowHi = -inf;
   ZernikeCoefficients z{};
-  for (double rho = 0; rho <= rhoMax; rho += 0.01) {
-    for (size_t k = 0; k < cosines.size(); ++k) {
-      const double x = rho * cosines[k];
-      const double y = rho * sines[k];
-      bool excluded = false;
-      for (int i = 0; i < regionCount && !excluded; ++i)
-        excluded = regions[i].Contains(x, y);
-      if (excluded) continue;
-      EvaluateZernikeTerms(x, y, z);
-      double low = 0;
-      for (int j = 0; j < kRobustPvTermCount; ++j)
-        low += effective[j] * z[j];
-      double w = low;
-      for (int j = kRobustPvTermCount; j < kZernikeTermCount; ++j)
-        w += effective[j] * z[j];
-      lo = std::min(lo, w);
-      hi = std::max(hi, w);
-      lowLo = std::min(lowLo, low);
-      lowHi = std::max(lowHi, low);
-    }
-  }
+  ForEachPolarSample(regions, regionCount, rhoMax, [&](double, double x, double y) {
+    EvaluateZernikeTerms(x, y, z);
+    double low = 0;
+    for (int j = 0; j < kRobustPvTermCount; ++j)
+      low += effective[j] * z[j];
+    double w = low;
+    for (int j = kRobustPvTermCount; j < kZernikeTermCount; ++j)
+      w += effective[j] * z[j];
+    lo = std::min(lo, w);
+    hi = std::max(hi, w);
+    lowLo = std::min(lowLo, low);
+    lowHi = std::max(lowHi, low);
+  });
   SurfacePvs result;
   if (hi < lo) return result;  // every point excluded
   result.full = hi - lo;
