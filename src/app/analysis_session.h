@@ -121,7 +121,7 @@ class AnalysisSession {
   void ResultChanged();
   //! Fit, term removal and metrics of the current wavefront, then its display.
   void RebuildWavefrontDisplay();
-  //! RMS, Strehl and best conic of the current result.
+  //! RMS, Strehl and best conic of the current result, and the ledger of both sources.
   void ComputeMetrics();
   //! (Re)starts the view's one-shot timer of `action`: a burst of spins costs one refresh.
   void Defer(DeferredAction action, int delayMs);
