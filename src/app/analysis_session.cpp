@@ -1,5 +1,9 @@
 #include "app/analysis_session.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "app/command_catalogue.h"
 #include "base/text_format.h"
 #include "optics/mirror_info_dialog_model.h"
@@ -15,6 +19,18 @@ namespace {
 void ReadDouble(const SettingsStore& s, const char* section, const char* name, const char* fallback,
                 double& value) {
   ScanDouble(s.GetText(section, name, fallback), value);
+}
+
+// Highest minus lowest cell of a grid with data (0.0 and non-finite cells have none).
+double GridPv(const wavefront::WavefrontGrid& grid) {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -lo;
+  for (double v : grid.values) {
+    if (v == 0.0 || !std::isfinite(v)) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  return hi >= lo ? hi - lo : 0.0;
 }
 
 }  // namespace
@@ -122,8 +138,14 @@ void AnalysisSession::RebuildDisplay() {
 }
 
 void AnalysisSession::ComputeMetrics() {
-  optics::MetricsInputs in;
   const bool wavefront = presentation_.source() == ResultSource::WavefrontList && HasWavefronts();
+  const optics::MetricsInputs in = MetricsInputsFor(wavefront);
+  optics::ComputeMetrics(in, metrics_);
+  BuildLedger(wavefront, in);
+}
+
+optics::MetricsInputs AnalysisSession::MetricsInputsFor(bool wavefront) const {
+  optics::MetricsInputs in;
   in.source = wavefront ? optics::MetricsSource::kWavefront : optics::MetricsSource::kZernikeSet;
   in.live = zernikes_.live();
   in.surfaceTermEnabled = zernikes_.surfaceTermEnabled();
@@ -154,7 +176,39 @@ void AnalysisSession::ComputeMetrics() {
       in.gridMargin = region.margin;
     }
   }
-  optics::ComputeMetrics(in, metrics_);
+  return in;
+}
+
+void AnalysisSession::BuildLedger(bool wavefront, const optics::MetricsInputs& in) {
+  const double scale = mirror_.LambdaScale();
+  ledgerOfWavefront_ = wavefront;
+  // The source the metrics do not describe is computed once more on its own inputs.
+  optics::CurrentMetrics other;
+  other.gridRms = metrics_.gridRms;
+  const optics::CurrentMetrics* zm = &metrics_;
+  const optics::CurrentMetrics* wm = &metrics_;
+  if (wavefront) {
+    optics::ComputeMetrics(MetricsInputsFor(false), other);
+    zm = &other;
+  } else if (HasWavefronts()) {
+    optics::ComputeMetrics(MetricsInputsFor(true), other);
+    wm = &other;
+  }
+  // The model's RMS leaves the Bath astigmatism in (only its surface takes it out).
+  const double bath = bath_.removeFromAnalysis ? bath_.astigWaves : 0.0;
+  ledger_.zernike = optics::MakeSourceLedger(
+      *zm, zm->hasAnnular ? zm->annularPv : zm->pvZernike, in.live, in.surfaceTermEnabled,
+      in.surfaceTermEnabled[8] ? mirror_.ArtificialNullZ8() : 0.0,
+      in.surfaceTermEnabled[4] ? bath : 0.0, scale);
+  ledger_.wavefront = {};
+  if (!HasWavefronts()) return;
+  const wavefront::TermRemoval removal = wavefronts_.CurrentTermRemoval();
+  optics::ZernikeTermFlags kept{};
+  for (int j = 0; j < optics::kZernikeTermCount; ++j)
+    kept[j] = !removal.nullTermEnabled[j];
+  ledger_.wavefront = optics::MakeSourceLedger(
+      *wm, GridPv(wavefronts_.displayed()) * scale, wavefronts_.gridFit(), kept,
+      removal.artificialNullZ8, removal.removeBath ? removal.bathAstigWaves : 0.0, scale);
 }
 
 void AnalysisSession::ResetForNewImage(const std::string& path) {

@@ -33,6 +33,7 @@
 #include "app/zernike_workbench.h"
 #include "optics/bath_astig_dialog_model.h"
 #include "optics/mirror_config.h"
+#include "optics/removal_ledger.h"
 #include "optics/wavefront_metrics.h"
 
 namespace qm::app {
@@ -66,6 +67,12 @@ class AnalysisSession {
   //! The RMS of the displayed wavefront grid (the wavefront workbench measures it), which
   //! the next ComputeMetrics reports with the wavefront source.
   void SetGridRms(double rms) { metrics_.gridRms = rms; }
+  //! Both sources' figures and what each took out, rebuilt with the metrics.
+  const optics::RemovalLedger& ledger() const { return ledger_; }
+  //! The ledger of the source the metrics describe.
+  const optics::SourceLedger& currentLedger() const {
+    return ledgerOfWavefront_ ? ledger_.wavefront : ledger_.zernike;
+  }
 
   // ---- Controllers --------------------------------------------------------------------
   //! The Fourier road: spectrum, sidelobes, vortex surface, simulated interferograms.
@@ -114,7 +121,7 @@ class AnalysisSession {
   void ResultChanged();
   //! Fit, term removal and metrics of the current wavefront, then its display.
   void RebuildWavefrontDisplay();
-  //! RMS, Strehl and best conic of the current result.
+  //! RMS, Strehl and best conic of the current result, and the ledger of both sources.
   void ComputeMetrics();
   //! (Re)starts the view's one-shot timer of `action`: a burst of spins costs one refresh.
   void Defer(DeferredAction action, int delayMs);
@@ -162,6 +169,10 @@ class AnalysisSession {
 
  private:
   void ReadSettings();
+  //! What the metrics of the wavefront source (or the Zernike source) read.
+  optics::MetricsInputs MetricsInputsFor(bool wavefront) const;
+  //! The ledger of both sources; `in` is what the current metrics were computed from.
+  void BuildLedger(bool wavefront, const optics::MetricsInputs& in);
   void HandleSessionMessage(const Notification& n);
 
   SettingsStore& settings_;
@@ -169,6 +180,8 @@ class AnalysisSession {
   optics::MirrorConfig mirror_;
   optics::BathAstigSetting bath_;
   optics::CurrentMetrics metrics_;
+  optics::RemovalLedger ledger_;
+  bool ledgerOfWavefront_ = false;
   SessionOptions options_{settings_};
   SessionView silentView_;
   SessionView* view_ = &silentView_;

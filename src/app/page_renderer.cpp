@@ -14,6 +14,7 @@
 #include "image/outline_record.h"
 #include "optics/metrics_text.h"
 #include "optics/null_rules.h"
+#include "optics/removal_ledger.h"
 #include "raster/painter_canvas.h"
 #include "raster/scaling.h"
 #include "wavefront/grid_fit.h"
@@ -197,7 +198,8 @@ raster::ArgbImage PageRenderer::RenderSingleMapPage(int width, int height, int c
   in.headline = display::ContourHeadline(session_.surface().colourScale().unitsWaves(),
                                          session_.metrics().rms, session_.metrics().strehl,
                                          session_.metrics().bestConic, session_.metrics().pvZernike,
-                                         session_.metrics().pvr);
+                                         session_.metrics().pvr) +
+                ", " + optics::RemovedText(session_.currentLedger());
   in.ruler = rulerMetric_ ? display::ContourRuler::kMetric
              : rulerInch_ ? display::ContourRuler::kInch
                           : display::ContourRuler::kNone;

@@ -6,6 +6,7 @@
 #include "app/command_catalogue.h"
 #include "optics/metrics_text.h"
 #include "optics/null_rules.h"
+#include "optics/removal_ledger.h"
 
 namespace qm::app {
 namespace {
@@ -125,7 +126,8 @@ display::SurfaceRenderState SurfaceViewController::CurrentSurfaceRenderState() c
 
 std::string SurfaceViewController::SurfaceHeadline() const {
   // No defocus offset is applied to the 3-D display, so the headline has no defocus part.
-  return optics::SurfaceCaption(session_.metrics(), 0.0, session_.zernikes().live()[3]);
+  return optics::SurfaceCaption(session_.metrics(), 0.0, session_.zernikes().live()[3]) + ", " +
+         optics::RemovedText(session_.currentLedger());
 }
 
 std::optional<raster::ArgbImage> SurfaceViewController::CaptureSurfaceFrame(int width, int height,

@@ -70,7 +70,8 @@ class SurfaceViewController {
   //! What the renderer reads: the scene settings, the colour scale with the limits of the
   //! last rebuild, the light spans and the back-wall scale.
   display::SurfaceRenderState CurrentSurfaceRenderState() const;
-  //! The headline of the 3-D frame: Strehl, 1/rms and best conic of the current metrics.
+  //! The headline of the 3-D frame: Strehl, 1/rms and best conic of the current metrics, and
+  //! what the source took out ("terms 0-3, 6, 7 and null removed").
   std::string SurfaceHeadline() const;
   //! The 3-D frame of the current result captured with no window (width × height pixels,
   //! the mesh brought up to date first). Nothing, with the reason in `*error`, when no

@@ -44,6 +44,12 @@ int ApplyMirrorOptions(const MirrorOptions& options, app::AnalysisSession& sessi
   return kOk;
 }
 
+const char* MirrorSource(const MirrorOptions& options, const app::SettingsStore& settings) {
+  if (options.AnyValue()) return "flags";
+  if (!options.iniFile.empty()) return "file";
+  return settings.GetText("mirror_parms", "data", "").empty() ? "defaults" : "settings";
+}
+
 double GridPv(const wavefront::WavefrontGrid& grid) {
   double lo = std::numeric_limits<double>::infinity();
   double hi = -lo;
@@ -164,6 +170,8 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   for (const fourier::RoadWarning& w : road.warnings)
     report.warnings.push_back(w.text);
   report.mirror = session.mirror();
+  report.mirrorSource = MirrorSource(o.mirror, session.settings());
+  report.ledger = session.ledger();
 
   int code = kOk;
   size_t before = 0;
@@ -218,6 +226,65 @@ void StatusMembers(JsonWriter& j, int code, const std::string& message) {
   j.Member("exitMeaning", ExitCodeMeaning(code));
 }
 
+void LedgerMembers(JsonWriter& j, const optics::SourceLedger& l) {
+  j.BeginObject();
+  j.Member("rms", l.rms);
+  j.Member("pv", l.pv);
+  j.Member("pvZernike", l.pvZernike);
+  j.Member("pvr", l.pvr);
+  j.Member("strehl", l.strehl);
+  j.Member("removedText", optics::RemovedText(l));
+  j.Key("removed");
+  j.BeginArray();
+  for (const optics::RemovedTerm& t : l.removed) {
+    j.BeginObject();
+    j.Member("term", t.term);
+    j.Member("name", optics::ZernikeReportName(t.term));
+    j.Member("coefficient", t.coefficient);
+    j.Member("rms", t.rms);
+    j.EndObject();
+  }
+  j.EndArray();
+  j.Member("artificialNull", l.nullZ8);
+  j.Member("artificialNullRms", l.nullRms);
+  j.Member("bathAstigmatism", l.bathAstig);
+  j.Member("bathAstigmatismRms", l.bathRms);
+  j.EndObject();
+}
+
+void MirrorMembers(JsonWriter& j, const optics::MirrorConfig& m, const std::string& source) {
+  j.BeginObject();
+  j.Member("diameter", m.diameter);
+  j.Member("roc", m.roc);
+  j.Member("conic", m.conic);
+  j.Member("wavelength", m.wavelengthNm);
+  j.Member("obstruction", m.obstruction);
+  j.Member("doublePass", m.doublePass);
+  j.Member("artificialNull", m.artificialNull);
+  j.Member("source", source);
+  j.EndObject();
+}
+
+// One source's figures and what it took out, as the summary prints them.
+void WriteLedger(std::ostream& out, const char* label, const optics::SourceLedger& l,
+                 double wavelengthNm) {
+  if (!l.valid) return;
+  out << CFormat("%-15sRMS %.4lf, PV %.4lf, PV Zernike %.4lf, PVr %.4lf, Strehl %s; %s\n", label,
+                 l.rms, l.pv, l.pvZernike, l.pvr, optics::StrehlText(l.strehl, "%.4lf").c_str(),
+                 optics::RemovedText(l).c_str());
+  for (const optics::RemovedTerm& t : l.removed) {
+    out << CFormat("  removed %2d %-22s %9.4lf waves at %.1lf nm, RMS %.4lf\n", t.term,
+                   optics::ZernikeReportName(t.term).c_str(), t.coefficient, wavelengthNm, t.rms);
+  }
+  if (l.nullZ8 != 0.0)
+    out << CFormat("  removed artificial null    %9.4lf (term 8), RMS %.4lf\n", l.nullZ8,
+                   l.nullRms);
+  if (l.bathAstig != 0.0) {
+    out << CFormat("  removed Bath astigmatism   %9.4lf (term 4), RMS %.4lf\n", l.bathAstig,
+                   l.bathRms);
+  }
+}
+
 }  // namespace
 
 std::string FailureJson(int code, const std::string& message) {
@@ -256,6 +323,19 @@ std::string ReportJson(const AnalysisReport& r) {
   j.Member("zernike", r.zernike);
   j.Member("messages", r.messages);
   j.Member("warnings", r.warnings);
+  j.Key("mirror");
+  MirrorMembers(j, r.mirror, r.mirrorSource);
+  j.Key("sources");
+  j.BeginObject();
+  if (r.ledger.wavefront.valid) {
+    j.Key("wavefront");
+    LedgerMembers(j, r.ledger.wavefront);
+  }
+  if (r.ledger.zernike.valid) {
+    j.Key("zernike");
+    LedgerMembers(j, r.ledger.zernike);
+  }
+  j.EndObject();
   j.EndObject();
   return j.str();
 }
@@ -266,6 +346,8 @@ void WriteSummary(const AnalysisReport& r, std::ostream& out) {
   out << CFormat("Mirror         \"%s\", %.1lf mm, R %.1lf mm, conic %.4lf, %.1lf nm, %s\n",
                  m.name.c_str(), m.diameter, m.roc, m.conic, m.wavelengthNm,
                  m.doublePass ? "double pass" : "single pass");
+  out << "Mirror from    " << r.mirrorSource << (m.artificialNull ? ", null on" : ", null off")
+      << "\n";
   out << "Road           "
       << (r.road == "vortex" ? "vortex (\"2.    FFT\", \"3. Compute Surface\")" : "manual sidelobe")
       << "\n";
@@ -281,6 +363,8 @@ void WriteSummary(const AnalysisReport& r, std::ostream& out) {
   out << CFormat("Unwrap errors  %d%s%s\n", r.unwrapErrors,
                  r.inverted ? ", wavefront inverted" : "",
                  r.signDecided ? "" : ", sign not decided from the conic");
+  WriteLedger(out, "Wavefront", r.ledger.wavefront, m.wavelengthNm);
+  WriteLedger(out, "Zernike model", r.ledger.zernike, m.wavelengthNm);
   for (const std::string& w : r.warnings)
     out << "Warning: " << w << "\n";
   out << CFormat("Zernike terms, waves at %.1lf nm (fitted, before term removal):\n",

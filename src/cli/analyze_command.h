@@ -10,6 +10,7 @@
 #include "app/analysis_session.h"
 #include "cli/answering_prompter.h"
 #include "cli/cli_options.h"
+#include "optics/removal_ledger.h"
 #include "optics/zernike_basis.h"
 
 namespace qm::cli {
@@ -41,6 +42,10 @@ struct AnalysisReport {
   //! What the result cannot vouch for, one text each (what the user can do included).
   std::vector<std::string> warnings;
   optics::MirrorConfig mirror;
+  //! Where the mirror came from: "flags", "file", "settings" or "defaults".
+  std::string mirrorSource = "defaults";
+  //! Both sources' figures and what each took out (the session's ledger).
+  optics::RemovalLedger ledger;
   int exitCode = 0;     //!< the run's ExitCode: "status" is "ok" for 0, "error" otherwise
   std::string failure;  //!< why the run did not succeed (empty on success)
 };

@@ -132,7 +132,11 @@ pvr the robust PV: the PV of the terms through order 10 plus 3 x the RMS of the 
 unwrapErrors, inverted, signDecided (false when the conic's spherical term was too small
 against the measured one to tell the sign of the wavefront), zernike (the 42 fitted
 coefficients in waves of the test wavelength, before any term is removed), messages
-(every message shown). A run that stops before it has figures prints one object with
+(every message shown), warnings, mirror (diameter, roc, conic, wavelength, obstruction,
+doublePass, artificialNull, and source: "flags", "file", "settings" or "defaults"),
+sources (objects wavefront and zernike: rms, pv, pvZernike, pvr, strehl, removedText,
+removed: term, name, coefficient and rms of each term taken out, artificialNull and
+bathAstigmatism with their RMS; the top-level figures are the wavefront's). A run that stops before it has figures prints one object with
 status "error", message, exitCode and exitMeaning (the message stays on standard error);
 a command line that is not understood prints only its message, on standard error.
 Numbers are written with a full stop whatever the locale. Texts print a Strehl ratio

@@ -304,6 +304,26 @@ TEST_F(SessionSurfaceTest, RenderStateCarriesTheRangesAndTheHeightValues) {
   EXPECT_EQ(s.surface().SurfaceHeadline().rfind("Strehl =", 0), 0u);
 }
 
+// The 3-D headline names what its source took out, and follows the term flags on refresh.
+TEST_F(SessionSurfaceTest, HeadlineSaysWhichTermsAreRemoved) {
+  AnalysisSession& s = Session();
+  s.presentation().ShowSurface3D();
+  struct Case {
+    bool astigmatismOn;
+    const char* tail;
+  } cases[] = {{false, ", terms 0-7 and null removed"},
+               {true, ", terms 0-3, 5-7 and null removed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    s.zernikes().SetSurfaceTermEnabled(4, c.astigmatismOn);
+    s.RebuildDisplay();
+    const std::string headline = s.surface().SurfaceHeadline();
+    ASSERT_GE(headline.size(), std::string(c.tail).size());
+    EXPECT_EQ(headline.substr(headline.size() - std::string(c.tail).size()), c.tail) << headline;
+    EXPECT_EQ(optics::RemovedText(s.currentLedger()), std::string(c.tail).substr(2));
+  }
+}
+
 TEST_F(SessionSurfaceTest, WallProfilesAreWrittenAndRebuilt) {
   AnalysisSession& s = Session();
   s.presentation().ShowSurface3D();

@@ -125,6 +125,10 @@ TEST(CliHelpTest, DocumentsEveryFlagAndEveryJsonField) {
                            "unwrapErrors, inverted",
                            "zernike",
                            "messages",
+                           "mirror (diameter",
+                           "\"flags\", \"file\", \"settings\" or \"defaults\"",
+                           "sources (objects wavefront and zernike",
+                           "removedText",
                            "1 the analysis stopped",
                            "2 the command line",
                            "3 an input file"}) {
@@ -743,6 +747,111 @@ TEST_F(CliAnalyzeTest, ReadsTheUsersMirrorUnlessToldNotToAndNeverWritesSettings)
       kOk);
   ASSERT_EQ(RunCli({"simulate", Path("again.png")}).code, kOk);
   EXPECT_TRUE(fs::is_empty(emptyDir));
+}
+
+// A pure half-wave astigmatism: the model leaves astigmatism out by default, the wavefront
+// keeps it. The ledger of each source says so, and the RMS of the terms the model removes
+// on top of the wavefront's accounts for the difference between the two RMS figures.
+TEST_F(CliAnalyzeTest, LedgerExplainsWhyTheTwoSourcesDiffer) {
+  ASSERT_EQ(RunCli({"--no-settings", "simulate", Path("astig.png"), "--size", "640", "--zernike",
+                    "1=8,2=-3,4=0.5,8=" + std::to_string(kDefaultNullZ8)})
+                .code,
+            kOk);
+  const Result r = Analyze(Path("astig.png"), {"--json"});
+  ASSERT_EQ(r.code, kOk) << r.err;
+  const QJsonObject o = ParseJson(r.out);
+  const QJsonObject w = o["sources"].toObject()["wavefront"].toObject();
+  const QJsonObject z = o["sources"].toObject()["zernike"].toObject();
+  ASSERT_FALSE(w.isEmpty());
+  ASSERT_FALSE(z.isEmpty());
+  for (const char* key : {"rms", "pv", "strehl"})
+    EXPECT_EQ(o[key].toDouble(), w[key].toDouble()) << key;
+  EXPECT_EQ(w["removedText"].toString().toStdString(), "terms 0-3, 6, 7 and null removed");
+  EXPECT_EQ(z["removedText"].toString().toStdString(), "terms 0-7 and null removed");
+  const double scale = 650.0 / 550.0;
+  for (const QJsonObject& source : {w, z}) {
+    EXPECT_NEAR(source["artificialNull"].toDouble(), kDefaultNullZ8, 1e-6);
+    EXPECT_NEAR(source["artificialNullRms"].toDouble(), -kDefaultNullZ8 / std::sqrt(5.0) * scale,
+                1e-6);
+    EXPECT_EQ(source["bathAstigmatism"].toDouble(-1), 0.0);
+  }
+
+  // Terms the model takes out and the wavefront keeps: their RMS shares, added in
+  // quadrature to the model's RMS, give the wavefront's.
+  std::map<int, double> wavefrontRemoved;
+  for (const QJsonValue& t : w["removed"].toArray())
+    wavefrontRemoved[t["term"].toInt()] = t["rms"].toDouble();
+  double extra = 0;
+  bool astigmatismListed = false;
+  for (const QJsonValue& t : z["removed"].toArray()) {
+    const int term = t["term"].toInt();
+    if (term == 4) {
+      astigmatismListed = true;
+      EXPECT_NEAR(t["coefficient"].toDouble(), 0.5, 0.01);
+      EXPECT_NEAR(t["rms"].toDouble(), 0.5 / std::sqrt(6.0) * scale, 0.005);
+      EXPECT_EQ(t["name"].toString().toStdString(), "X Astig");
+    }
+    if (!wavefrontRemoved.count(term)) extra += t["rms"].toDouble() * t["rms"].toDouble();
+  }
+  EXPECT_TRUE(astigmatismListed);
+  const double wavefrontRms = w["rms"].toDouble();
+  const double modelRms = z["rms"].toDouble();
+  EXPECT_GT(wavefrontRms, 0.2);
+  EXPECT_LT(modelRms, 0.03);
+  EXPECT_NEAR(std::sqrt(modelRms * modelRms + extra), wavefrontRms, 0.003);
+
+  // The summary prints the same ledger.
+  const Result text = Analyze(Path("astig.png"), {});
+  ASSERT_EQ(text.code, kOk) << text.err;
+  for (const char* line :
+       {"Wavefront      RMS ", "; terms 0-3, 6, 7 and null removed\n", "Zernike model  RMS ",
+        "; terms 0-7 and null removed\n", "  removed  4 X Astig ", "  removed artificial null ",
+        "Mirror from    defaults, null on\n"}) {
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+  }
+}
+
+// Where the mirror came from, for each of the four ways of giving it, and its figures.
+TEST_F(CliAnalyzeTest, JsonSaysWhereTheMirrorCameFrom) {
+  WriteSettingsWithMirror(Path("settings.ini"));
+  optics::MirrorConfig file;
+  file.diameter = 250;
+  file.Recompute();
+  ASSERT_TRUE(file.SaveIniFile(Path("mirror.ini")));
+  struct Case {
+    std::vector<std::string> settings;  // before the command
+    std::vector<std::string> mirror;    // analyze's mirror flags
+    const char* source;
+    double diameter;
+    bool doublePass;
+    bool null;
+  } cases[] = {
+      {{"--no-settings"}, {}, "defaults", 200, false, true},
+      {{"--no-settings"},
+       {"--diameter", "150", "--no-artificial-null"},
+       "flags",
+       150,
+       false,
+       false},
+      {{"--no-settings"}, {"--mirror", Path("mirror.ini")}, "file", 250, false, true},
+      {{"--settings", Path("settings.ini")}, {}, "settings", 200, true, true},
+      {{"--settings", Path("settings.ini")}, {"--wavelength", "532"}, "flags", 200, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    std::vector<std::string> args = c.settings;
+    args.insert(args.end(), {"analyze", Shared("igram.png"), "--outline", "320,320,315", "--json"});
+    args.insert(args.end(), c.mirror.begin(), c.mirror.end());
+    const Result r = RunCli(args);
+    ASSERT_EQ(r.code, kOk) << r.err;
+    const QJsonObject m = ParseJson(r.out)["mirror"].toObject();
+    EXPECT_EQ(m["source"].toString().toStdString(), c.source);
+    EXPECT_DOUBLE_EQ(m["diameter"].toDouble(), c.diameter);
+    EXPECT_EQ(m["doublePass"].toBool(!c.doublePass), c.doublePass);
+    EXPECT_EQ(m["artificialNull"].toBool(!c.null), c.null);
+    for (const char* key : {"roc", "conic", "wavelength"})
+      EXPECT_TRUE(m[key].isDouble()) << key;
+  }
 }
 
 // ---- demo ---------------------------------------------------------------------------------
