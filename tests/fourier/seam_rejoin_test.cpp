@@ -198,5 +198,35 @@ TEST(RoadSeams, CleanSimulatedPictureHasNoSeamAndTheSameSurface) {
   EXPECT_EQ(with.error.rmsError, without.error.rmsError);
 }
 
+// Tilt and defocus nearly cancel at 8 o'clock: sparse, curved fringes near the edge, where
+// the unwrap leaves a streak. The re-join must not make the surface worse there, and what
+// it cannot close is reported.
+TEST(RoadSeams, StreakWhereTiltAndDefocusNearlyCancel) {
+  testing::IgramParams s;
+  s.width = s.height = 640;
+  s.cx = s.cy = 320;
+  s.r = 315;
+  s.terms[1] = 8;
+  s.terms[2] = 5;
+  s.terms[3] = 2;
+  s.terms[4] = 0.2;
+  s.terms[8] = 0.3;
+  const RoadSeams with = RunRoad(s, true);
+  const RoadSeams without = RunRoad(s, false);
+  std::printf(
+      "streak without re-join: RMS off %.4f  PV ratio %.3f  worst term %.4f (%d)  "
+      "unwrap %d\n",
+      without.error.rmsError, without.error.pvRatio, without.error.worstTerm,
+      without.error.worstTermIndex, without.unwrapErrors);
+  std::printf(
+      "streak with re-join:    RMS off %.4f  PV ratio %.3f  worst term %.4f (%d)  "
+      "unwrap %d  seams %d, closed %d, left %d, regions %d, shifted %d\n",
+      with.error.rmsError, with.error.pvRatio, with.error.worstTerm, with.error.worstTermIndex,
+      with.unwrapErrors, with.seams.seamsBefore, with.seams.closed, with.seams.remaining,
+      with.seams.regions, with.seams.shiftedRegions);
+  EXPECT_LE(with.error.rmsError, without.error.rmsError + 0.001);
+  EXPECT_LE(with.unwrapErrors, without.unwrapErrors);
+}
+
 }  // namespace
 }  // namespace qm::fourier
