@@ -91,6 +91,8 @@ FourierRoad::Step FourierRoad::Spectrum(int resizeValue,
     message = kFftOutOfMemoryMessage;
   }
   if (!message.empty()) return Tell(message);
+  // The plain road (no conditioning) keeps the unwrapped map as the flood fill left it.
+  rejoinSeams_ = conditioning.any();
   session_.presentation().SetMode(DisplayMode::FftView);
   session_.Redraw();
   return {true, false};
@@ -148,6 +150,7 @@ bool FourierRoad::ComputeVortexSurface() {
 FourierRoad::Step FourierRoad::VortexSurface() {
   if (!fft_.HasPreparedImage()) return {};
   lastWarnings_.clear();
+  lastSeams_ = {};
   session_.presentation().SetStatusSuffix("");
   session_.presentation().UpdateTitle();
   fourier::VortexSurfaceRequest request;
@@ -163,6 +166,7 @@ FourierRoad::Step FourierRoad::VortexSurface() {
   request.smoothingSlider = smoothOrientationSlider_;
   if (vortexDebugShown_) request.debugBoxes = checkedVortexDebugBoxes_;
   request.askInvert = [this](const std::string& q) { return session_.prompter().AskYesNo(q); };
+  request.rejoinSeams = rejoinSeams_;
 
   fourier::VortexSurfaceResult result;
   try {
@@ -185,6 +189,8 @@ FourierRoad::Step FourierRoad::VortexSurface() {
   evidence.fringesAcross = fourier::FringesAcrossFromSpectrum(fft_, request.outline);
   evidence.unwrapErrors = result.unwrapErrors.count;
   evidence.checkedPixels = fourier::UnwrapCheckedPixels(result.unwrapErrors);
+  lastSeams_ = result.surface.seams;
+  if (request.rejoinSeams) evidence.seamsRemaining = lastSeams_.remaining;
   KeepUnwrapErrors(std::move(result.unwrapErrors));
   lastFftInverted_ = result.inverted;
   lastFftSignDecided_ = result.signDecided;
@@ -277,12 +283,14 @@ bool FourierRoad::ComputeSidelobeSurface() {
 FourierRoad::Step FourierRoad::SidelobeSurface() {
   if (!fourier::CanComputeSidelobeSurface(fft_)) return {};
   lastWarnings_.clear();
+  lastSeams_ = {};
   fourier::SidelobeSurfaceRequest request;
   request.outline = session_.interferogram().outlines().mirror.outline;
   request.obstruction = session_.interferogram().outlines().obstruction.outline;
   request.mirror = session_.mirror();
   request.nullTermEnabled = session_.zernikes().nullTermEnabled();
   request.documentPath = session_.interferogram().igram().Label();
+  request.rejoinSeams = rejoinSeams_;
   fourier::FftSurfaceResult result;
   try {
     result = fourier::ComputeSidelobeSurface(fft_, request, session_.jobs().progress());
@@ -296,6 +304,8 @@ FourierRoad::Step FourierRoad::SidelobeSurface() {
   if (!AddFftSurface(result)) return {false, true};
   fourier::RoadEvidence evidence;
   evidence.fringesAcross = fourier::FringesAcrossFromSidelobe(fft_, request.outline);
+  lastSeams_ = result.seams;
+  if (request.rejoinSeams) evidence.seamsRemaining = lastSeams_.remaining;
   WarnAboutSurface(evidence);
   session_.presentation().ShowSurface3D();  // the wavefront source: its 3-D surface
   session_.jobs().progressDialog().Hide();
@@ -341,6 +351,7 @@ FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
   }
   result.fit = lastFftFit_;
   result.warnings = lastWarnings_;
+  result.seams = lastSeams_;
   if (!request.sidelobe) {
     result.unwrapErrors = unwrapErrors_;
     result.inverted = lastFftInverted_;

@@ -62,6 +62,8 @@ struct FourierRoadResult {
   bool signDecided = true;  // vortex road only: false when the conic could not tell the sign
   //! The 42 terms fitted to the surface, before any term removal, test waves.
   optics::ZernikeCoefficients fit{};
+  //! The whole-fringe seams of the unwrapped map: found, closed by the re-join, left.
+  fourier::SeamReport seams;
   //! The warnings shown after the surface (each also went to the prompter as a notice).
   std::vector<fourier::RoadWarning> warnings;
   bool ok() const { return stop == Stop::kNone; }
@@ -114,6 +116,9 @@ class FourierRoad {
   bool lastFftInverted() const { return lastFftInverted_; }
   //! The last vortex surface's sign was told by the conic (fourier::kSignDecisionRatio).
   bool lastFftSignDecided() const { return lastFftSignDecided_; }
+  //! The seams of the last Fourier surface's unwrapped map and what the re-join did (all 0
+  //! when the picture was not conditioned: the re-join belongs to the conditioned road).
+  const fourier::SeamReport& lastSeams() const { return lastSeams_; }
   //! "Inverse FFT": the picture titled "inverse fft" (empty until shown).
   const raster::ArgbImage& inverseFftImage() const { return inverseFftImage_; }
   //! "Null Spherical" of the simulation panel: the artificial null applies while a
@@ -262,6 +267,9 @@ class FourierRoad {
   std::vector<fourier::RoadWarning> lastWarnings_;
   bool lastFftInverted_ = false;
   bool lastFftSignDecided_ = true;
+  fourier::SeamReport lastSeams_;
+  //! The last spectrum was taken from a conditioned picture: its surfaces re-join seams.
+  bool rejoinSeams_ = false;
   raster::ArgbImage inverseFftImage_;
   bool simulationNullSpherical_ = false;
   fringes::CalibrationPattern calibrationPattern_;

@@ -164,6 +164,9 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   report.strehl = session.metrics().strehl;
   report.bestConic = session.metrics().bestConic;
   report.unwrapErrors = road.unwrapErrors;
+  report.seamsFound = road.seams.seamsBefore;
+  report.seamsClosed = road.seams.closed;
+  report.seamsRemaining = road.seams.remaining;
   report.inverted = road.inverted;
   report.signDecided = road.signDecided;
   report.zernike = road.fit;
@@ -318,6 +321,9 @@ std::string ReportJson(const AnalysisReport& r) {
   j.Member("strehl", r.strehl);
   j.Member("bestConic", r.bestConic);
   j.Member("unwrapErrors", r.unwrapErrors);
+  j.Member("seamsFound", r.seamsFound);
+  j.Member("seamsClosed", r.seamsClosed);
+  j.Member("seamsRemaining", r.seamsRemaining);
   j.Member("inverted", r.inverted);
   j.Member("signDecided", r.signDecided);
   j.Member("zernike", r.zernike);
@@ -363,6 +369,9 @@ void WriteSummary(const AnalysisReport& r, std::ostream& out) {
   out << CFormat("Unwrap errors  %d%s%s\n", r.unwrapErrors,
                  r.inverted ? ", wavefront inverted" : "",
                  r.signDecided ? "" : ", sign not decided from the conic");
+  if (r.seamsFound > 0)
+    out << CFormat("Seams          %d whole-fringe seams found, %d closed, %d left\n", r.seamsFound,
+                   r.seamsClosed, r.seamsRemaining);
   WriteLedger(out, "Wavefront", r.ledger.wavefront, m.wavelengthNm);
   WriteLedger(out, "Zernike model", r.ledger.zernike, m.wavelengthNm);
   for (const std::string& w : r.warnings)

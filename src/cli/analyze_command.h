@@ -34,6 +34,10 @@ struct AnalysisReport {
   double strehl = 0;
   double bestConic = 0;
   int unwrapErrors = 0;
+  //! Whole-fringe seams of the unwrapped map: found, closed by the re-join, left open.
+  int seamsFound = 0;
+  int seamsClosed = 0;
+  int seamsRemaining = 0;
   bool inverted = false;
   //! The conic's spherical term was large enough against the fitted one to tell the sign.
   bool signDecided = true;

@@ -130,7 +130,9 @@ pvZernike, pvr, strehl, bestConic (waves at 550 nm; pv is max - min of the displ
 wavefront, pvZernike the PV of the fitted Zernike surface with the same terms removed,
 pvr the robust PV: the PV of the terms through order 10 plus 3 x the RMS of the rest),
 unwrapErrors, inverted, signDecided (false when the conic's spherical term was too small
-against the measured one to tell the sign of the wavefront), zernike (the 42 fitted
+against the measured one to tell the sign of the wavefront), seamsFound, seamsClosed,
+seamsRemaining (whole-fringe seams of the unwrapped map and how many the re-join of the
+regions between them closed; always 0 with --as-specified), zernike (the 42 fitted
 coefficients in waves of the test wavelength, before any term is removed), messages
 (every message shown), warnings, mirror (diameter, roc, conic, wavelength, obstruction,
 doublePass, artificialNull, and source: "flags", "file", "settings" or "defaults"),

@@ -11,6 +11,7 @@
 
 #include "base/fftw.h"
 #include "base/progress.h"
+#include "fourier/seam_rejoin.h"
 #include "image/ellipse_outline.h"
 #include "image/int_point.h"
 #include "optics/mirror_config.h"
@@ -72,6 +73,8 @@ struct FftSurfaceResult {
   wavefront::LoadedWavefront entry;  //!< grid with piston and tilts removed (as the null flags say)
   optics::ZernikeCoefficients fit{};  //!< the fit of the grid before the removal, waves
   std::string tiltReportLine;         //!< TiltReportLine(entry.name, fit)
+  //!< the whole-fringe seams of the unwrapped map and their re-join (all 0 when not asked)
+  SeamReport seams;
   bool ok() const { return message.empty(); }
 };
 

@@ -154,6 +154,16 @@ std::vector<RoadWarning> RoadWarnings(const RoadEvidence& e) {
          "missing from the surface. Take the picture with the whole mirror inside the frame, or "
          "draw the outline inside the mirror's visible edge."});
   }
+  if (e.seamsRemaining > 0) {
+    warnings.push_back(
+        {RoadWarningKind::kSeamsRemaining,
+         CFormat("%d whole-fringe seam%s could not be closed: the surface steps by whole fringes "
+                 "across %s and the figures include the step. Look at the unwrap errors with "
+                 "\"View\", exclude the damaged area or take the picture again with more tilt "
+                 "and better focus.",
+                 e.seamsRemaining, e.seamsRemaining == 1 ? "" : "s",
+                 e.seamsRemaining == 1 ? "it" : "them")});
+  }
   return warnings;
 }
 

@@ -55,14 +55,21 @@ double FringeVisibility(const raster::ArgbImage& image, image::Channel channel,
 struct RoadEvidence {
   double fringesAcross = -1;
   double visibility = -1;
-  int unwrapErrors = -1;  //!< "Possible unwrap errors" (vortex road)
-  int checkedPixels = 0;  //!< mirror pixels the unwrap check looked at
+  int unwrapErrors = -1;    //!< "Possible unwrap errors" (vortex road)
+  int checkedPixels = 0;    //!< mirror pixels the unwrap check looked at
+  int seamsRemaining = -1;  //!< whole-fringe seams the re-join could not close
   image::EllipseOutline outline;
   int imageWidth = 0;
   int imageHeight = 0;
 };
 
-enum class RoadWarningKind { kFewFringes, kUnwrapErrors, kLowVisibility, kOutlineAtBorder };
+enum class RoadWarningKind {
+  kFewFringes,
+  kUnwrapErrors,
+  kLowVisibility,
+  kOutlineAtBorder,
+  kSeamsRemaining
+};
 
 struct RoadWarning {
   RoadWarningKind kind;

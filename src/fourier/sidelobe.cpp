@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fourier/phase_unwrap.h"
+#include "fourier/seam_rejoin.h"
 #include "fourier/tilt_report.h"
 #include "image/ellipse_span.h"
 #include "wavefront/grid_fit.h"
@@ -171,6 +172,9 @@ FftSurfaceResult ComputeSidelobeSurface(const FftAnalysisState& state,
     result.message = unwrapped.message;
     return result;
   }
+  if (request.rejoinSeams)
+    result.seams =
+        RejoinUnwrappedSeams(unwrapped.unwrapped, n, request.outline, request.obstruction);
   const double spacing = request.mirror.fringeSpacing;
   if (spacing != 1) {
     for (double& v : unwrapped.unwrapped)

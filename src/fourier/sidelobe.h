@@ -56,6 +56,9 @@ struct SidelobeSurfaceRequest {
   optics::MirrorConfig mirror;        //!< fringeSpacing, obstruction and diameter
   optics::ZernikeTermFlags nullTermEnabled{};
   std::string documentPath;  //!< the entry is named documentPath + " SideL"
+  //! Re-join the regions that whole-fringe seams of the unwrapped map separate (RejoinSeams)
+  //! before the fit.
+  bool rejoinSeams = false;
 };
 
 //! "Compute Surface" of the sidelobe panel: filter a copy of the spectrum by the state's

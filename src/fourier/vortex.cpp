@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "base/fftw.h"
+#include "fourier/seam_rejoin.h"
 #include "fourier/tilt_report.h"
 #include "image/ellipse_span.h"
 #include "wavefront/grid_fit.h"
@@ -527,6 +528,9 @@ VortexSurfaceResult ComputeVortexSurface(FftAnalysisState& state,
     return result;
   }
   p = std::vector<double>();
+  if (request.rejoinSeams)
+    result.surface.seams =
+        RejoinUnwrappedSeams(unwrapped.unwrapped, n, outline, request.obstruction);
   const double spacing = request.mirror.fringeSpacing;
   if (spacing != 1) {
     for (double& v : unwrapped.unwrapped)

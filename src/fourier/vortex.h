@@ -141,6 +141,9 @@ struct VortexSurfaceRequest {
   std::string documentPath;  //!< the entry is named documentPath + "v"
   int smoothingSlider = kDefaultSmoothingSlider;
   std::vector<VortexDebugBox> debugBoxes;  //!< checked boxes, in any order
+  //! Re-join the regions that whole-fringe seams of the unwrapped map separate (RejoinSeams)
+  //! before the fit.
+  bool rejoinSeams = false;
   //! Asked kInvertQuestion unless the state's invert-always latch is set; Yes inverts.
   YesNoDecision askInvert;
 };
