@@ -39,7 +39,7 @@ SessionOptions::SessionOptions(SettingsStore& settings) : settings_(settings) {
   lowerLimitShown_ = s.GetInt(display::SurfaceViewState::kDrawSection, "lower", 1) != 0;
   upperLimitShown_ = s.GetInt(display::SurfaceViewState::kDrawSection, "upper", 1) != 0;
   resizeValue_ = s.GetInt("Resize", "Resize", 640);
-  extendFringes_ = s.GetInt(kFftSection, kExtendFringesName, 1) != 0;
+  extendFringes_ = s.GetInt(kFftSection, kExtendFringesName, 0) != 0;
   normaliseContrast_ = s.GetInt(kFftSection, kNormaliseContrastName, 1) != 0;
   ScanDouble(s.GetText("Foucault", "Gama", ".7"), foucaultGamma_);
   const Colours defaults;

@@ -69,7 +69,8 @@ class SessionOptions {
   static constexpr const char* kExtendFringesName = "Extend fringes past the edge";
   static constexpr const char* kNormaliseContrastName = "Normalise fringe contrast";
   //! "Extend fringes past the edge": the fringes are continued past the outline and into
-  //! the obstruction before the transforms (on unless stored off).
+  //! the obstruction before the transforms. Off unless stored on: it helps the PV of most
+  //! pictures but can break a clean one whose fringes are stationary near the edge.
   bool extendFringes() const { return extendFringes_; }
   void SetExtendFringes(bool on);
   //! "Normalise fringe contrast": background and fringe modulation are taken out before the
@@ -88,7 +89,7 @@ class SessionOptions {
   bool upperLimitShown_ = true;
   int resizeValue_ = 640;
   double foucaultGamma_ = 0.7;
-  bool extendFringes_ = true;
+  bool extendFringes_ = false;
   bool normaliseContrast_ = true;
   Colours colours_;
 };

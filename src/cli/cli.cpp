@@ -68,7 +68,7 @@ Options of analyze:
   --circle | --half-plane      Filter of the sidelobe road (default: --half-plane).
   --as-specified               Run the plain road for this run, whatever the settings
                                "Extend fringes past the edge" and "Normalise fringe
-                               contrast" say (both on by default): the picture goes to
+                               contrast" say (the second on by default): the picture goes to
                                the transform without contrast normalisation and without
                                the fringes continued past the outline.
   --wft OUT.wft                Write the wavefront file.

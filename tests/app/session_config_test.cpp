@@ -65,36 +65,41 @@ TEST_F(ConfigCommandTest, FringeConditioningTogglesAreCheckedFromTheirStoredSett
     int id;
     const char* name;  // in section "FFT"
     bool (SessionOptions::*on)() const;
+    bool byDefault;
   };
+  // The normalisation is on by default; the continuation past the edge is off until it
+  // holds on every picture (a clean picture whose fringes are stationary near the edge
+  // gets hundreds of unwrap errors with it).
   const Case cases[] = {
-      {cmd::ExtendFringesPastEdge, "Extend fringes past the edge", &SessionOptions::extendFringes},
+      {cmd::ExtendFringesPastEdge, "Extend fringes past the edge", &SessionOptions::extendFringes,
+       false},
       {cmd::NormaliseFringeContrast, "Normalise fringe contrast",
-       &SessionOptions::normaliseContrast},
+       &SessionOptions::normaliseContrast, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AnalysisSession& s = Restart();
-    // On by default, with a prompt for the status bar.
-    EXPECT_TRUE((s.options().*c.on)());
-    EXPECT_TRUE(catalogue.IsChecked(c.id, s));
+    // The default, with a prompt for the status bar.
+    EXPECT_EQ((s.options().*c.on)(), c.byDefault);
+    EXPECT_EQ(catalogue.IsChecked(c.id, s), c.byDefault);
     EXPECT_FALSE(catalogue.Find(c.id)->prompt.empty());
     ASSERT_TRUE(catalogue.IsEnabled(c.id, s));
     ASSERT_TRUE(catalogue.Run(c.id, s));
-    EXPECT_FALSE((s.options().*c.on)());
-    EXPECT_FALSE(catalogue.IsChecked(c.id, s));
-    EXPECT_EQ(store->GetInt(SessionOptions::kFftSection, c.name, -1), 0);
+    EXPECT_EQ((s.options().*c.on)(), !c.byDefault);
+    EXPECT_EQ(catalogue.IsChecked(c.id, s), !c.byDefault);
+    EXPECT_EQ(store->GetInt(SessionOptions::kFftSection, c.name, -1), c.byDefault ? 0 : 1);
     // The other setting is untouched.
     for (const Case& other : cases) {
       if (other.id != c.id) {
-        EXPECT_TRUE((s.options().*other.on)());
+        EXPECT_EQ((s.options().*other.on)(), other.byDefault);
       }
     }
-    // Stored for the next start, and back on with a second run.
+    // Stored for the next start, and back with a second run.
     AnalysisSession& again = Restart();
-    EXPECT_FALSE((again.options().*c.on)());
+    EXPECT_EQ((again.options().*c.on)(), !c.byDefault);
     ASSERT_TRUE(catalogue.Run(c.id, again));
-    EXPECT_TRUE((again.options().*c.on)());
-    EXPECT_EQ(store->GetInt(SessionOptions::kFftSection, c.name, -1), 1);
+    EXPECT_EQ((again.options().*c.on)(), c.byDefault);
+    EXPECT_EQ(store->GetInt(SessionOptions::kFftSection, c.name, -1), c.byDefault ? 1 : 0);
   }
 }
 

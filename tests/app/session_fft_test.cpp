@@ -94,7 +94,9 @@ TEST_F(SessionFftTest, SettingsConditionThePictureAndAsSpecifiedRunsThePlainRoad
     EXPECT_TRUE(r.ok());
     return r.fit;
   };
-  // The defaults condition the picture: the prepared image holds continued fringes.
+  // Both settings on condition the picture: the prepared image holds continued fringes.
+  s.options().SetExtendFringes(true);
+  s.options().SetNormaliseContrast(true);
   ASSERT_TRUE(s.fourier().ComputeSpectrum());
   EXPECT_FALSE(s.fourier().fft().preparedSupport.empty());
   const optics::ZernikeCoefficients conditioned = run(false);
