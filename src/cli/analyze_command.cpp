@@ -164,6 +164,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   for (const fourier::RoadWarning& w : road.warnings)
     report.warnings.push_back(w.text);
   report.mirror = session.mirror();
+  if (o.errorEstimate) report.errorEstimate = session.fourier().EstimateError();
 
   int code = kOk;
   size_t before = 0;
@@ -256,6 +257,14 @@ std::string ReportJson(const AnalysisReport& r) {
   j.Member("zernike", r.zernike);
   j.Member("messages", r.messages);
   j.Member("warnings", r.warnings);
+  if (r.errorEstimate && r.errorEstimate->ok) {
+    j.Key("errorEstimate");
+    j.BeginObject();
+    j.Member("rms", r.errorEstimate->rms);
+    j.Member("pv", r.errorEstimate->pv);
+    j.Member("mapRms", r.errorEstimate->mapRms);
+    j.EndObject();
+  }
   j.EndObject();
   return j.str();
 }
@@ -283,6 +292,13 @@ void WriteSummary(const AnalysisReport& r, std::ostream& out) {
                  r.signDecided ? "" : ", sign not decided from the conic");
   for (const std::string& w : r.warnings)
     out << "Warning: " << w << "\n";
+  if (r.errorEstimate) {
+    out << (r.errorEstimate->ok
+                ? CFormat("Error floor    RMS %.4lf, PV %.4lf, map RMS %.4lf waves at 550 nm (the "
+                          "same road on a simulated picture like this one)\n",
+                          r.errorEstimate->rms, r.errorEstimate->pv, r.errorEstimate->mapRms)
+                : "Error floor    not estimated: " + r.errorEstimate->message + "\n");
+  }
   out << CFormat("Zernike terms, waves at %.1lf nm (fitted, before term removal):\n",
                  m.wavelengthNm);
   for (int jt = 3; jt <= 15; ++jt) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct AnalysisReport {
   //! What the result cannot vouch for, one text each (what the user can do included).
   std::vector<std::string> warnings;
   optics::MirrorConfig mirror;
+  //! --error-estimate: the road's error floor on this picture (waves at 550 nm).
+  std::optional<app::ErrorEstimate> errorEstimate;
   int exitCode = 0;     //!< the run's ExitCode: "status" is "ok" for 0, "error" otherwise
   std::string failure;  //!< why the run did not succeed (empty on success)
 };
