@@ -1,6 +1,7 @@
 #include "app/error_estimate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -20,25 +21,28 @@ namespace {
 // the PV of terms up to r^16 is found within a fraction of a percent.
 constexpr int kDifferenceSamples = 161;
 
-// Solves the 3 x 3 system m x = r (symmetric, positive definite when the phases spread).
-bool Solve3(double m[3][3], double r[3], double x[3]) {
-  for (int c = 0; c < 3; ++c) {
+// Solves the N x N system m x = r by elimination with partial pivoting; false when it is
+// singular.
+template <int N>
+bool Solve(std::array<std::array<double, N>, N>& m, std::array<double, N>& r,
+           std::array<double, N>& x) {
+  for (int c = 0; c < N; ++c) {
     int pivot = c;
-    for (int row = c + 1; row < 3; ++row)
+    for (int row = c + 1; row < N; ++row)
       if (std::abs(m[row][c]) > std::abs(m[pivot][c])) pivot = row;
     if (std::abs(m[pivot][c]) < 1e-12) return false;
     std::swap(m[c], m[pivot]);
     std::swap(r[c], r[pivot]);
-    for (int row = c + 1; row < 3; ++row) {
+    for (int row = c + 1; row < N; ++row) {
       const double f = m[row][c] / m[c][c];
-      for (int k = c; k < 3; ++k)
+      for (int k = c; k < N; ++k)
         m[row][k] -= f * m[c][k];
       r[row] -= f * r[c];
     }
   }
-  for (int c = 2; c >= 0; --c) {
+  for (int c = N - 1; c >= 0; --c) {
     double s = r[c];
-    for (int k = c + 1; k < 3; ++k)
+    for (int k = c + 1; k < N; ++k)
       s -= m[c][k] * x[k];
     x[c] = s / m[c][c];
   }
@@ -63,9 +67,13 @@ PhotographLook MeasurePhotographLook(const raster::ArgbImage& photograph, image:
   if (photograph.empty() || !(outline.radiusX > 0) || !(outline.radiusY > 0) || fringeSpacing == 0)
     return look;
   const bool obstructed = obstruction.radiusX != 0;
-  // Normal equations of g = a + b cos phi + c sin phi, then the residual in a second pass.
-  double m[3][3] = {};
-  double r[3] = {};
+  // Normal equations of g = a + b cos phi + c sin phi with a, b and c each a plane in the
+  // pupil (a background and a fringe swing that vary slowly across the mirror, as uneven
+  // light makes them), then the residual in a second pass.
+  constexpr int kTerms = 9;
+  using Vector = std::array<double, kTerms>;
+  std::array<Vector, kTerms> m{};
+  Vector r{}, x{};
   double count = 0;
   optics::ZernikeCoefficients terms{};
   const auto eachMirrorPixel = [&](auto&& visit) {
@@ -74,30 +82,33 @@ PhotographLook MeasurePhotographLook(const raster::ArgbImage& photograph, image:
       for (int c = 0; c < photograph.width; ++c) {
         if (!outline.IsInside(c, row, 0)) continue;
         if (obstructed && obstruction.IsInside(c, row, 0)) continue;
-        optics::EvaluateZernikeTerms((c + 0.5 - outline.centreX) / outline.radiusX, y, terms);
+        const double u = (c + 0.5 - outline.centreX) / outline.radiusX;
+        optics::EvaluateZernikeTerms(u, y, terms);
         const double phase = 2 * std::numbers::pi * Waves(fit, terms) / fringeSpacing;
-        visit(image::Intensity(photograph.at(c, row), channel), std::cos(phase), std::sin(phase));
+        const double cs = std::cos(phase), sn = std::sin(phase);
+        const Vector basis = {1, u, y, cs, u * cs, y * cs, sn, u * sn, y * sn};
+        visit(image::Intensity(photograph.at(c, row), channel), basis);
       }
     }
   };
-  eachMirrorPixel([&](double g, double cs, double sn) {
-    const double basis[3] = {1, cs, sn};
-    for (int i = 0; i < 3; ++i) {
-      for (int k = 0; k < 3; ++k)
+  eachMirrorPixel([&](double g, const Vector& basis) {
+    for (int i = 0; i < kTerms; ++i) {
+      for (int k = 0; k < kTerms; ++k)
         m[i][k] += basis[i] * basis[k];
       r[i] += basis[i] * g;
     }
     count += 1;
   });
-  double x[3] = {};
-  if (count < 4 || !Solve3(m, r, x)) return look;
+  if (count <= kTerms || !Solve<kTerms>(m, r, x)) return look;
   double residual2 = 0;
-  eachMirrorPixel([&](double g, double cs, double sn) {
-    const double e = g - (x[0] + x[1] * cs + x[2] * sn);
-    residual2 += e * e;
+  eachMirrorPixel([&](double g, const Vector& basis) {
+    double model = 0;
+    for (int i = 0; i < kTerms; ++i)
+      model += x[i] * basis[i];
+    residual2 += (g - model) * (g - model);
   });
-  look.meanLevel = x[0];
-  look.noiseSigma = std::sqrt(residual2 / (count - 3));
+  look.meanLevel = x[0];  // the background at the centre of the pupil
+  look.noiseSigma = std::sqrt(residual2 / (count - kTerms));
   look.visibility =
       fourier::FringeVisibility(photograph, channel, outline, obstruction, fringesAcross);
   if (look.visibility > 0) {
@@ -106,7 +117,7 @@ PhotographLook MeasurePhotographLook(const raster::ArgbImage& photograph, image:
     look.modulation =
         std::sqrt(2 * std::max(0.0, swing * swing / 2 - look.noiseSigma * look.noiseSigma));
   } else {
-    look.modulation = std::hypot(x[1], x[2]);
+    look.modulation = std::hypot(x[3], x[6]);
   }
   return look;
 }
@@ -174,7 +185,8 @@ SurfaceDifference MapDifference(const wavefront::LoadedWavefront& simulated,
   SurfaceDifference best{std::numeric_limits<double>::infinity(), 0};
   for (double sign : {1.0, -1.0}) {
     // What is left of piston and tilt after the road's own removal comes off by least squares.
-    double m[3][3] = {}, r[3] = {}, plane[3] = {};
+    std::array<std::array<double, 3>, 3> m{};
+    std::array<double, 3> r{}, plane{};
     for (const Cell& c : cells) {
       const double basis[3] = {1, c.u, c.w};
       const double d = c.value - sign * c.surface;
@@ -184,7 +196,7 @@ SurfaceDifference MapDifference(const wavefront::LoadedWavefront& simulated,
         r[i] += basis[i] * d;
       }
     }
-    if (!Solve3(m, r, plane)) continue;
+    if (!Solve<3>(m, r, plane)) continue;
     double sum2 = 0, lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (const Cell& c : cells) {
       const double d = c.value - sign * c.surface - (plane[0] + plane[1] * c.u + plane[2] * c.w);

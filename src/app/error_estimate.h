@@ -24,7 +24,7 @@ namespace qm::app {
 
 //! How the photograph looks to the road: its grey level, fringe swing and noise.
 struct PhotographLook {
-  double meanLevel = 0;   //!< grey level of the fringe model's background on the mirror
+  double meanLevel = 0;   //!< grey level of the fringe model's background at the centre
   double visibility = 0;  //!< median local fringe visibility (fourier::FringeVisibility)
   double modulation = 0;  //!< half the swing of a fringe, grey levels, noise taken out
   double noiseSigma = 0;  //!< RMS of the photograph minus its fringe model, grey levels
@@ -32,9 +32,10 @@ struct PhotographLook {
 
 //! Measures `look` from the photograph and the wavefront recovered from it (`fit`, test
 //! waves with the tilts, `fringeSpacing` waves per fringe). The fringe model
-//! a + b cos phi + c sin phi (phi = 2 pi W / fringeSpacing) is fitted over the mirror
-//! pixels by least squares: a gives the mean level and the residual the noise (anything
-//! the wavefront does not explain counts as noise, so the estimate errs on the safe side).
+//! a + b cos phi + c sin phi (phi = 2 pi W / fringeSpacing; a, b, c each a plane in the
+//! pupil, for uneven light) is fitted over the mirror pixels by least squares: a at the
+//! centre gives the mean level and the residual the noise (anything else the wavefront
+//! does not explain counts as noise, so the estimate errs on the safe side).
 //! The visibility is the local one of the warnings; its variance holds the noise too, which
 //! is taken out of the modulation.
 PhotographLook MeasurePhotographLook(const raster::ArgbImage& photograph, image::Channel channel,
