@@ -64,6 +64,9 @@ inline constexpr int CalibrationIgrams = 32923;
 inline constexpr int MetricRuler = 32946;
 inline constexpr int InchRuler = 32945;
 inline constexpr int ShowVortexDebug = 32951;
+//! The Fourier road's error floor: a number of this program's own, clear of the program's
+//! 32xxx block and of the settings' 33001 and 33002.
+inline constexpr int ErrorEstimate = 33101;
 inline constexpr int ShowTiltInfo = 32954;
 inline constexpr int ExcludedAreas = 32990;
 

@@ -68,6 +68,7 @@ std::vector<Menu> Menus() {
         Item(cmd::MetricRuler),
         Item(cmd::InchRuler),
         Item(cmd::ShowVortexDebug),
+        Item(cmd::ErrorEstimate),
         Item(cmd::ShowTiltInfo),
         Item(cmd::ExcludedAreas),
         Separator(),

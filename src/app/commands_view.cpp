@@ -55,6 +55,11 @@ std::vector<Command> ViewCommands() {
        .text = "show vortex debug",
        .run = [](S& s) { s.fourier().ToggleVortexDebug(); },
        .checked = [](const S& s) { return s.fourier().vortexDebugShown(); }},
+      {.id = cmd::ErrorEstimate,
+       .text = "Error Estimate",
+       .prompt = "Run the FFT road again on a simulated picture of the last surface, taken like "
+                 "this one, and show how far the result differs: the method's error floor",
+       .run = [](S& s) { s.fourier().ShowErrorEstimate(); }},
       {.id = cmd::Toolbar, .text = "&Toolbar", .windowCommand = true, .checkable = true},
       {.id = cmd::StatusBar, .text = "&Status Bar", .windowCommand = true, .checkable = true},
       {.id = cmd::ContourLinesOnly,

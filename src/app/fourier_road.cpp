@@ -45,6 +45,7 @@ void FourierRoad::ResetForNewImage() {
   fft_.preparedImage.shrink_to_fit();
   fft_.preparedSupport.clear();
   fft_.preparedSupport.shrink_to_fit();
+  hasFftSurface_ = false;
 }
 
 FourierRoad::Step FourierRoad::Tell(const std::string& message) {
@@ -93,6 +94,7 @@ FourierRoad::Step FourierRoad::Spectrum(int resizeValue,
   if (!message.empty()) return Tell(message);
   // The plain road (no conditioning) keeps the unwrapped map as the flood fill left it.
   rejoinSeams_ = conditioning.any();
+  lastConditioning_ = conditioning;
   session_.presentation().SetMode(DisplayMode::FftView);
   session_.Redraw();
   return {true, false};
@@ -113,6 +115,7 @@ bool FourierRoad::CenterAndResizeTo(int resizeValue) {
 
 bool FourierRoad::AddFftSurface(fourier::FftSurfaceResult& result) {
   lastFftFit_ = result.fit;
+  hasFftSurface_ = true;
   const std::string name = result.entry.name;
   if (!session_.wavefronts().AddFittedWavefront(std::move(result.entry),
                                                 session_.jobs().progress())) {
@@ -195,6 +198,7 @@ FourierRoad::Step FourierRoad::VortexSurface() {
   lastFftInverted_ = result.inverted;
   lastFftSignDecided_ = result.signDecided;
   if (!result.signDecided) session_.prompter().Message(fourier::kSignUndecidedMessage);
+  lastSurfaceSidelobe_ = false;
   // A fit that fails shows its own message.
   if (!AddFftSurface(result.surface)) return {false, true};
   WarnAboutSurface(evidence);
@@ -301,6 +305,7 @@ FourierRoad::Step FourierRoad::SidelobeSurface() {
     session_.jobs().progressDialog().Hide();
     return Tell(result.message);
   }
+  lastSurfaceSidelobe_ = true;
   if (!AddFftSurface(result)) return {false, true};
   fourier::RoadEvidence evidence;
   evidence.fringesAcross = fourier::FringesAcrossFromSidelobe(fft_, request.outline);
@@ -358,6 +363,39 @@ FourierRoadResult FourierRoad::Analyze(const AnalyzeRequest& request) {
     result.signDecided = lastFftSignDecided_;
   }
   return result;
+}
+
+ErrorEstimate FourierRoad::EstimateError() const {
+  if (!hasFftSurface_ || !fft_.HasSpectrum() || !session_.interferogram().HasInterferogram()) {
+    ErrorEstimate none;
+    none.message = kNoFourierSurfaceMessage;
+    return none;
+  }
+  const auto& outlines = session_.interferogram().outlines();
+  RoadReplay replay;
+  replay.photograph = session_.interferogram().igram().WorkingImage();
+  replay.channel = session_.interferogram().igram().CurrentChannel();
+  replay.outline = outlines.mirror.outline;
+  replay.obstruction = outlines.obstruction.outline;
+  replay.ignoreRegions = outlines.regions.applyToWavefront ? &outlines.regions : nullptr;
+  replay.mirror = session_.mirror();
+  replay.nullTermEnabled = session_.zernikes().nullTermEnabled();
+  replay.conditioning = lastConditioning_;
+  replay.spikeMaskRadius = fft_.spikeMaskRadius;
+  replay.filterMode = fft_.filterMode;
+  replay.invertAlways = fft_.invertAlways;
+  replay.sidelobeSelector = fft_.sidelobeSelector;
+  replay.sidelobeRoad = lastSurfaceSidelobe_;
+  replay.smoothingSlider = smoothOrientationSlider_;
+  replay.fit = lastFftFit_;
+  replay.fringesAcross = lastSurfaceSidelobe_
+                             ? fourier::FringesAcrossFromSidelobe(fft_, replay.outline)
+                             : fourier::FringesAcrossFromSpectrum(fft_, replay.outline);
+  return EstimateRoadError(replay);
+}
+
+void FourierRoad::ShowErrorEstimate() {
+  session_.prompter().Message(ErrorEstimateText(EstimateError()));
 }
 
 void FourierRoad::SetSidelobeSelector(const image::EllipseOutline& selector) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/error_estimate.h"
 #include "fourier/fft_analysis_state.h"
 #include "fourier/road_warnings.h"
 #include "fourier/sidelobe.h"
@@ -143,6 +144,12 @@ class FourierRoad {
   bool ComputeSidelobeSurface();
   //! The whole road on the opened picture, with every answer in `request`.
   FourierRoadResult Analyze(const AnalyzeRequest& request);
+  //! The error floor of the last Fourier surface (EstimateRoadError with the picture,
+  //! outlines, conditioning and road it was computed with). Not ok, with its message,
+  //! when there is no Fourier surface of the current picture.
+  ErrorEstimate EstimateError() const;
+  //! "Error Estimate" of the View menu: EstimateError, its figures or its reason shown.
+  void ShowErrorEstimate();
   //! The per-image reset: the prepared image and the spectrum belong to the previous
   //! picture.
   void ResetForNewImage();
@@ -270,6 +277,10 @@ class FourierRoad {
   fourier::SeamReport lastSeams_;
   //! The last spectrum was taken from a conditioned picture: its surfaces re-join seams.
   bool rejoinSeams_ = false;
+  //! What the last surface was computed with, for the error estimate.
+  bool hasFftSurface_ = false;
+  bool lastSurfaceSidelobe_ = false;
+  fourier::FringeConditioning lastConditioning_;
   raster::ArgbImage inverseFftImage_;
   bool simulationNullSpherical_ = false;
   fringes::CalibrationPattern calibrationPattern_;

@@ -175,6 +175,7 @@ int AnalyzeInSession(const AnalyzeOptions& o, app::AnalysisSession& session,
   report.mirror = session.mirror();
   report.mirrorSource = MirrorSource(o.mirror, session.settings());
   report.ledger = session.ledger();
+  if (o.errorEstimate) report.errorEstimate = session.fourier().EstimateError();
 
   int code = kOk;
   size_t before = 0;
@@ -342,6 +343,14 @@ std::string ReportJson(const AnalysisReport& r) {
     LedgerMembers(j, r.ledger.zernike);
   }
   j.EndObject();
+  if (r.errorEstimate && r.errorEstimate->ok) {
+    j.Key("errorEstimate");
+    j.BeginObject();
+    j.Member("rms", r.errorEstimate->rms);
+    j.Member("pv", r.errorEstimate->pv);
+    j.Member("mapRms", r.errorEstimate->mapRms);
+    j.EndObject();
+  }
   j.EndObject();
   return j.str();
 }
@@ -376,6 +385,13 @@ void WriteSummary(const AnalysisReport& r, std::ostream& out) {
   WriteLedger(out, "Zernike model", r.ledger.zernike, m.wavelengthNm);
   for (const std::string& w : r.warnings)
     out << "Warning: " << w << "\n";
+  if (r.errorEstimate) {
+    out << (r.errorEstimate->ok
+                ? CFormat("Error floor    RMS %.4lf, PV %.4lf, map RMS %.4lf waves at 550 nm (the "
+                          "same road on a simulated picture like this one)\n",
+                          r.errorEstimate->rms, r.errorEstimate->pv, r.errorEstimate->mapRms)
+                : "Error floor    not estimated: " + r.errorEstimate->message + "\n");
+  }
   out << CFormat("Zernike terms, waves at %.1lf nm (fitted, before term removal):\n",
                  m.wavelengthNm);
   for (int jt = 3; jt <= 15; ++jt) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct AnalysisReport {
   std::string mirrorSource = "defaults";
   //! Both sources' figures and what each took out (the session's ledger).
   optics::RemovalLedger ledger;
+  //! --error-estimate: the road's error floor on this picture (waves at 550 nm).
+  std::optional<app::ErrorEstimate> errorEstimate;
   int exitCode = 0;     //!< the run's ExitCode: "status" is "ok" for 0, "error" otherwise
   std::string failure;  //!< why the run did not succeed (empty on success)
 };

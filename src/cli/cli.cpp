@@ -71,6 +71,10 @@ Options of analyze:
                                contrast" say (the second on by default): the picture goes to
                                the transform without contrast normalisation and without
                                the fringes continued past the outline.
+  --error-estimate             Also run the road on a simulated picture of the result,
+                               taken like this one (outline, carrier, visibility,
+                               noise), and report how far it comes back (about twice
+                               the time): errorEstimate {rms, pv} in the JSON.
   --wft OUT.wft                Write the wavefront file.
   --zrn OUT.zrn                Write the Zernike file of the result.
   --json                       Print one JSON object in place of the summary.

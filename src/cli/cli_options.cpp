@@ -290,6 +290,9 @@ bool ParseAnalyze(Parser& p, AnalyzeOptions& o) {
     } else if (a == "--as-specified") {
       if (!p.First(a)) return false;
       o.asSpecified = true;
+    } else if (a == "--error-estimate") {
+      if (!p.First(a)) return false;
+      o.errorEstimate = true;
     } else if (a == "--wft") {
       if (!p.First(a) || !p.Value(a, o.wftFile)) return false;
     } else if (a == "--zrn") {

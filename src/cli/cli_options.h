@@ -80,6 +80,7 @@ struct AnalyzeOptions {
   std::optional<int> smoothOrientation;   // --smooth-orientation P, slider 1 … 100
   bool invert = true;                     // --invert yes|no
   bool asSpecified = false;               // --as-specified: no conditioning of the picture
+  bool errorEstimate = false;             // --error-estimate: the road again on a simulation
   std::optional<std::pair<double, double>> sidelobe;      // --sidelobe X,Y (spectrum pixels)
   std::optional<fourier::SidelobeFilterMode> filterMode;  // --circle / --half-plane
   std::string wftFile;                                    // --wft OUT.wft

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <utility>
 
 #include "raster/image_file.h"
@@ -189,6 +190,39 @@ bool ShowSimulatedIgram(const SimulatedIgramInputs& inputs, image::Interferogram
   mirror.outline = std::move(built.mirror);
   igram.SetZoom(static_cast<double>(std::min(clientWidth, clientHeight)) / size);
   return true;
+}
+
+raster::ArgbImage RenderMeasuredIgram(const optics::ZernikeCoefficients& waves,
+                                      double fringeSpacing, const MeasuredIgramLook& look) {
+  const auto grey = [](double level) {
+    const int g = std::clamp(static_cast<int>(std::lround(level)), 0, 255);
+    return raster::MakeArgb(255, g, g, g);
+  };
+  raster::ArgbImage picture(look.width, look.height, grey(look.meanLevel));
+  const image::EllipseOutline& o = look.outline;
+  if (picture.empty() || !(o.radiusX > 0) || !(o.radiusY > 0) || fringeSpacing == 0) return picture;
+  const bool obstructed = look.obstruction.radiusX != 0;
+  std::mt19937 random(look.seed);
+  std::normal_distribution<double> noise(0.0, std::max(0.0, look.noiseSigma));
+  optics::ZernikeCoefficients terms{};
+  for (int row = 0; row < look.height; ++row) {
+    const double y = -(row + 0.5 - o.centreY) / o.radiusY;
+    for (int c = 0; c < look.width; ++c) {
+      if (!o.IsInside(c, row, 0)) continue;
+      if (obstructed && look.obstruction.IsInside(c, row, 0)) continue;
+      optics::EvaluateZernikeTerms((c + 0.5 - o.centreX) / o.radiusX, y, terms);
+      double w = 0;
+      for (int j = 0; j < optics::kZernikeTermCount; ++j)
+        w += waves[j] * terms[j];
+      const double fringes = w / fringeSpacing;
+      const double fraction = fringes - std::nearbyint(fringes);
+      const double level = look.meanLevel +
+                           look.modulation * std::cos(2.0 * std::numbers::pi * fraction) +
+                           (look.noiseSigma > 0 ? noise(random) : 0.0);
+      picture.at(c, row) = grey(level);
+    }
+  }
+  return picture;
 }
 
 }  // namespace qm::fringes

@@ -116,4 +116,25 @@ bool ShowSimulatedIgram(const SimulatedIgramInputs& inputs, image::Interferogram
                         image::EditedOutline& mirror, const image::EllipseOutline& obstruction,
                         int clientWidth, int clientHeight);
 
+//! What a photograph looked like, for a picture of a known wavefront taken the same way.
+struct MeasuredIgramLook {
+  int width = 0;
+  int height = 0;
+  image::EllipseOutline outline;      //!< the mirror; pixels inside it (margin 0) carry fringes
+  image::EllipseOutline obstruction;  //!< radius x 0: none
+  double meanLevel = 128;             //!< grey level of the mirror and of the surround
+  double modulation = 100;            //!< half the swing of a fringe, grey levels
+  double noiseSigma = 0;              //!< Gaussian noise added to each pixel, grey levels
+  unsigned seed = 1;                  //!< the noise is the same for the same seed
+};
+
+//! The picture a wavefront gives when photographed as `look` says: grey level
+//! meanLevel + modulation cos(2 pi W / fringeSpacing) + noise, rounded and clamped to
+//! 0 ... 255, on the mirror outside the obstruction; meanLevel elsewhere. W is the sum of
+//! `waves` (test waves, tilt included) at the pupil point of each pixel centre,
+//! x = (c + 0.5 - cx) / rx, y = -(row + 0.5 - cy) / ry, as the Fourier road fits its grid.
+//! Opaque grey (red = green = blue), so every channel reads the same.
+raster::ArgbImage RenderMeasuredIgram(const optics::ZernikeCoefficients& waves,
+                                      double fringeSpacing, const MeasuredIgramLook& look);
+
 }  // namespace qm::fringes

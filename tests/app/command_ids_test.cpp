@@ -91,6 +91,7 @@ const Identifier kIdentifiers[] = {
     {"DefaultResizeValue", cmd::DefaultResizeValue, 32978},
     {"ExtendFringesPastEdge", cmd::ExtendFringesPastEdge, 33001},
     {"NormaliseFringeContrast", cmd::NormaliseFringeContrast, 33002},
+    {"ErrorEstimate", cmd::ErrorEstimate, 33101},
     {"Gaussian3x3", cmd::Gaussian3x3, 32806},
     {"Gaussian5x5", cmd::Gaussian5x5, 32807},
     {"Gaussian7x7", cmd::Gaussian7x7, 32808},

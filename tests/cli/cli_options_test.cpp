@@ -63,6 +63,8 @@ TEST(CliOptionsTest, UsageErrorsExitWithTwoBeforeAnythingIsRead) {
        Analyze({"--diameter", "150", "--obstruction-mm", "150"}), "smaller"},
       {"flag given twice", Analyze({"--json", "--json"}), "more than once"},
       {"as specified given twice", Analyze({"--as-specified", "--as-specified"}), "more than once"},
+      {"error estimate given twice", Analyze({"--error-estimate", "--error-estimate"}),
+       "more than once"},
       {"same output twice", Analyze({"--wft", "a", "--zrn", "a"}), "same file"},
       {"settings and no settings", {"--no-settings", "--settings", "x.ini", "demo"}, "exclude"},
       {"settings without a file", {"demo", "--settings"}, "needs a file"},
@@ -113,6 +115,7 @@ TEST(CliOptionsTest, AnalyzeValuesAreParsedInCNotation) {
                                           "o.zrn",
                                           "--json",
                                           "--as-specified",
+                                          "--error-estimate",
                                           "--diameter",
                                           "150",
                                           "--roc",
@@ -143,6 +146,7 @@ TEST(CliOptionsTest, AnalyzeValuesAreParsedInCNotation) {
   EXPECT_EQ(a.filterMode, fourier::SidelobeFilterMode::kCircle);
   EXPECT_TRUE(a.json);
   EXPECT_TRUE(a.asSpecified);
+  EXPECT_TRUE(a.errorEstimate);
 
   optics::MirrorConfig m;
   a.mirror.ApplyTo(m);
@@ -159,6 +163,7 @@ TEST(CliOptionsTest, AnalyzeValuesAreParsedInCNotation) {
   ASSERT_TRUE(plain.ok()) << plain.error;
   EXPECT_TRUE(plain.line.analyze.invert);
   EXPECT_FALSE(plain.line.analyze.resize);
+  EXPECT_FALSE(plain.line.analyze.errorEstimate);
   EXPECT_FALSE(plain.line.analyze.mirror.AnyValue());
 }
 

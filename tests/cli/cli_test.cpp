@@ -879,5 +879,30 @@ TEST(CliDemoTest, PrintsTrueAgainstRecoveredFigures) {
   EXPECT_EQ(rows, 1);
 }
 
+TEST_F(CliAnalyzeTest, ErrorEstimateOnlyWhenAskedInTheJsonAndTheSummary) {
+  const Result plain = Analyze(Shared("igram.png"), {"--json"});
+  ASSERT_EQ(plain.code, kOk) << plain.err;
+  EXPECT_FALSE(ParseJson(plain.out).contains("errorEstimate"));
+
+  const Result asked = Analyze(Shared("igram.png"), {"--json", "--error-estimate"});
+  ASSERT_EQ(asked.code, kOk) << asked.err;
+  const QJsonObject o = ParseJson(asked.out);
+  ASSERT_TRUE(o["errorEstimate"].isObject()) << asked.out;
+  const QJsonObject e = o["errorEstimate"].toObject();
+  // A clean simulated picture: the road comes back within a hundredth of a wave.
+  EXPECT_GT(e["rms"].toDouble(), 0);
+  EXPECT_LT(e["rms"].toDouble(), 0.01);
+  EXPECT_GT(e["mapRms"].toDouble(), 0);
+  EXPECT_LT(e["mapRms"].toDouble(), 0.02);
+  EXPECT_GT(e["pv"].toDouble(), e["mapRms"].toDouble());
+  // The figures of the result itself are those of the run without the estimate.
+  EXPECT_EQ(o["rms"].toDouble(), ParseJson(plain.out)["rms"].toDouble());
+
+  const Result summary = Analyze(Shared("igram.png"), {"--error-estimate"});
+  ASSERT_EQ(summary.code, kOk) << summary.err;
+  EXPECT_NE(summary.out.find("Error floor    RMS "), std::string::npos) << summary.out;
+  EXPECT_EQ(Analyze(Shared("igram.png"), {}).out.find("Error floor"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qm::cli
