@@ -245,6 +245,7 @@ ErrorEstimate EstimateRoadError(const RoadReplay& replay) {
       request.obstruction = replay.obstruction;
       request.mirror = replay.mirror;
       request.nullTermEnabled = replay.nullTermEnabled;
+      request.rejoinSeams = replay.conditioning.any();
       const fourier::FftSurfaceResult result =
           fourier::ComputeSidelobeSurface(state, request, quiet);
       estimate.message = result.message;
@@ -258,6 +259,7 @@ ErrorEstimate EstimateRoadError(const RoadReplay& replay) {
       request.mirror = replay.mirror;
       request.nullTermEnabled = replay.nullTermEnabled;
       request.smoothingSlider = replay.smoothingSlider;
+      request.rejoinSeams = replay.conditioning.any();
       // The sign is compared both ways below: nothing is asked.
       request.askInvert = [](const std::string&) { return false; };
       const fourier::VortexSurfaceResult result =

@@ -92,8 +92,6 @@ FourierRoad::Step FourierRoad::Spectrum(int resizeValue,
     message = kFftOutOfMemoryMessage;
   }
   if (!message.empty()) return Tell(message);
-  // The plain road (no conditioning) keeps the unwrapped map as the flood fill left it.
-  rejoinSeams_ = conditioning.any();
   lastConditioning_ = conditioning;
   session_.presentation().SetMode(DisplayMode::FftView);
   session_.Redraw();
@@ -169,7 +167,8 @@ FourierRoad::Step FourierRoad::VortexSurface() {
   request.smoothingSlider = smoothOrientationSlider_;
   if (vortexDebugShown_) request.debugBoxes = checkedVortexDebugBoxes_;
   request.askInvert = [this](const std::string& q) { return session_.prompter().AskYesNo(q); };
-  request.rejoinSeams = rejoinSeams_;
+  // The plain road (no conditioning) keeps the unwrapped map as the flood fill left it.
+  request.rejoinSeams = lastConditioning_.any();
 
   fourier::VortexSurfaceResult result;
   try {
@@ -294,7 +293,8 @@ FourierRoad::Step FourierRoad::SidelobeSurface() {
   request.mirror = session_.mirror();
   request.nullTermEnabled = session_.zernikes().nullTermEnabled();
   request.documentPath = session_.interferogram().igram().Label();
-  request.rejoinSeams = rejoinSeams_;
+  // The plain road (no conditioning) keeps the unwrapped map as the flood fill left it.
+  request.rejoinSeams = lastConditioning_.any();
   fourier::FftSurfaceResult result;
   try {
     result = fourier::ComputeSidelobeSurface(fft_, request, session_.jobs().progress());

@@ -275,9 +275,8 @@ class FourierRoad {
   bool lastFftInverted_ = false;
   bool lastFftSignDecided_ = true;
   fourier::SeamReport lastSeams_;
-  //! The last spectrum was taken from a conditioned picture: its surfaces re-join seams.
-  bool rejoinSeams_ = false;
-  //! What the last surface was computed with, for the error estimate.
+  //! What the last spectrum was conditioned with (its surfaces re-join seams when any step
+  //! was on) and the last surface computed, for the error estimate.
   bool hasFftSurface_ = false;
   bool lastSurfaceSidelobe_ = false;
   fourier::FringeConditioning lastConditioning_;

@@ -225,36 +225,29 @@ void WavefrontWorkbench::ReadWavefrontFilesJob(const std::vector<std::string>& p
     const double diameter = c.hasDiameter ? c.diameter : session_.mirror().diameter;
     const double roc = c.hasRoc ? c.roc : session_.mirror().roc;
     const double lambda = c.hasLambda ? c.lambda : session_.mirror().wavelengthNm;
-    if (std::abs(diameter - session_.mirror().diameter) > 0.01 &&
-        session_.prompter().AskYesNo(
-            CFormat("WaveMap Diameter %6.3lf is not the same as the config "
-                    "diameter %6.3lf.Do you want to change the config diameter",
-                    diameter, session_.mirror().diameter))) {
+    // Each difference the user accepts becomes the configuration at once.
+    const auto offer = [this](bool differs, const std::string& question, auto change) {
+      if (!differs || !session_.prompter().AskYesNo(question)) return;
       optics::MirrorConfig mirror = session_.mirror();
-      mirror.diameter = diameter;
+      change(mirror);
       mirror.Recompute();
       session_.SetMirror(mirror);
-    }
-    if (std::abs(roc - session_.mirror().roc) > 0.01 &&
-        session_.prompter().AskYesNo(
-            CFormat("Wavemap ROC %6.3lf is not the same as the config diametr "
-                    "%6.3lf.  Do you want to change the config ROC to match?",
-                    roc, session_.mirror().roc))) {
-      optics::MirrorConfig mirror = session_.mirror();
-      mirror.roc = roc;
-      mirror.Recompute();
-      session_.SetMirror(mirror);
-    }
-    if (lambda != session_.mirror().wavelengthNm &&
-        session_.prompter().AskYesNo(
-            CFormat("Wavemap wavelength %6.3lf is not the same as the config "
-                    "wavelength %6.3lf. Do you want the config to match?",
-                    lambda, session_.mirror().wavelengthNm))) {
-      optics::MirrorConfig mirror = session_.mirror();
-      mirror.wavelengthNm = lambda;
-      mirror.Recompute();
-      session_.SetMirror(mirror);
-    }
+    };
+    offer(std::abs(diameter - session_.mirror().diameter) > 0.01,
+          CFormat("WaveMap Diameter %6.3lf is not the same as the config "
+                  "diameter %6.3lf.Do you want to change the config diameter",
+                  diameter, session_.mirror().diameter),
+          [&](optics::MirrorConfig& m) { m.diameter = diameter; });
+    offer(std::abs(roc - session_.mirror().roc) > 0.01,
+          CFormat("Wavemap ROC %6.3lf is not the same as the config diametr "
+                  "%6.3lf.  Do you want to change the config ROC to match?",
+                  roc, session_.mirror().roc),
+          [&](optics::MirrorConfig& m) { m.roc = roc; });
+    offer(lambda != session_.mirror().wavelengthNm,
+          CFormat("Wavemap wavelength %6.3lf is not the same as the config "
+                  "wavelength %6.3lf. Do you want the config to match?",
+                  lambda, session_.mirror().wavelengthNm),
+          [&](optics::MirrorConfig& m) { m.wavelengthNm = lambda; });
     if (progress.Cancelled()) break;
 
     wavefront::LoadedWavefront entry;
